@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// The framework's own names and characters. The program adds its identifiers to this namespace
+// in its own headers.
+namespace Const {
+
+// Separator between the parts of a window title ("Preview — name").
+inline const QString separator = QStringLiteral(" \u2014 ");
+inline const QString site = QStringLiteral("https://tervane.org/");
+// Key under which a view's frame changes are observed.
+inline const QString frame = QStringLiteral("frame");
+// The attribute that marks folded text in a text storage; its value is a Boolean.
+inline const QString textFoldingAttributeName = QStringLiteral("TervaneTextFolding");
+
+// Keys of the snippet and command records.
+namespace Key {
+inline const QString name = QStringLiteral("name");
+inline const QString text = QStringLiteral("text");
+inline const QString inline_ = QStringLiteral("inline");
+inline const QString suppressCommandResult = QStringLiteral("suppressCommandResult");
+} // namespace Key
+
+namespace PathComponent {
+inline const QString documents = QStringLiteral("Documents");
+} // namespace PathComponent
+
+namespace KeyCode {
+// Qt key code of the Tab key (Shift-Tab arrives as Qt::Key_Backtab).
+inline constexpr int tab = 0x01000001;
+} // namespace KeyCode
+
+namespace UniChar {
+inline constexpr char16_t tab = u'\t';
+inline constexpr char16_t space = u' ';
+inline constexpr char16_t period = u'.';
+inline constexpr char16_t leftCurlyBracket = u'{';
+inline constexpr char16_t rightCurlyBracket = u'}';
+inline constexpr char16_t noBreakSpace = u'\u00A0';
+
+namespace LineEnding {
+inline constexpr char16_t unix = u'\n';
+inline constexpr char16_t cr = u'\r';
+inline constexpr char16_t nextLine = u'\u0085';
+inline constexpr char16_t lineSeparator = u'\u2028';
+inline constexpr char16_t paragraphSeparator = u'\u2029';
+} // namespace LineEnding
+} // namespace UniChar
+
+} // namespace Const
