@@ -29,8 +29,6 @@ public:
     enum class Change { done = 0, undone = 1, redone = 5 };
     Q_ENUM(Change)
 
-    using Action = std::function<void(QObject *)>;
-
     explicit UndoManager(QObject *parent = nullptr);
     ~UndoManager() override;
 
@@ -100,7 +98,10 @@ Q_SIGNALS:
 
 private:
     enum class Mode { normal, undoing, redoing };
+    // explicitGroup: beginUndoGrouping's; eventGroup: groupsByEvent's, closed at the end of the
+    // turn; stepGroup: where undo() and redo() collect the inverse of the step they run.
     enum class GroupKind { explicitGroup, eventGroup, stepGroup };
+    using Action = std::function<void(QObject *)>;
 
     struct Entry {
         QPointer<QObject> target;
