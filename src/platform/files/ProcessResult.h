@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What a finished process left: its two output streams and how it ended.
+struct ProcessResult {
+    // Empty when the process ran and was reaped; else what went wrong (most often: it could
+    // not start).
+    QString failure;
+    QByteArray standardOutput;
+    QByteArray standardError;
+    // The exit status, or -1 when a signal ended the process.
+    int exitCode = -1;
+    // The signal that ended the process, 0 when it exited.
+    int signal = 0;
+
+    bool started() const { return failure.isEmpty(); }
+};

@@ -1,0 +1,210 @@
+#include "platform/files/SafeSaver.h"
+
+#include "platform/files/ExtendedAttributes.h"
+#include "platform/files/FileDescriptor.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The kernel's own limit on links followed in one lookup.
+constexpr int maximumLinkDepth = 40;
+
+struct Sibling {
+    FileDescriptor file;
+    QByteArray path;
+};
+
+QByteArray folderOf(const QByteArray &path) {
+    const int slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// The path a save through `path` lands on: the end of its chain of symbolic links, which may
+// not exist yet (a dangling link gets its target created).
+int resolveLinks(QByteArray &path) {
+    for (int depth = 0; depth < maximumLinkDepth; ++depth) {
+        struct stat info;
+        if (::lstat(path.constData(), &info) != 0)
+            return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(info.st_mode))
+            return 0;
+        QByteArray target(int(info.st_size > 0 ? info.st_size : 256) + 1, '\0');
+        const ssize_t length = ::readlink(path.constData(), target.data(), size_t(target.size()));
+        if (length < 0)
+            return errno;
+        target.truncate(int(length));
+        const int slash = path.lastIndexOf('/');
+        path = target.startsWith('/') || slash < 0 ? target : path.left(slash + 1) + target;
+    }
+    return ELOOP;
+}
+
+// A new file beside the target, created at once so that nobody else can have made it.
+int createSibling(const QByteArray &folder, mode_t mode, Sibling &sibling) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        sibling.path =
+            folder + "/.tervane-save-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+        sibling.file = FileDescriptor(
+            ::open(sibling.path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
+        if (sibling.file.isValid())
+            return 0;
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+void syncFolder(const QByteArray &folder) {
+    // The rename has happened by now; a folder that cannot be synced (some file systems refuse)
+    // still holds the new file, so this is not a failure of the save.
+    FileDescriptor directory(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.isValid())
+        ::fsync(directory.get());
+}
+
+int syncAndClose(FileDescriptor &file) {
+    if (::fsync(file.get()) != 0)
+        return errno;
+    return file.close();
+}
+
+// Gives the new file what the original had, besides its contents.
+std::optional<FileError> copyMetadata(const QString &path, const QByteArray &original,
+                                      const struct stat &info, int toFd) {
+    // Only root may give a file away; a group we belong to is allowed, so try that alone next.
+    if (::fchown(toFd, info.st_uid, info.st_gid) != 0)
+        (void)::fchown(toFd, uid_t(-1), info.st_gid);
+    // After fchown, which clears the set-user-ID and set-group-ID bits.
+    if (::fchmod(toFd, info.st_mode & 07777) != 0)
+        return FileError::fromErrno(path, errno);
+    FileDescriptor from(::open(original.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!from.isValid())
+        return FileError::fromErrno(path, errno);
+    const ExtendedAttributes::Outcome copied = ExtendedAttributes::copyAll(from.get(), toFd);
+    if (copied.status != ExtendedAttributes::Status::done)
+        return FileError(path, copied.reason, copied.code);
+    return std::nullopt;
+}
+
+std::optional<FileError> replaceFile(const QString &path, const QByteArray &target, const QByteArray &data,
+                                     const struct stat *original) {
+    const QByteArray folder = folderOf(target);
+    Sibling sibling;
+    // A new file gets the usual 0666 less the umask; a replacement starts private and takes
+    // the original's mode below.
+    if (const int error = createSibling(folder, original ? 0600 : 0666, sibling))
+        return FileError::fromErrno(path, error);
+
+    std::optional<FileError> failure;
+    if (const int error = sibling.file.writeAll(data))
+        failure = FileError::fromErrno(path, error);
+    // After the write, which would clear the set-user-ID bit again.
+    if (!failure && original)
+        failure = copyMetadata(path, target, *original, sibling.file.get());
+    if (!failure) {
+        int error = syncAndClose(sibling.file);
+        if (!error && ::rename(sibling.path.constData(), target.constData()) != 0)
+            error = errno;
+        if (error)
+            failure = FileError::fromErrno(path, error);
+    }
+    if (failure) {
+        sibling.file.close();
+        ::unlink(sibling.path.constData());
+        return failure;
+    }
+    syncFolder(folder);
+    return std::nullopt;
+}
+
+int writeContents(const FileDescriptor &file, const QByteArray &data) {
+    if (const int error = file.writeAllAtStart(data))
+        return error;
+    if (::ftruncate(file.get(), data.size()) != 0)
+        return errno;
+    return ::fsync(file.get()) == 0 ? 0 : errno;
+}
+
+// Hard links share one inode, so only writing into it keeps them all pointing at the new text.
+std::optional<FileError> writeInPlace(const QString &path, const QByteArray &target, const QByteArray &data) {
+    FileDescriptor file(::open(target.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file.isValid())
+        return FileError::fromErrno(path, errno);
+    struct stat info;
+    if (::fstat(file.get(), &info) != 0)
+        return FileError::fromErrno(path, errno);
+    QByteArray old;
+    if (const int error = file.readToEnd(old, info.st_size))
+        return FileError::fromErrno(path, error);
+
+    Sibling copy;
+    int error = createSibling(folderOf(target), 0600, copy);
+    if (!error) {
+        error = copy.file.writeAll(old);
+        if (!error)
+            error = syncAndClose(copy.file);
+        if (error) {
+            copy.file.close();
+            ::unlink(copy.path.constData());
+        }
+    }
+    if (error)
+        return FileError::fromErrno(path, error);
+
+    // Reserving the space first makes a full disk fail here, before the file is touched.
+    // File systems without fallocate() go on and rely on the copy.
+    if (data.size() > old.size() && ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, data.size()) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS) {
+        const int reserveError = errno;
+        ::unlink(copy.path.constData());
+        return FileError::fromErrno(path, reserveError);
+    }
+
+    error = writeContents(file, data);
+    if (!error) {
+        ::unlink(copy.path.constData());
+        return std::nullopt;
+    }
+    FileError failure = FileError::fromErrno(path, error);
+    if (writeContents(file, old) == 0) {
+        ::unlink(copy.path.constData());
+        return failure;
+    }
+    // Neither the new nor the old contents could be written back: the copy is all that is left.
+    return FileError(path,
+                     failure.reason() + QStringLiteral(" ") +
+                         QCoreApplication::translate("SafeSaver", "(the previous contents are in %1)")
+                             .arg(QFile::decodeName(copy.path)),
+                     error);
+}
+
+} // namespace
+
+std::optional<FileError> SafeSaver::save(const QString &path, const QByteArray &data) {
+    QByteArray target = QFile::encodeName(path);
+    if (target.isEmpty())
+        return FileError::fromErrno(path, ENOENT);
+    if (const int error = resolveLinks(target))
+        return FileError::fromErrno(path, error);
+
+    struct stat info;
+    if (::stat(target.constData(), &info) != 0) {
+        if (errno != ENOENT)
+            return FileError::fromErrno(path, errno);
+        return replaceFile(path, target, data, nullptr);
+    }
+    if (!S_ISREG(info.st_mode))
+        return FileError::notRegularFile(path, info.st_mode);
+    if (info.st_nlink > 1)
+        return writeInPlace(path, target, data);
+    return replaceFile(path, target, data, &info);
+}

@@ -1,0 +1,164 @@
+#include "platform/files/SafeSaver.h"
+
+#include "FilesTestFolder.h"
+#include "platform/files/ExtendedAttributes.h"
+
+#include <cerrno>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray encoded(const QString &path) {
+    return QFile::encodeName(path);
+}
+
+// Makes writes past a size fail with EFBIG, as a full disk fails them, for one scope.
+class WriteLimit {
+public:
+    explicit WriteLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~WriteLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_signal)(int) = nullptr;
+};
+
+TEST(SafeSaverTest, ReplacesContentsKeepingModeOwnerAndAttributes) {
+    FilesTestFolder folder;
+    const QString file = folder.write("file.txt", "old");
+    // Tests run as root, which may give files away. chown() clears the set-user-ID bit, so it comes first.
+    ASSERT_EQ(::chown(encoded(file).constData(), 1234, 5678), 0);
+    ASSERT_EQ(::chmod(encoded(file).constData(), 04751), 0);
+    ASSERT_EQ(ExtendedAttributes::set(file, "user.tervane.encoding", "utf-8;134217984").status,
+              ExtendedAttributes::Status::done);
+    ASSERT_EQ(ExtendedAttributes::set(file, "user.other", QByteArray("\0\1", 2)).status,
+              ExtendedAttributes::Status::done);
+    const ino_t before = FilesTestFolder::statOf(file).st_ino;
+
+    EXPECT_EQ(SafeSaver::save(file, "new contents"), std::nullopt);
+
+    EXPECT_EQ(FilesTestFolder::contents(file), QByteArray("new contents"));
+    const struct stat after = FilesTestFolder::statOf(file);
+    EXPECT_NE(after.st_ino, before) << "the old file was replaced, not rewritten";
+    EXPECT_EQ(after.st_mode & 07777, 04751u);
+    EXPECT_EQ(after.st_uid, 1234u);
+    EXPECT_EQ(after.st_gid, 5678u);
+    EXPECT_EQ(ExtendedAttributes::get(file, "user.tervane.encoding").value, QByteArray("utf-8;134217984"));
+    EXPECT_EQ(ExtendedAttributes::get(file, "user.other").value, QByteArray("\0\1", 2));
+    EXPECT_EQ(folder.entries(), QStringList({"file.txt"}));
+}
+
+TEST(SafeSaverTest, ANewFileGetsTheUsualModeAndNothingElseIsLeft) {
+    FilesTestFolder folder;
+    const mode_t saved = ::umask(027);
+    const std::optional<FileError> error = SafeSaver::save(folder.path("new.txt"), "text");
+    ::umask(saved);
+    EXPECT_EQ(error, std::nullopt);
+    EXPECT_EQ(FilesTestFolder::contents(folder.path("new.txt")), QByteArray("text"));
+    EXPECT_EQ(FilesTestFolder::statOf(folder.path("new.txt")).st_mode & 0777, 0640u);
+    EXPECT_EQ(folder.entries(), QStringList({"new.txt"}));
+}
+
+TEST(SafeSaverTest, SavesThroughSymbolicLinksToTheirTarget) {
+    FilesTestFolder folder;
+    ASSERT_TRUE(QDir().mkpath(folder.path("real")));
+    const QString target = folder.write("real/target.txt", "old");
+    // A chain: relative link to a relative link to the file, and a link to a file not made yet.
+    ASSERT_EQ(::symlink("real/target.txt", encoded(folder.path("first")).constData()), 0);
+    ASSERT_EQ(::symlink("first", encoded(folder.path("second")).constData()), 0);
+    ASSERT_EQ(::symlink("real/later.txt", encoded(folder.path("dangling")).constData()), 0);
+
+    EXPECT_EQ(SafeSaver::save(folder.path("second"), "through two links"), std::nullopt);
+    EXPECT_EQ(SafeSaver::save(folder.path("dangling"), "made"), std::nullopt);
+
+    EXPECT_TRUE(S_ISLNK(FilesTestFolder::statOf(folder.path("first")).st_mode));
+    EXPECT_TRUE(S_ISLNK(FilesTestFolder::statOf(folder.path("second")).st_mode));
+    EXPECT_TRUE(S_ISLNK(FilesTestFolder::statOf(folder.path("dangling")).st_mode));
+    EXPECT_EQ(FilesTestFolder::contents(target), QByteArray("through two links"));
+    EXPECT_EQ(FilesTestFolder::contents(folder.path("real/later.txt")), QByteArray("made"));
+    EXPECT_EQ(QDir(folder.path("real")).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"later.txt", "target.txt"}));
+}
+
+TEST(SafeSaverTest, HardLinksAllSeeTheNewContents) {
+    FilesTestFolder folder;
+    const QString file = folder.write("file.txt", "old contents, longer than the new");
+    ASSERT_EQ(::link(encoded(file).constData(), encoded(folder.path("other.txt")).constData()), 0);
+    ASSERT_EQ(ExtendedAttributes::set(file, "user.kept", "yes").status, ExtendedAttributes::Status::done);
+
+    for (const QByteArray &data : {QByteArray("short"), QByteArray(100000, 'x')}) {
+        SCOPED_TRACE(data.size());
+        EXPECT_EQ(SafeSaver::save(file, data), std::nullopt);
+        EXPECT_EQ(FilesTestFolder::contents(folder.path("other.txt")), data);
+        EXPECT_EQ(FilesTestFolder::statOf(file).st_ino,
+                  FilesTestFolder::statOf(folder.path("other.txt")).st_ino);
+        EXPECT_EQ(FilesTestFolder::statOf(file).st_nlink, nlink_t(2));
+        EXPECT_EQ(ExtendedAttributes::get(folder.path("other.txt"), "user.kept").value, QByteArray("yes"));
+        EXPECT_EQ(folder.entries(), QStringList({"file.txt", "other.txt"}));
+    }
+}
+
+TEST(SafeSaverTest, AFailedSaveLeavesTheOriginalUntouchedAndSaysWhy) {
+    FilesTestFolder folder;
+    const QString file = folder.write("file.txt", "original");
+    ASSERT_TRUE(QDir().mkpath(folder.path("folder")));
+    const struct {
+        const char *what;
+        QString path;
+        int code;
+    } cases[] = {
+        // The folder part of the path is a file.
+        {"under a file", folder.path("file.txt/child.txt"), ENOTDIR},
+        {"a folder", folder.path("folder"), EISDIR},
+        {"missing folder", folder.path("missing/child.txt"), ENOENT},
+    };
+    for (const auto &one : cases) {
+        SCOPED_TRACE(one.what);
+        const std::optional<FileError> error = SafeSaver::save(one.path, "new");
+        ASSERT_NE(error, std::nullopt);
+        EXPECT_EQ(error->path(), one.path);
+        EXPECT_EQ(error->code(), one.code);
+        EXPECT_FALSE(error->reason().isEmpty());
+    }
+    EXPECT_EQ(FilesTestFolder::contents(file), QByteArray("original"));
+    EXPECT_EQ(folder.entries(), QStringList({"file.txt", "folder"}));
+}
+
+TEST(SafeSaverTest, AWriteThatRunsOutOfSpaceLeavesTheOriginal) {
+    FilesTestFolder folder;
+    const QByteArray original(3000, 'o');
+    const QByteArray larger(20000, 'n');
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "hard-linked" : "single");
+        const QString file = folder.write(linked ? "linked.txt" : "single.txt", original);
+        if (linked) {
+            ASSERT_EQ(::link(encoded(file).constData(), encoded(folder.path("link.txt")).constData()), 0);
+        }
+        const QStringList entries = folder.entries();
+        std::optional<FileError> error;
+        {
+            const WriteLimit limit(8192);
+            error = SafeSaver::save(file, larger);
+        }
+        ASSERT_NE(error, std::nullopt);
+        EXPECT_EQ(error->code(), EFBIG);
+        EXPECT_EQ(FilesTestFolder::contents(file), original);
+        EXPECT_EQ(folder.entries(), entries);
+    }
+    EXPECT_EQ(FilesTestFolder::contents(folder.path("link.txt")), original);
+}
+
+} // namespace
