@@ -1,0 +1,115 @@
+#include "platform/core/Dispatch.h"
+
+#include "support/FakeClock.h"
+#include "support/QtPrinters.h"
+#include "support/TurnPump.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class DispatchTest : public ::testing::Test {
+protected:
+    FakeClock clock;
+    std::vector<QString> log;
+
+    std::function<void()> record(const QString &name) {
+        return [this, name] { log.push_back(name); };
+    }
+};
+
+TEST_F(DispatchTest, ZeroDelayRunsOnTheNextTurnNeverInline) {
+    Delay(0, record("delayed"));
+    Main(record("main"));
+    EXPECT_TRUE(log.empty());
+    pumpTurns(1);
+    EXPECT_EQ(log, (std::vector<QString>{"delayed", "main"}));
+}
+
+TEST_F(DispatchTest, NestedZeroDelaysTakeOneTurnEach) {
+    Delay(0, [this] {
+        log.push_back("outer");
+        Delay(0, [this] {
+            log.push_back("middle");
+            Main(record("inner"));
+        });
+    });
+    pumpTurns(1);
+    EXPECT_EQ(log, (std::vector<QString>{"outer"}));
+    pumpTurns(1);
+    EXPECT_EQ(log, (std::vector<QString>{"outer", "middle"}));
+    pumpTurns(1);
+    EXPECT_EQ(log, (std::vector<QString>{"outer", "middle", "inner"}));
+}
+
+TEST_F(DispatchTest, DelaysFireInDueTimeOrderAndNoEarlier) {
+    Delay(0.3, record("0.3"));
+    Delay(0.1, record("0.1 first"));
+    Delay(0.2, record("0.2"));
+    Delay(0.1, record("0.1 second"));
+    pumpTurns(2);
+    EXPECT_TRUE(log.empty());
+
+    clock.advance(0.15);
+    pumpTurns(1);
+    EXPECT_EQ(log, (std::vector<QString>{"0.1 first", "0.1 second"}));
+
+    clock.advance(1);
+    pumpTurns(1);
+    EXPECT_EQ(log, (std::vector<QString>{"0.1 first", "0.1 second", "0.2", "0.3"}));
+}
+
+TEST_F(DispatchTest, ADelayPostedDuringATurnCountsFromThatTurn) {
+    Delay(0.1, [this] { Delay(0.1, record("second")); });
+    clock.advance(0.1);
+    pumpTurns(1);
+    clock.advance(0.05);
+    pumpTurns(2);
+    EXPECT_TRUE(log.empty());
+    clock.advance(0.05);
+    pumpTurns(1);
+    EXPECT_EQ(log, (std::vector<QString>{"second"}));
+}
+
+TEST_F(DispatchTest, ClosureOfADeadOwnerDoesNotRun) {
+    auto kept = std::make_unique<QObject>();
+    auto dropped = std::make_unique<QObject>();
+    Main(dropped.get(), record("main dropped"));
+    Delay(0, kept.get(), record("kept"));
+    Delay(0.5, dropped.get(), record("delay dropped"));
+    dropped.reset();
+    clock.advance(1);
+    pumpTurns(1);
+    EXPECT_EQ(log, (std::vector<QString>{"kept"}));
+}
+
+TEST_F(DispatchTest, BackgroundRunsOffTheMainThreadAndHandsBackToIt) {
+    QThread *worker = nullptr;
+    QThread *handedBack = nullptr;
+    Background([&] {
+        worker = QThread::currentThread();
+        Main([&] { handedBack = QThread::currentThread(); });
+    });
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(handedBack, nullptr);
+    pumpTurns(1);
+    EXPECT_NE(worker, QCoreApplication::instance()->thread());
+    EXPECT_EQ(handedBack, QCoreApplication::instance()->thread());
+}
+
+TEST(DispatchRealClockTest, ShortDelayRunsOnceItsTimeHasPassed) {
+    bool ran = false;
+    Delay(0.001, [&] { ran = true; });
+    EXPECT_FALSE(ran);
+    // Waits for the event itself, not for a fixed time.
+    while (!ran)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_TRUE(ran);
+}
+
+} // namespace
