@@ -1,0 +1,31 @@
+#include "pavisk/LineEndingCommands.h"
+
+#include "pavisk/EditList.h"
+#include "pavisk/TextLines.h"
+
+namespace LineEndingCommands {
+
+std::optional<TextEdit> removeLineEndingsInSelection(QStringView region, Range selection) {
+    const Range selected = Range(0, region.size()).intersection(selection);
+    EditList edits(region);
+    for (qint64 i = selected.location; i < selected.end();) {
+        const qint64 length = std::min<qint64>(TextLines::terminatorLengthAt(region, i), selected.end() - i);
+        if (length > 0) {
+            edits.remove(i, length);
+            i += length;
+        } else {
+            ++i;
+        }
+    }
+    const qint64 start = edits.map(selected.location, false);
+    return edits.edit({start, edits.map(selected.end(), true) - start});
+}
+
+QString replaceLineEndingCharacters(QString line) {
+    for (QChar &c : line)
+        if (TextLines::isTerminator(c))
+            c = u' ';
+    return line;
+}
+
+} // namespace LineEndingCommands
