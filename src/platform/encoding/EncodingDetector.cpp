@@ -1,0 +1,35 @@
+#include "platform/encoding/EncodingDetector.h"
+
+#include "platform/encoding/EncodingGuesser.h"
+#include "platform/encoding/EncodingTable.h"
+#include "platform/encoding/StrictCodec.h"
+
+namespace {
+
+QList<Encoding> candidates(const QByteArray &bytes, const EncodingDetector::Options &options) {
+    QList<Encoding> list;
+    const auto add = [&list](Encoding encoding) {
+        if (EncodingTable::find(encoding) && !list.contains(encoding))
+            list.append(encoding);
+    };
+    for (const Encoding encoding : options.suggestedEncodings)
+        add(encoding);
+    if (options.useOnlySuggestedEncodings)
+        return list;
+    add(EncodingGuesser::guess(bytes));
+    // ISO Latin 1 decodes any bytes, so the list always ends in a success.
+    for (const Encoding encoding : {Encodings::utf8, Encodings::windowsCP1252, Encodings::isoLatin1})
+        add(encoding);
+    return list;
+}
+
+} // namespace
+
+EncodingDetector::Result EncodingDetector::detect(const QByteArray &bytes, const Options &options) {
+    const QList<Encoding> list = candidates(bytes, options);
+    for (const Encoding encoding : list) {
+        if (std::optional<QString> text = StrictCodec::decode(bytes, encoding))
+            return {encoding, std::move(text), false};
+    }
+    return {list.isEmpty() ? Encodings::none : list.first(), std::nullopt, true};
+}

@@ -1,0 +1,91 @@
+#include "platform/encoding/EncodingGuesser.h"
+
+#include "platform/encoding/ByteOrderMark.h"
+#include "platform/encoding/EncodingTable.h"
+#include "platform/encoding/Utf8.h"
+
+#include <algorithm>
+#include <memory>
+#include <uchardet/uchardet.h>
+
+namespace {
+
+// Enough text for uchardet to settle, and a bound on its cost for large files.
+constexpr qsizetype windowSize = qsizetype(1) << 20;
+constexpr qsizetype patternSample = qsizetype(64) << 10;
+
+// UTF-16 of mostly Latin text without a mark: one byte of nearly every unit is zero, always at
+// the same parity. uchardet calls such bytes ASCII, so this looks first.
+Encoding utf16ByZeroBytes(const QByteArray &bytes) {
+    const qsizetype size = std::min<qsizetype>(bytes.size(), patternSample) & ~qsizetype(1);
+    if (size < 4 || bytes.size() % 2 != 0)
+        return Encodings::none;
+    qsizetype evenZeros = 0;
+    qsizetype oddZeros = 0;
+    for (qsizetype i = 0; i < size; i += 2) {
+        evenZeros += bytes[int(i)] == 0;
+        oddZeros += bytes[int(i + 1)] == 0;
+    }
+    const qsizetype units = size / 2;
+    // At least a third of the units look like Latin text, and the other parity has almost none.
+    if (evenZeros * 3 >= units && oddZeros * 20 <= evenZeros)
+        return Encodings::utf16BigEndian;
+    if (oddZeros * 3 >= units && evenZeros * 20 <= oddZeros)
+        return Encodings::utf16LittleEndian;
+    return Encodings::none;
+}
+
+struct DetectorDeleter {
+    void operator()(uchardet *detector) const noexcept { uchardet_delete(detector); }
+};
+
+QByteArray detectorName(const char *data, qsizetype size) {
+    std::unique_ptr<uchardet, DetectorDeleter> detector(uchardet_new());
+    if (!detector || uchardet_handle_data(detector.get(), data, size_t(size)) != 0)
+        return {};
+    uchardet_data_end(detector.get());
+    return QByteArray(uchardet_get_charset(detector.get()));
+}
+
+} // namespace
+
+Encoding EncodingGuesser::fromDetectorName(const QByteArray &name) {
+    // uchardet's spellings that ICU does not know, or knows as something else.
+    static constexpr struct {
+        const char *name;
+        Encoding encoding;
+    } aliases[] = {
+        {"ascii", Encodings::utf8},
+        {"mac-centraleurope", Encodings::fromCoreFoundation(29)},
+        {"mac-cyrillic", Encodings::fromCoreFoundation(7)},
+        {"uhc", Encodings::fromCoreFoundation(0x0422)},
+    };
+    for (const auto &alias : aliases) {
+        if (name.compare(alias.name, Qt::CaseInsensitive) == 0)
+            return alias.encoding;
+    }
+    return EncodingTable::fromCharsetName(name);
+}
+
+Encoding EncodingGuesser::guess(const QByteArray &bytes) {
+    if (const Encoding marked = ByteOrderMark::encodingOf(bytes); marked != Encodings::none)
+        return marked;
+    if (const Encoding utf16 = utf16ByZeroBytes(bytes); utf16 != Encodings::none)
+        return utf16;
+    const qsizetype size = bytes.size();
+    const qsizetype firstNonAscii = Utf8::asciiPrefixLength(bytes.constData(), size);
+    if (firstNonAscii == size)
+        return Encodings::utf8;
+    // The ASCII before the first other byte tells uchardet nothing, and long runs of it can
+    // drown the evidence.
+    const qsizetype start = firstNonAscii;
+    qsizetype end = std::min(size, firstNonAscii + windowSize);
+    // End the window on an ASCII byte when one is near, so no multi-byte character is cut.
+    for (qsizetype i = end; end < size && i > end - 16 && i > firstNonAscii; --i) {
+        if (quint8(bytes[int(i - 1)]) < 0x80) {
+            end = i;
+            break;
+        }
+    }
+    return fromDetectorName(detectorName(bytes.constData() + start, end - start));
+}

@@ -1,0 +1,138 @@
+#include "platform/encoding/StrictCodec.h"
+
+#include "platform/encoding/ByteOrderMark.h"
+#include "platform/encoding/EncodingTable.h"
+#include "platform/encoding/IcuConverter.h"
+#include "platform/encoding/Utf8.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+using namespace Encodings;
+
+bool isUnicodeForm(Encoding encoding) noexcept {
+    switch (encoding) {
+    case utf8:
+    case utf16:
+    case utf16BigEndian:
+    case utf16LittleEndian:
+    case utf32:
+    case utf32BigEndian:
+    case utf32LittleEndian:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool hasUnpairedSurrogate(QStringView text) noexcept {
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = text[i].unicode();
+        if ((u & 0xF800) != 0xD800)
+            continue;
+        if (u >= 0xDC00 || i + 1 == size || (text[i + 1].unicode() & 0xFC00) != 0xDC00)
+            return true;
+        ++i;
+    }
+    return false;
+}
+
+std::optional<QString> decodeWith(const char *converterName, const char *data, qsizetype size) {
+    IcuConverter converter(converterName);
+    return converter.toUnicode(data, size);
+}
+
+std::optional<QByteArray> encodeWith(const char *converterName, QStringView text) {
+    IcuConverter converter(converterName);
+    return converter.fromUnicode(text.data(), text.size());
+}
+
+// The marked forms: the mark picks the byte order and is not part of the text.
+std::optional<QString> decodeMarked(const char *data, qsizetype size, int unitSize) {
+    const char *littleMark = unitSize == 2 ? "\xFF\xFE" : "\xFF\xFE\x00\x00";
+    const char *bigMark = unitSize == 2 ? "\xFE\xFF" : "\x00\x00\xFE\xFF";
+    const char *little = unitSize == 2 ? "UTF-16LE" : "UTF-32LE";
+    const char *big = unitSize == 2 ? "UTF-16BE" : "UTF-32BE";
+    if (size >= unitSize && std::memcmp(data, littleMark, size_t(unitSize)) == 0)
+        return decodeWith(little, data + unitSize, size - unitSize);
+    if (size >= unitSize && std::memcmp(data, bigMark, size_t(unitSize)) == 0)
+        return decodeWith(big, data + unitSize, size - unitSize);
+    return decodeWith(big, data, size);
+}
+
+std::optional<QByteArray> encodeMarked(QStringView text, int unitSize) {
+    std::optional<QByteArray> body = encodeWith(unitSize == 2 ? "UTF-16LE" : "UTF-32LE", text);
+    if (body)
+        body->prepend(unitSize == 2 ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFF\xFE\x00\x00", 4));
+    return body;
+}
+
+} // namespace
+
+std::optional<QString> StrictCodec::decode(const QByteArray &bytes, Encoding encoding) {
+    return decode(bytes.constData(), bytes.size(), encoding);
+}
+
+std::optional<QString> StrictCodec::decode(const char *data, qsizetype size, Encoding encoding) {
+    switch (encoding) {
+    case utf8:
+        if (ByteOrderMark::hasUtf8Mark(data, size))
+            return Utf8::decode(data + 3, size - 3);
+        return Utf8::decode(data, size);
+    case isoLatin1:
+        // Every byte is a character, so this cannot fail.
+        if (size > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return QString::fromLatin1(data, int(size));
+    case utf16:
+        return decodeMarked(data, size, 2);
+    case utf32:
+        return decodeMarked(data, size, 4);
+    default:
+        break;
+    }
+    const EncodingInfo *info = EncodingTable::find(encoding);
+    if (!info)
+        return std::nullopt;
+    std::optional<QString> text = decodeWith(info->icuName, data, size);
+    if (!text || isUnicodeForm(encoding))
+        return text;
+    // Some tables map several byte sequences to one character; such bytes would change on saving.
+    const std::optional<QByteArray> again = encodeWith(info->icuName, *text);
+    if (!again || again->size() != size || std::memcmp(again->constData(), data, size_t(size)) != 0)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QByteArray> StrictCodec::encode(QStringView text, Encoding encoding) {
+    switch (encoding) {
+    case utf8:
+        return Utf8::encode(text);
+    case isoLatin1:
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; }))
+            return std::nullopt;
+        return text.toLatin1();
+    case utf16:
+        return encodeMarked(text, 2);
+    case utf32:
+        return encodeMarked(text, 4);
+    default:
+        break;
+    }
+    const EncodingInfo *info = EncodingTable::find(encoding);
+    if (!info)
+        return std::nullopt;
+    return encodeWith(info->icuName, text);
+}
+
+bool StrictCodec::canBeConverted(QStringView text, Encoding encoding) {
+    if (isUnicodeForm(encoding))
+        return !hasUnpairedSurrogate(text);
+    if (encoding == isoLatin1)
+        return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; });
+    return encode(text, encoding).has_value();
+}

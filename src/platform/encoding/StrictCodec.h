@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/encoding/Encoding.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// Decoding and encoding that never substitute: a byte sequence that is invalid in the encoding,
+// or a character it cannot represent, makes the whole conversion fail. A decode also fails when
+// encoding its text again would not give back the same bytes, so a text that decodes can always
+// be saved unchanged. UTF-8 decoding drops a leading byte-order mark; UTF-16 and UTF-32 (the
+// marked forms) follow their mark and read big-endian without one, and encode with a
+// little-endian mark. Safe to call from any thread.
+class StrictCodec {
+public:
+    static std::optional<QString> decode(const QByteArray &bytes, Encoding encoding);
+    static std::optional<QString> decode(const char *data, qsizetype size, Encoding encoding);
+    static std::optional<QByteArray> encode(QStringView text, Encoding encoding);
+    static bool canBeConverted(QStringView text, Encoding encoding);
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// Strict UTF-8 with an ASCII fast path. Decoding rejects overlong forms, surrogates, code points
+// above U+10FFFF, stray continuation bytes and truncated sequences; encoding rejects unpaired
+// surrogates. Neither reads nor writes a byte-order mark.
+class Utf8 {
+public:
+    static std::optional<QString> decode(const char *data, qsizetype size);
+    static std::optional<QByteArray> encode(QStringView text);
+    // Number of leading bytes below 0x80.
+    static qsizetype asciiPrefixLength(const char *data, qsizetype size) noexcept;
+};

@@ -1,0 +1,124 @@
+#include "platform/encoding/EncodingTable.h"
+
+#include "platform/encoding/EncodingAttribute.h"
+#include "platform/encoding/StrictCodec.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <unicode/ucnv.h>
+
+namespace {
+
+TEST(EncodingTable, MapsPlatformNumbersToCoreFoundationNumbers) {
+    const struct {
+        Encoding encoding;
+        std::optional<quint32> cfNumber;
+    } cases[] = {
+        {Encodings::utf8, 134217984},
+        {Encodings::isoLatin1, 513},
+        {Encodings::macOSRoman, 0},
+        {Encodings::windowsCP1252, 1280},
+        {Encodings::utf16, 256},
+        {Encodings::shiftJIS, 1056},
+        {Encodings::fromCoreFoundation(0x0632), 0x0632},
+        {Encodings::none, std::nullopt},
+        {31, std::nullopt},
+        {Encodings::fromCoreFoundation(0x0BFF), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.encoding);
+        EXPECT_EQ(EncodingTable::cfNumber(c.encoding), c.cfNumber);
+        if (c.cfNumber) {
+            EXPECT_EQ(EncodingTable::fromCFNumber(*c.cfNumber), c.encoding);
+        }
+    }
+}
+
+// Every entry must be usable: its own number, CF number and converter, and text that survives ICU.
+TEST(EncodingTable, EveryEntryIsDistinctAndRoundTripsThroughItsConverter) {
+    std::set<Encoding> numbers;
+    std::set<quint32> cfNumbers;
+    std::set<std::string> converters;
+    const QString sample = QStringLiteral("Tervane 1.0: plain text,\nsaved & read back!");
+    for (const EncodingInfo &info : EncodingTable::all()) {
+        SCOPED_TRACE(info.displayName);
+        EXPECT_TRUE(numbers.insert(info.encoding).second);
+        ASSERT_TRUE(info.cfNumber.has_value());
+        EXPECT_TRUE(cfNumbers.insert(*info.cfNumber).second);
+        UErrorCode status = U_ZERO_ERROR;
+        const char *canonical = ucnv_getAlias(info.icuName, 0, &status);
+        ASSERT_TRUE(U_SUCCESS(status) && canonical);
+        EXPECT_TRUE(converters.insert(canonical).second);
+        EXPECT_EQ(EncodingTable::fromCharsetName(info.ianaName), info.encoding);
+        EXPECT_EQ(QByteArray(info.ianaName), QByteArray(info.ianaName).toLower());
+
+        const std::optional<QByteArray> bytes = StrictCodec::encode(sample, info.encoding);
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_EQ(StrictCodec::decode(*bytes, info.encoding), sample);
+    }
+    EXPECT_EQ(EncodingTable::all().front().encoding, Encodings::utf8);
+}
+
+TEST(EncodingTable, FindsEncodingsByCharsetNameAndAlias) {
+    const struct {
+        const char *name;
+        Encoding encoding;
+    } cases[] = {
+        {"UTF-8", Encodings::utf8},
+        {"utf8", Encodings::utf8},
+        {"ISO-8859-1", Encodings::isoLatin1},
+        {"latin1", Encodings::isoLatin1},
+        {"macintosh", Encodings::macOSRoman},
+        {"WINDOWS-1251", Encodings::windowsCP1251},
+        {"cp1252", Encodings::windowsCP1252},
+        {"SHIFT_JIS", Encodings::shiftJIS},
+        {"windows-31j", Encodings::shiftJIS},
+        {"EUC-KR", Encodings::fromCoreFoundation(0x0940)},
+        {"GB18030", Encodings::fromCoreFoundation(0x0632)},
+        {"koi8-r", Encodings::fromCoreFoundation(0x0A02)},
+        {"no-such-charset", Encodings::none},
+        {"", Encodings::none},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EncodingTable::fromCharsetName(c.name), c.encoding);
+    }
+}
+
+TEST(EncodingAttribute, WritesNameAndNumberAndReadsThemBack) {
+    EXPECT_EQ(EncodingAttribute::value(Encodings::utf8), QByteArray("utf-8;134217984"));
+    EXPECT_EQ(EncodingAttribute::value(Encodings::isoLatin1), QByteArray("iso-8859-1;513"));
+    EXPECT_EQ(EncodingAttribute::value(Encodings::macOSRoman), QByteArray("macintosh;0"));
+    EXPECT_EQ(EncodingAttribute::value(Encodings::windowsCP1252), QByteArray("windows-1252;1280"));
+    EXPECT_EQ(EncodingAttribute::value(31), QByteArray());
+    for (const EncodingInfo &info : EncodingTable::all()) {
+        SCOPED_TRACE(info.displayName);
+        EXPECT_EQ(EncodingAttribute::parse(EncodingAttribute::value(info.encoding)), info.encoding);
+    }
+}
+
+TEST(EncodingAttribute, ParsesOutsideValuesConservatively) {
+    const struct {
+        const char *value;
+        Encoding encoding;
+    } cases[] = {
+        {"windows-1251;1282", Encodings::windowsCP1251},
+        {"UTF-8;134217984", Encodings::utf8},
+        // The number decides when the two disagree.
+        {"utf-8;513", Encodings::isoLatin1},
+        {"iso-8859-1;999999", Encodings::isoLatin1},
+        {"iso-8859-1", Encodings::isoLatin1},
+        {"iso-8859-1;", Encodings::isoLatin1},
+        {";1280", Encodings::windowsCP1252},
+        {"nonsense;nonsense", Encodings::none},
+        {"nonsense;4294967295", Encodings::none},
+        {"", Encodings::none},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(EncodingAttribute::parse(c.value), c.encoding);
+    }
+}
+
+} // namespace
