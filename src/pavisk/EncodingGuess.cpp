@@ -1,0 +1,7 @@
+#include "pavisk/EncodingGuess.h"
+
+#include "platform/encoding/EncodingGuesser.h"
+
+Encoding Text::guessEncoding(const QByteArray &bytes) {
+    return EncodingGuesser::guess(bytes);
+}

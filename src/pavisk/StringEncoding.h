@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/encoding/Encoding.h"
+
+#include <QList>
+#include <QString>
+
+// One encoding as menus and pop-ups list it.
+struct StringEncoding {
+    QString name;
+    Encoding encoding = Encodings::none;
+};
+
+namespace Misc {
+// Every encoding a user can pick, in menu order (Unicode forms first); built once.
+const QList<StringEncoding> &allStringEncodings();
+} // namespace Misc
