@@ -1,8 +1,9 @@
 #include "platform/core/UndoManager.h"
 
+#include "platform/core/GuardedCall.h"
+
 #include <QLoggingCategory>
 #include <algorithm>
-#include <exception>
 #include <iterator>
 
 Q_LOGGING_CATEGORY(undoManagerLog, "tervane.undo")
@@ -142,17 +143,9 @@ void UndoManager::perform(Stack &from, Stack &to, Mode mode) {
 }
 
 void UndoManager::run(Entry &entry) {
-    QObject *target = entry.target.data();
-    if (!target)
-        return;
     // A failing action is lost with its step; the rest of the step still runs.
-    try {
-        entry.fn(target);
-    } catch (const std::exception &error) {
-        qCWarning(undoManagerLog) << "Undo action failed and was dropped:" << error.what();
-    } catch (...) {
-        qCWarning(undoManagerLog) << "Undo action failed and was dropped";
-    }
+    if (QObject *target = entry.target.data())
+        callGuarded("Undo action", [&] { entry.fn(target); });
 }
 
 void UndoManager::beginUndoGrouping() {

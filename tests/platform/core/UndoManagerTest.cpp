@@ -1,6 +1,7 @@
 #include "platform/core/UndoManager.h"
 
-#include <QCoreApplication>
+#include "support/TurnPump.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -231,15 +232,15 @@ TEST(UndoManagerTest, EventGroupClosesWhenTheTurnEnds) {
     Session session(true);
     session.play("+a");
     EXPECT_EQ(session.undo.groupingLevel(), 1);
-    QCoreApplication::processEvents();
+    pumpTurns();
     EXPECT_EQ(session.state(), "a||-|0");
 
     // An explicit group spanning turns keeps the turn's group open until it ends.
     session.play("+b [");
-    QCoreApplication::processEvents();
+    pumpTurns();
     EXPECT_EQ(session.undo.groupingLevel(), 2);
     session.play("+c ]");
-    QCoreApplication::processEvents();
+    pumpTurns();
     EXPECT_EQ(session.undo.groupingLevel(), 0);
     session.play("u");
     EXPECT_EQ(session.text.toStdString(), "a");
