@@ -1,0 +1,27 @@
+#include "platform/text/TextBuffer.h"
+
+#include "platform/text/RopeNode.h"
+
+TextBuffer::TextBuffer(QStringView text)
+    : TextSnapshot(RopeNode::build(text)) {}
+
+void TextBuffer::replace(Range range, QStringView text) {
+    const qint64 start = std::clamp<qint64>(range.location, 0, length());
+    const qint64 end = std::clamp<qint64>(range.end(), start, length());
+    if (start == end && text.isEmpty())
+        return;
+    // A keystroke stays inside one chunk: copy that chunk and the path above it.
+    if (m_root) {
+        if (RopeNodePtr edited = RopeNode::replacedInLeaf(m_root, start, end, text, true)) {
+            m_root = std::move(edited);
+            return;
+        }
+    }
+    const RopeNodePtr head = RopeNode::slice(m_root, 0, start);
+    const RopeNodePtr tail = RopeNode::slice(m_root, end, length());
+    m_root = RopeNode::concat(RopeNode::concat(head, RopeNode::build(text)), tail);
+}
+
+void TextBuffer::append(QStringView text) {
+    m_root = RopeNode::concat(m_root, RopeNode::build(text));
+}

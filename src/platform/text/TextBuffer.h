@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/text/TextSnapshot.h"
+
+// The editable text of a document: a balanced rope of UTF-16 chunks. Edits cost O(log n) and copy
+// at most a few chunks; snapshot() is O(1) and is not affected by later edits.
+class TextBuffer : public TextSnapshot {
+public:
+    TextBuffer() = default;
+    explicit TextBuffer(QStringView text);
+
+    TextSnapshot snapshot() const noexcept { return *this; }
+
+    void replace(Range range, QStringView text);
+    void insert(qint64 offset, QStringView text) { replace(Range(offset, 0), text); }
+    void remove(Range range) { replace(range, {}); }
+    // Appends a piece; readers that decode a file in pieces build the text this way.
+    void append(QStringView text);
+    void clear() noexcept { m_root.reset(); }
+};
