@@ -20,6 +20,7 @@ MainQueue::MainQueue()
     : m_clock(&m_systemClock) {
     if (const QCoreApplication *app = QCoreApplication::instance())
         moveToThread(app->thread());
+    qAddPostRoutine([] { instance().shutDown(); });
 }
 
 MainQueue &MainQueue::instance() {
@@ -45,6 +46,15 @@ void MainQueue::post(double seconds, std::function<void()> fn) {
 void MainQueue::setClock(Clock *clock) {
     m_clock = clock ? clock : &m_systemClock;
     armWake();
+}
+
+void MainQueue::shutDown() {
+    std::map<Key, std::function<void()>> dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        dropped.swap(m_pending);
+    }
+    m_systemClock.cancel();
 }
 
 void MainQueue::customEvent(QEvent *event) {

@@ -33,6 +33,9 @@ protected:
 private:
     MainQueue();
 
+    // Drops what is still pending when the application object goes, so that no closure (or what
+    // it holds) outlives the toolkit.
+    void shutDown();
     void requestTurn();
     void runTurn();
     // Asks the clock to wake the queue when the earliest pending closure is due.

@@ -23,3 +23,8 @@ void SystemClock::wakeAt(TimePoint due, std::function<void()> wake) {
     m_timer.start(
         static_cast<int>(std::min<milliseconds::rep>(wait.count(), std::numeric_limits<int>::max())));
 }
+
+void SystemClock::cancel() {
+    m_timer.stop();
+    m_wake = nullptr;
+}

@@ -11,6 +11,8 @@ public:
 
     TimePoint now() const override;
     void wakeAt(TimePoint due, std::function<void()> wake) override;
+    // Drops the pending wake.
+    void cancel();
 
 private:
     QTimer m_timer;
