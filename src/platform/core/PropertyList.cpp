@@ -25,7 +25,15 @@ bool isInteger(int type) {
         return false;
     }
 }
+bool isFloatingPoint(int type) {
+    return type == QMetaType::Double || type == QMetaType::Float;
+}
 } // namespace
+
+bool PropertyList::isNumber(const QVariant &value) {
+    const int type = value.userType();
+    return isInteger(type) || type == QMetaType::ULongLong || isFloatingPoint(type);
+}
 
 std::optional<QVariant> PropertyList::normalized(const QVariant &value) {
     const int type = value.userType();
@@ -39,7 +47,7 @@ std::optional<QVariant> PropertyList::normalized(const QVariant &value) {
             return std::nullopt;
         return QVariant(qint64(number));
     }
-    if (type == QMetaType::Double || type == QMetaType::Float) {
+    if (isFloatingPoint(type)) {
         const double number = value.toDouble();
         if (!std::isfinite(number)) // JSON has no form for it
             return std::nullopt;

@@ -9,6 +9,9 @@
 // write and read back.
 class PropertyList {
 public:
+    // Any integer or floating-point value; Booleans are not numbers here.
+    static bool isNumber(const QVariant &value);
+
     // The value in its canonical form (qint64 for every integer type, double for every floating
     // type, QVariantList and QVariantMap for containers), or none when it is not a property list.
     static std::optional<QVariant> normalized(const QVariant &value);

@@ -13,9 +13,9 @@
 #include <QtDebug>
 
 namespace {
+// Numbers convert among Boolean, integer and double reads.
 bool isNumber(const QVariant &value) {
-    const int type = value.userType();
-    return type == QMetaType::Bool || type == QMetaType::LongLong || type == QMetaType::Double;
+    return value.userType() == QMetaType::Bool || PropertyList::isNumber(value);
 }
 
 template <int Type> bool isOfType(const QVariant &value) {
@@ -27,10 +27,7 @@ bool isColorArray(const QVariant &value) {
         return false;
     const QVariantList components = value.toList();
     return (components.size() == 3 || components.size() == 4) &&
-           std::all_of(components.begin(), components.end(), [](const QVariant &component) {
-               return component.userType() == QMetaType::LongLong ||
-                      component.userType() == QMetaType::Double;
-           });
+           std::all_of(components.begin(), components.end(), PropertyList::isNumber);
 }
 
 // Bounded so that a folder full of old copies cannot stall start-up.

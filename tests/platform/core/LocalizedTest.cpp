@@ -1,29 +1,13 @@
 #include "platform/core/Localized.h"
 
 #include "support/QtPrinters.h"
+#include "support/TableTranslator.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QLocale>
-#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace {
-
-// A translator with a fixed table, standing in for a compiled translation file.
-class TableTranslator : public QTranslator {
-public:
-    explicit TableTranslator(QHash<QString, QString> table)
-        : m_table(std::move(table)) {}
-    bool isEmpty() const override { return false; }
-    QString translate(const char *context, const char *source, const char *, int) const override {
-        return QLatin1String(context) == QLatin1String("Tervane") ? m_table.value(QString::fromUtf8(source))
-                                                                  : QString();
-    }
-
-private:
-    QHash<QString, QString> m_table;
-};
 
 TEST(LocalizedTest, TranslatesOrKeepsTheLiteral) {
     EXPECT_EQ(LString("Close"), "Close");
