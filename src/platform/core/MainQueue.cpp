@@ -31,7 +31,10 @@ MainQueue &MainQueue::instance() {
 void MainQueue::post(double seconds, std::function<void()> fn) {
     using namespace std::chrono;
     const Clock::TimePoint now = m_clock.load()->now();
-    const auto delay = duration_cast<Clock::Duration>(duration<double>(std::max(seconds, 0.0)));
+    // NaN and negative delays mean now; the cap keeps the conversion in range.
+    constexpr double longest = 1e9;
+    const auto delay =
+        duration_cast<Clock::Duration>(duration<double>(seconds > 0 ? std::min(seconds, longest) : 0.0));
     {
         std::lock_guard lock(m_mutex);
         m_pending.emplace(Key(now + delay, m_nextSequence++), std::move(fn));

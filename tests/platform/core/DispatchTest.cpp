@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -26,9 +27,12 @@ protected:
 TEST_F(DispatchTest, ZeroDelayRunsOnTheNextTurnNeverInline) {
     Delay(0, record("delayed"));
     Main(record("main"));
+    // Delays that are no delay at all behave as zero.
+    Delay(-1, record("negative"));
+    Delay(std::nan(""), record("nan"));
     EXPECT_TRUE(log.empty());
     pumpTurns(1);
-    EXPECT_EQ(log, (std::vector<QString>{"delayed", "main"}));
+    EXPECT_EQ(log, (std::vector<QString>{"delayed", "main", "negative", "nan"}));
 }
 
 TEST_F(DispatchTest, NestedZeroDelaysTakeOneTurnEach) {
