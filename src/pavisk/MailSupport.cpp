@@ -1,0 +1,23 @@
+#include "pavisk/MailSupport.h"
+
+#include "platform/core/Localized.h"
+
+#include <QDesktopServices>
+#include <QSysInfo>
+
+namespace Misc {
+
+QUrl mailSupportURL(const QString &subject) {
+    const QString title = subject.isEmpty() ? LString(QStringLiteral("Tervane Support")) : subject;
+    const QString body = QStringLiteral("\n\n--\nTervane %1\n%2")
+                             .arg(QStringLiteral(TERVANE_VERSION), QSysInfo::prettyProductName());
+    return QUrl::fromEncoded("mailto:" + QUrl::toPercentEncoding(supportAddress, "@") + "?subject=" +
+                                 QUrl::toPercentEncoding(title) + "&body=" + QUrl::toPercentEncoding(body),
+                             QUrl::StrictMode);
+}
+
+bool mailSupport(const QString &subject) {
+    return QDesktopServices::openUrl(mailSupportURL(subject));
+}
+
+} // namespace Misc

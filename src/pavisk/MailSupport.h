@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace Misc {
+
+inline const QString supportAddress = QStringLiteral("support@tervane.org");
+
+// A mailto: link to the support address with `subject` and a body that names the program's
+// version and the system, every part percent-encoded.
+QUrl mailSupportURL(const QString &subject = QString());
+
+// Hands the support mail to the desktop's mail program; false when none takes it. An empty
+// subject means the localised "Tervane Support".
+bool mailSupport(const QString &subject = QString());
+
+} // namespace Misc

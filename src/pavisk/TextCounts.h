@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QLocale>
+#include <QStringView>
+
+// Counts over a whole string; each is linear in its length and meant for background work or for
+// one selection, never per keystroke on a whole document.
+namespace TextCounts {
+
+// Words by the locale's word breaking (ICU): runs of letters, digits, kana or ideographs, so
+// "don't" and "3.14" are one word each and punctuation is none.
+qint64 wordCount(QStringView text, const QLocale &locale = QLocale());
+
+// User-perceived characters: extended grapheme clusters ("e" + combining accent, a flag, CRLF
+// each count once).
+qint64 characterCount(QStringView text);
+
+// The 1-based line holding `location`, lines ending as TextLines says; a location between CR and
+// LF still belongs to the CR's line.
+qint64 lineNumber(QStringView text, qint64 location);
+
+} // namespace TextCounts
