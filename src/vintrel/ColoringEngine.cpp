@@ -1,0 +1,181 @@
+#include "vintrel/ColoringEngine.h"
+
+#include "vintrel/ParagraphCache_p.h"
+#include "vintrel/RunCollector_p.h"
+#include "vintrel/SyntaxRepository_p.h"
+#include "vintrel/VintrelLog_p.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Paragraphs whose text changed since they were coloured, as sorted, disjoint [start, end) spans.
+// All of them lie at or after the coloured prefix; there are as many spans as edits since the last
+// colouring, so adjusting them is cheap.
+class PendingSpans {
+public:
+    void reset(int count) { m_spans.assign(1, {0, count}); }
+    bool contains(int index) const {
+        return !m_spans.empty() && m_spans.front().start <= index && index < m_spans.front().end;
+    }
+    // The first pending paragraph at or after `index`, or `count` when none.
+    int nextFrom(int index, int count) const {
+        for (const Span &span : m_spans) {
+            if (span.end > index)
+                return std::max(span.start, index);
+        }
+        return count;
+    }
+    // Called in order as the colouring passes each paragraph.
+    void done(int index) {
+        if (!contains(index))
+            return;
+        if (++m_spans.front().start == m_spans.front().end)
+            m_spans.erase(m_spans.begin());
+    }
+    void replace(int first, int removed, int inserted) {
+        const int delta = inserted - removed;
+        std::vector<Span> pieces{{first, first + inserted}};
+        for (const Span &span : m_spans) {
+            pieces.push_back({span.start, std::min(span.end, first)});
+            pieces.push_back({std::max(span.start, first + removed) + delta, span.end + delta});
+        }
+        std::sort(pieces.begin(), pieces.end(),
+                  [](const Span &a, const Span &b) { return a.start < b.start; });
+        m_spans.clear();
+        for (const Span &span : pieces) {
+            if (span.start >= span.end)
+                continue;
+            if (!m_spans.empty() && m_spans.back().end >= span.start)
+                m_spans.back().end = std::max(m_spans.back().end, span.end);
+            else
+                m_spans.push_back(span);
+        }
+    }
+
+private:
+    struct Span {
+        int start;
+        int end;
+    };
+    std::vector<Span> m_spans;
+};
+
+const ColorRuns noRuns;
+
+} // namespace
+
+struct ColoringEngine::Private {
+    const LineProvider &lines;
+    std::unique_ptr<RunCollector> collector;
+    ParagraphCache cache;
+    PendingSpans pending;
+    int colored = 0;
+
+    explicit Private(const LineProvider &lines)
+        : lines(lines) {}
+
+    void reset() {
+        cache = ParagraphCache();
+        const int count = std::max(lines.paragraphCount(), 0);
+        cache.replace(0, 0, count);
+        pending.reset(count);
+        colored = 0;
+    }
+};
+
+ColoringEngine::ColoringEngine(SyntaxType type, const LineProvider &lines)
+    : d(std::make_unique<Private>(lines)) {
+    const KSyntaxHighlighting::Definition definition = SyntaxRepository::definition(type);
+    if (definition.isValid()) {
+        d->collector = std::make_unique<RunCollector>(definition);
+        d->reset();
+    }
+}
+
+ColoringEngine::~ColoringEngine() = default;
+
+bool ColoringEngine::colorsAnything() const {
+    return d->collector != nullptr;
+}
+
+void ColoringEngine::paragraphsReplaced(int first, int removed, int inserted) {
+    if (!d->collector)
+        return;
+    const int oldCount = d->cache.size();
+    if (first < 0 || removed < 0 || inserted < 0 || first + removed > oldCount ||
+        oldCount - removed + inserted != d->lines.paragraphCount()) {
+        qCWarning(lcVintrel) << "Paragraph change" << first << removed << inserted << "does not fit"
+                             << oldCount << "paragraphs; colouring again from the start";
+        d->reset();
+        return;
+    }
+    d->cache.replace(first, removed, inserted);
+    d->pending.replace(first, removed, inserted);
+    // A removal that inserts nothing joins two coloured neighbours whose states were never
+    // compared: the one after the gap must be looked at again.
+    if (inserted == 0 && first < d->cache.size())
+        d->pending.replace(first, 1, 1);
+    d->colored = std::min(d->colored, first);
+}
+
+void ColoringEngine::reset() {
+    if (d->collector)
+        d->reset();
+}
+
+ColoringPass ColoringEngine::colorUntil(int end, int budget) {
+    ColoringPass pass;
+    if (!d->collector)
+        return pass;
+    const int count = d->cache.size();
+    end = std::min(end, count);
+    int index = d->colored;
+    KSyntaxHighlighting::State state = index > 0 ? d->cache[index - 1].output : KSyntaxHighlighting::State();
+    pass.first = pass.end = index;
+    while (index < end && budget > 0) {
+        ParagraphEntry &entry = d->cache[index];
+        if (!d->pending.contains(index) && entry.input == state) {
+            // Same text, same state in: everything up to the next changed paragraph stands.
+            index = d->pending.nextFrom(index, count);
+            state = d->cache[index - 1].output;
+            continue;
+        }
+        const QString text = d->lines.paragraphText(index);
+        if (text.size() > longParagraphLimit) {
+            entry.runs.clear();
+            entry.output = state;
+        } else {
+            entry.output = d->collector->collect(text, state, entry.runs);
+        }
+        entry.input = state;
+        d->pending.done(index);
+        if (pass.isEmpty())
+            pass.first = index;
+        pass.end = index + 1;
+        state = entry.output;
+        ++index;
+        --budget;
+    }
+    // Stopping short leaves the next paragraph coloured from a state that may have changed; later
+    // jumps over cached paragraphs must not pass it unchecked.
+    if (index < count && !d->pending.contains(index) && d->cache[index].input != state)
+        d->pending.replace(index, 1, 1);
+    d->colored = index;
+    return pass;
+}
+
+int ColoringEngine::coloredCount() const {
+    return d->collector ? d->colored : d->lines.paragraphCount();
+}
+
+bool ColoringEngine::isComplete() const {
+    return coloredCount() >= d->lines.paragraphCount();
+}
+
+const ColorRuns &ColoringEngine::runs(int paragraph) const {
+    if (!d->collector || paragraph < 0 || paragraph >= d->colored)
+        return noRuns;
+    return d->cache[paragraph].runs;
+}

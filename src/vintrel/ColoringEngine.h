@@ -1,0 +1,56 @@
+#pragma once
+
+#include "vintrel/ColorRun.h"
+#include "vintrel/LineProvider.h"
+#include "vintrel/SyntaxType.h"
+
+#include <climits>
+#include <memory>
+
+// The paragraphs one colouring pass recoloured: [first, end); empty when nothing needed colour.
+struct ColoringPass {
+    int first = 0;
+    int end = 0;
+
+    bool isEmpty() const { return end <= first; }
+};
+
+// Colours a text paragraph by paragraph without a view. It keeps the engine's state after every
+// paragraph, so an edit recolours from its first changed paragraph only until the state after a
+// paragraph equals the cached one; from there on the cached runs stand. A caller colours what is
+// visible first (`colorUntil` with the last visible paragraph) and the rest in slices (a budget
+// per call, from an idle timer), and reads the runs of coloured paragraphs.
+// Main thread; the provider must outlive the engine and report every change through
+// `paragraphsReplaced` before the next `colorUntil`.
+class ColoringEngine {
+public:
+    // Longer paragraphs are not given to the engine: its cost grows faster than the length, so one
+    // minified line could stall the editor. They show in the text colour and leave the state as it was.
+    static constexpr int longParagraphLimit = 20000;
+
+    // The plain type, or a type whose definition is missing, colours nothing.
+    ColoringEngine(SyntaxType type, const LineProvider &lines);
+    ~ColoringEngine();
+    ColoringEngine(const ColoringEngine &) = delete;
+    ColoringEngine &operator=(const ColoringEngine &) = delete;
+
+    bool colorsAnything() const;
+
+    // The old paragraphs [first, first + removed) are now [first, first + inserted); the provider
+    // already hands out the new text. Cost: the distance from the previous edit, not the text length.
+    void paragraphsReplaced(int first, int removed, int inserted);
+    // Forget everything, as after the whole text was replaced.
+    void reset();
+
+    // Colours until paragraphs [0, end) are coloured, highlighting at most `budget` paragraphs.
+    ColoringPass colorUntil(int end, int budget = INT_MAX);
+    // Paragraphs [0, coloredCount()) are coloured and their runs are current.
+    int coloredCount() const;
+    bool isComplete() const;
+    // Runs of a paragraph below coloredCount(); empty otherwise.
+    const ColorRuns &runs(int paragraph) const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,110 @@
+#include "vintrel/SyntaxHelper.h"
+
+#include "vintrel/SyntaxRepository_p.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Only plain "*.ext" patterns name an extension; "Makefile", "*.cmake.in" or "*.[ch]" cannot
+// match a single path extension and are left out.
+QString extensionsString(SyntaxType type) {
+    static const QRegularExpression plainPattern(QStringLiteral("^\\*\\.([^*?\\[\\]./\\\\\\s]+)$"));
+    QStringList parts;
+    for (const QString &pattern : SyntaxRepository::definition(type).extensions()) {
+        const QRegularExpressionMatch match = plainPattern.match(pattern);
+        if (!match.hasMatch())
+            continue;
+        const QString part = QLatin1Char('.') + match.captured(1) + QLatin1Char('.');
+        if (!parts.contains(part))
+            parts.append(part);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+std::optional<SyntaxType> typeNamed(const char *rawValue) {
+    return SyntaxType::fromRawValue(QString::fromLatin1(rawValue));
+}
+
+// "python3.11" → "python", "perl5" → "perl": version digits never change the language.
+QString withoutVersion(QString name) {
+    static const QRegularExpression version(QStringLiteral("[-0-9.]+$"));
+    return name.remove(version);
+}
+
+std::optional<SyntaxType> typeForInterpreter(const QString &name) {
+    struct Interpreter {
+        const char *name;
+        const char *rawValue;
+    };
+    static constexpr Interpreter interpreters[] = {
+        {"sh", "Shell script"},   {"bash", "Shell script"}, {"zsh", "Shell script"}, {"ksh", "Shell script"},
+        {"dash", "Shell script"}, {"perl", "Perl"},         {"ruby", "Ruby"},        {"php", "PHP"},
+        {"node", "JavaScript"},   {"nodejs", "JavaScript"}, {"lua", "Lua"},          {"tclsh", "Tcl"},
+        {"wish", "Tcl"},          {"awk", "AWK"},           {"gawk", "AWK"},         {"mawk", "AWK"},
+        {"nawk", "AWK"},
+    };
+    const QString base = withoutVersion(name);
+    if (base.startsWith(QLatin1String("python")))
+        return SyntaxType::python;
+    for (const Interpreter &interpreter : interpreters) {
+        if (base == QLatin1String(interpreter.name))
+            return typeNamed(interpreter.rawValue);
+    }
+    return std::nullopt;
+}
+
+std::optional<SyntaxType> typeForShebang(const QString &line) {
+    const QStringList words =
+        line.mid(2).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return std::nullopt;
+    QString program = words.first().section(QLatin1Char('/'), -1);
+    if (program == QLatin1String("env")) {
+        // "/usr/bin/env -S VAR=1 python3 -u": the first word that is neither an option nor an assignment.
+        program.clear();
+        for (qsizetype i = 1; i < words.size() && program.isEmpty(); ++i) {
+            if (!words[i].startsWith(QLatin1Char('-')) && !words[i].contains(QLatin1Char('=')))
+                program = words[i].section(QLatin1Char('/'), -1);
+        }
+    }
+    return typeForInterpreter(program);
+}
+
+std::optional<SyntaxType> typeForProcessingInstruction(const QString &line) {
+    if (line.startsWith(QLatin1String("<?xml"), Qt::CaseInsensitive))
+        return typeNamed("XML");
+    if (line.startsWith(QLatin1String("<?php"), Qt::CaseInsensitive))
+        return SyntaxType::php;
+    // The short open tags "<?", "<? " and "<?=" are PHP; any other target is an unknown instruction.
+    if (line.size() == 2 || !line.at(2).isLetter())
+        return SyntaxType::php;
+    return std::nullopt;
+}
+
+} // namespace
+
+const std::vector<SyntaxInfo> &SyntaxHelper::syntaxInfoArray() {
+    static const std::vector<SyntaxInfo> list = [] {
+        std::vector<SyntaxInfo> result;
+        for (SyntaxType type : SyntaxType::allCases())
+            result.push_back({type.ordinal(), type, extensionsString(type)});
+        return result;
+    }();
+    return list;
+}
+
+std::optional<SyntaxType> SyntaxHelper::determineSyntaxType(const QString &fromFirstLine) {
+    static const QRegularExpression terminator(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}\\x{85}].*$"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    const QString line = QString(fromFirstLine).remove(terminator);
+    if (line.startsWith(QLatin1String("#!")))
+        return typeForShebang(line);
+    if (line.startsWith(QLatin1String("<?")))
+        return typeForProcessingInstruction(line);
+    if (line.startsWith(QLatin1String("%!")))
+        return typeNamed("PostScript");
+    if (line.startsWith(QLatin1Char('%')))
+        return typeNamed("LaTeX");
+    return std::nullopt;
+}

@@ -1,0 +1,216 @@
+#include "vintrel/ColoringEngine.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+// A text held as a list of paragraphs, edited the way a text storage reports its changes.
+class Paragraphs : public LineProvider {
+public:
+    explicit Paragraphs(QStringList lines)
+        : m_lines(std::move(lines)) {}
+
+    int paragraphCount() const override { return int(m_lines.size()); }
+    QString paragraphText(int index) const override { return m_lines.at(index); }
+
+    void replace(ColoringEngine &engine, int first, int removed, const QStringList &inserted) {
+        m_lines.erase(m_lines.begin() + first, m_lines.begin() + first + removed);
+        for (int i = 0; i < inserted.size(); ++i)
+            m_lines.insert(first + i, inserted.at(i));
+        engine.paragraphsReplaced(first, removed, int(inserted.size()));
+    }
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    QStringList m_lines;
+};
+
+ColorRole roleAt(const ColoringEngine &engine, int paragraph, int offset) {
+    for (const ColorRun &run : engine.runs(paragraph)) {
+        if (offset >= run.start && offset < run.start + run.length)
+            return run.role;
+    }
+    return ColorRole::text;
+}
+
+SyntaxType named(const char *rawValue) {
+    return SyntaxType::fromRawValue(QString::fromLatin1(rawValue)).value();
+}
+
+// Every paragraph's runs as a fresh engine colours the same text.
+void expectSameAsFresh(const ColoringEngine &engine, SyntaxType type, const Paragraphs &text) {
+    Paragraphs copy(text.lines());
+    ColoringEngine fresh(type, copy);
+    fresh.colorUntil(INT_MAX);
+    ASSERT_EQ(engine.coloredCount(), copy.paragraphCount());
+    for (int i = 0; i < copy.paragraphCount(); ++i)
+        ASSERT_EQ(engine.runs(i), fresh.runs(i))
+            << "paragraph " << i << ": " << copy.lines().at(i).toStdString();
+}
+
+const QStringList cppSample{
+    QStringLiteral("#include <vector>"),  QStringLiteral("/** Counts. @param n the number TODO */"),
+    QStringLiteral("int count(int n) {"), QStringLiteral("    const char *s = \"a\\tb\"; // note"),
+    QStringLiteral("    return n;"),      QStringLiteral("}"),
+};
+
+const QStringList pythonSample{
+    QStringLiteral("import os"),
+    QStringLiteral("def run(x):  # FIXME later"),
+    QStringLiteral("    s = f'{x}' + \"\"\"doc"),
+    QStringLiteral("still doc\"\"\""),
+    QStringLiteral("    return None"),
+};
+
+} // namespace
+
+TEST(ColoringEngine, CommentsAndStringsTakeExactlyTheirRole) {
+    const struct {
+        const char *syntax;
+        const QStringList &text;
+        int paragraph;
+        const char *word;
+        ColorRole role;
+    } cases[] = {
+        {"C++", cppSample, 0, "#include", ColorRole::instruction},
+        {"C++", cppSample, 1, "/**", ColorRole::comment},
+        {"C++", cppSample, 1, "@param", ColorRole::comment},
+        {"C++", cppSample, 1, "TODO", ColorRole::comment},
+        {"C++", cppSample, 2, "int", ColorRole::api},
+        {"C++", cppSample, 3, "\"a", ColorRole::string},
+        {"C++", cppSample, 3, "\\t", ColorRole::string},
+        {"C++", cppSample, 3, "// note", ColorRole::comment},
+        {"C++", cppSample, 4, "return", ColorRole::keyword},
+        {"C++", cppSample, 4, "n;", ColorRole::text},
+        {"Python", pythonSample, 0, "import", ColorRole::instruction},
+        {"Python", pythonSample, 1, "def", ColorRole::keyword},
+        {"Python", pythonSample, 1, "# FIXME", ColorRole::comment},
+        {"Python", pythonSample, 1, "FIXME", ColorRole::comment},
+        {"Python", pythonSample, 2, "\"\"\"doc", ColorRole::string},
+        {"Python", pythonSample, 3, "still", ColorRole::string},
+        {"Python", pythonSample, 4, "return", ColorRole::keyword},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.syntax) + ": " + c.word);
+        Paragraphs text(c.text);
+        ColoringEngine engine(named(c.syntax), text);
+        engine.colorUntil(INT_MAX);
+        const QString line = c.text.at(c.paragraph);
+        const int offset = int(line.indexOf(QString::fromUtf8(c.word)));
+        ASSERT_GE(offset, 0);
+        for (int i = offset; i < offset + int(qstrlen(c.word)); ++i)
+            EXPECT_EQ(roleAt(engine, c.paragraph, i), c.role) << "at " << i;
+    }
+}
+
+TEST(ColoringEngine, AnEditRecolorsOnlyUntilTheStateMatchesAgain) {
+    Paragraphs text({QStringLiteral("int a;"), QStringLiteral("int b;"), QStringLiteral("int c; */"),
+                     QStringLiteral("int d;"), QStringLiteral("int e;"), QStringLiteral("int f;")});
+    ColoringEngine engine(named("C++"), text);
+    EXPECT_EQ(engine.colorUntil(INT_MAX).end, 6);
+
+    // Opening a block comment on paragraph 1 recolours 1 and 2, where the comment closes; 3 stands.
+    text.replace(engine, 1, 1, {QStringLiteral("/* int b;")});
+    ColoringPass pass = engine.colorUntil(INT_MAX);
+    EXPECT_EQ(pass.first, 1);
+    EXPECT_EQ(pass.end, 3);
+    EXPECT_EQ(roleAt(engine, 2, 0), ColorRole::comment);
+    EXPECT_EQ(roleAt(engine, 3, 0), ColorRole::api);
+    EXPECT_TRUE(engine.isComplete());
+
+    // Typing inside the comment changes no state: one paragraph.
+    text.replace(engine, 2, 1, {QStringLiteral("int cc; */")});
+    pass = engine.colorUntil(INT_MAX);
+    EXPECT_EQ(pass.first, 2);
+    EXPECT_EQ(pass.end, 3);
+    expectSameAsFresh(engine, named("C++"), text);
+}
+
+TEST(ColoringEngine, VisibleParagraphsFirstThenTheRestInSlices) {
+    QStringList lines;
+    for (int i = 0; i < 500; ++i)
+        lines << (i % 7 == 0   ? QStringLiteral("/* start")
+                  : i % 7 == 3 ? QStringLiteral("end */ x = \"s\";")
+                               : QStringLiteral("int v%1 = %1;").arg(i));
+    Paragraphs text(lines);
+    ColoringEngine engine(named("C"), text);
+    EXPECT_EQ(engine.colorUntil(40).end, 40);
+    EXPECT_EQ(engine.coloredCount(), 40);
+    EXPECT_TRUE(engine.runs(41).isEmpty());
+    while (!engine.isComplete()) {
+        const ColoringPass slice = engine.colorUntil(INT_MAX, 64);
+        ASSERT_LE(slice.end - slice.first, 64);
+    }
+    expectSameAsFresh(engine, named("C"), text);
+}
+
+TEST(ColoringEngine, LongParagraphIsPlainAndCarriesTheStateBeforeIt) {
+    const QString filler(ColoringEngine::longParagraphLimit + 1, QLatin1Char('x'));
+    Paragraphs text({QStringLiteral("/*"), filler, QStringLiteral("*/ int a;"), QStringLiteral("/*") + filler,
+                     QStringLiteral("int b;")});
+    ColoringEngine engine(named("C++"), text);
+    engine.colorUntil(INT_MAX);
+    EXPECT_TRUE(engine.runs(1).isEmpty());
+    EXPECT_EQ(roleAt(engine, 2, 0), ColorRole::comment);
+    EXPECT_EQ(roleAt(engine, 2, 3), ColorRole::api);
+    // The comment opened inside a long paragraph is not seen.
+    EXPECT_TRUE(engine.runs(3).isEmpty());
+    EXPECT_EQ(roleAt(engine, 4, 0), ColorRole::api);
+}
+
+TEST(ColoringEngine, EditsInAnyOrderEndAsAFreshColoring) {
+    const QStringList pieces{
+        QStringLiteral("/* a"),         QStringLiteral("b */ int x;"), QStringLiteral("char *s = \"q\";"),
+        QStringLiteral("// c"),         QStringLiteral("#define X 1"), QString(),
+        QStringLiteral("return \"s\\"), QStringLiteral("tail\";")};
+    std::mt19937 random(7);
+    auto piece = [&] { return pieces.at(int(random() % pieces.size())); };
+    QStringList lines;
+    for (int i = 0; i < 60; ++i)
+        lines << piece();
+    Paragraphs text(lines);
+    ColoringEngine engine(named("C"), text);
+    engine.colorUntil(20);
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(step);
+        const int count = text.paragraphCount();
+        const int first = int(random() % count);
+        const int removed = std::min(int(random() % 3), count - first);
+        QStringList inserted;
+        for (int i = int(random() % 3); i > 0; --i)
+            inserted << piece();
+        if (removed == int(text.lines().size()) && inserted.isEmpty())
+            inserted << piece();
+        text.replace(engine, first, removed, inserted);
+        // Colour a little now and then, as a view and an idle slice would.
+        if (step % 3 == 0)
+            engine.colorUntil(int(random() % (text.paragraphCount() + 1)), int(random() % 8) + 1);
+        if (step % 25 == 0) {
+            engine.colorUntil(INT_MAX);
+            expectSameAsFresh(engine, named("C"), text);
+        }
+    }
+    engine.colorUntil(INT_MAX);
+    expectSameAsFresh(engine, named("C"), text);
+}
+
+TEST(ColoringEngine, ChangeThatDoesNotFitStartsAgain) {
+    Paragraphs text({QStringLiteral("/*"), QStringLiteral("x */ int a;")});
+    ColoringEngine engine(named("C"), text);
+    engine.colorUntil(INT_MAX);
+    engine.paragraphsReplaced(1, 5, 1);
+    EXPECT_EQ(engine.coloredCount(), 0);
+    engine.colorUntil(INT_MAX);
+    expectSameAsFresh(engine, named("C"), text);
+}
+
+TEST(ColoringEngine, PlainTypeColorsNothing) {
+    Paragraphs text({QStringLiteral("int a; /* b */"), QStringLiteral("\"s\"")});
+    ColoringEngine engine(SyntaxType::plain, text);
+    EXPECT_FALSE(engine.colorsAnything());
+    EXPECT_TRUE(engine.colorUntil(INT_MAX).isEmpty());
+    EXPECT_TRUE(engine.isComplete());
+    EXPECT_TRUE(engine.runs(0).isEmpty());
+}

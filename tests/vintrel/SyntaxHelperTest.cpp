@@ -1,0 +1,84 @@
+#include "vintrel/SyntaxHelper.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::optional<SyntaxType> named(const char *rawValue) {
+    return SyntaxType::fromRawValue(QString::fromLatin1(rawValue));
+}
+
+} // namespace
+
+TEST(SyntaxHelper, InfoArrayNumbersEveryTypeInMenuOrder) {
+    const auto &list = SyntaxHelper::syntaxInfoArray();
+    ASSERT_EQ(int(list.size()), SyntaxType::count());
+    const QRegularExpression shape(QStringLiteral("^(\\.[^. ]+\\.( \\.[^. ]+\\.)*)?$"));
+    for (int i = 0; i < int(list.size()); ++i) {
+        SCOPED_TRACE(list[i].type.rawValue().toStdString());
+        EXPECT_EQ(list[i].number, i);
+        EXPECT_EQ(list[i].type.ordinal(), i);
+        EXPECT_TRUE(shape.match(list[i].extensions).hasMatch()) << list[i].extensions.toStdString();
+    }
+}
+
+TEST(SyntaxHelper, ExtensionsComeFromTheDefinitionsPatterns) {
+    const auto &list = SyntaxHelper::syntaxInfoArray();
+    const auto extensions = [&list](const char *rawValue) {
+        return list[named(rawValue)->ordinal()].extensions;
+    };
+    EXPECT_EQ(list[0].extensions, QString());
+    EXPECT_EQ(extensions("C"), QStringLiteral(".c. .C. .h."));
+    EXPECT_EQ(extensions("CSS"), QStringLiteral(".css."));
+    // "CMakeLists.txt" and "*.cmake.in" name no single extension.
+    EXPECT_EQ(extensions("CMake"), QStringLiteral(".cmake."));
+    EXPECT_TRUE(extensions("Python").contains(QLatin1String(".py.")));
+    EXPECT_TRUE(extensions("Shell script").contains(QLatin1String(".sh.")));
+    EXPECT_FALSE(extensions("Makefile").contains(QLatin1Char('*')));
+}
+
+TEST(SyntaxHelper, FirstLineNamesTheType) {
+    const struct {
+        const char *line;
+        const char *rawValue; // nullptr: none
+    } cases[] = {
+        {"#!/bin/sh", "Shell script"},
+        {"#!/bin/bash\n", "Shell script"},
+        {"#! /usr/bin/zsh -f\r\n", "Shell script"},
+        {"#!/bin/ksh", "Shell script"},
+        {"#!/bin/dash", "Shell script"},
+        {"#!/usr/bin/env python3", "Python"},
+        {"#!/usr/bin/python2.7 -u", "Python"},
+        {"#!/usr/bin/env -S PYTHONPATH=. python3.11 -u", "Python"},
+        {"#!/usr/bin/perl -w", "Perl"},
+        {"#!/usr/bin/env ruby", "Ruby"},
+        {"#!/usr/bin/php", "PHP"},
+        {"#!/usr/bin/env node", "JavaScript"},
+        {"#!/usr/bin/lua5.4", "Lua"},
+        {"#!/usr/bin/tclsh", "Tcl"},
+        {"#!/usr/bin/awk -f", "AWK"},
+        {"#!/usr/bin/env", nullptr},
+        {"#!/usr/bin/unknown", nullptr},
+        {"#!", nullptr},
+        {"<?php echo 1; ?>", "PHP"},
+        {"<?", "PHP"},
+        {"<?= $x ?>", "PHP"},
+        {"<?xml version=\"1.0\"?>", "XML"},
+        {"<?foo bar?>", nullptr},
+        {"%!PS-Adobe-3.0", "PostScript"},
+        {"%!", "PostScript"},
+        {"% a comment", "LaTeX"},
+        {"%", "LaTeX"},
+        {"int main()", nullptr},
+        {"", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto expected = c.rawValue ? named(c.rawValue) : std::nullopt;
+        if (c.rawValue) {
+            ASSERT_NE(expected, std::nullopt);
+        }
+        EXPECT_EQ(SyntaxHelper::determineSyntaxType(QString::fromUtf8(c.line)), expected);
+    }
+}
