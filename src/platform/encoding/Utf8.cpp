@@ -1,9 +1,14 @@
 #include "platform/encoding/Utf8.h"
 
+#include <array>
 #include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#define TERVANE_UTF8_BLOCKS 1
 #endif
 
 namespace {
@@ -49,6 +54,103 @@ inline bool decodeSequence(const quint8 *&s, const quint8 *end, char16_t *&dst) 
     return false;
 }
 
+#if defined(TERVANE_UTF8_BLOCKS)
+
+// Shuffle controls that move the 16-bit lanes whose bit is set in the index to the front.
+constexpr auto packTable = [] {
+    std::array<std::array<quint8, 16>, 256> table{};
+    for (int mask = 0; mask < 256; ++mask) {
+        int out = 0;
+        for (int lane = 0; lane < 8; ++lane) {
+            if (mask & (1 << lane)) {
+                table[mask][2 * out] = quint8(2 * lane);
+                table[mask][2 * out + 1] = quint8(2 * lane + 1);
+                ++out;
+            }
+        }
+        for (; out < 8; ++out)
+            table[mask][2 * out] = table[mask][2 * out + 1] = 0x80;
+    }
+    return table;
+}();
+
+// The character each of eight lanes would start, given its byte and the next two (16-bit lanes).
+// Lanes holding continuation bytes get garbage; the caller drops them.
+__attribute__((target("ssse3"))) inline __m128i characters(__m128i b0, __m128i b1, __m128i b2) noexcept {
+    const __m128i c1 = _mm_and_si128(b1, _mm_set1_epi16(0x3F));
+    const __m128i c2 = _mm_and_si128(b2, _mm_set1_epi16(0x3F));
+    const __m128i two = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(b0, _mm_set1_epi16(0x1F)), 6), c1);
+    const __m128i three = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(b0, 12), _mm_slli_epi16(c1, 6)), c2);
+    const __m128i ascii = _mm_cmplt_epi16(b0, _mm_set1_epi16(0x80));
+    const __m128i isThree = _mm_cmpgt_epi16(b0, _mm_set1_epi16(0xDF));
+    const __m128i multi = _mm_or_si128(_mm_and_si128(isThree, three), _mm_andnot_si128(isThree, two));
+    return _mm_or_si128(_mm_and_si128(ascii, b0), _mm_andnot_si128(ascii, multi));
+}
+
+// Decodes the characters that start in the first 14 of the 16 bytes at `s` (which starts a
+// character), validating every one of the 16; `s` then points at the next character. Needs 32
+// readable bytes. Blocks with four-byte sequences go to the scalar decoder.
+__attribute__((target("ssse3,popcnt"))) bool decodeBlock(const quint8 *&s, const quint8 *end,
+                                                         char16_t *&dst) noexcept {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ones = _mm_cmpeq_epi8(zero, zero);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(x, _mm_set1_epi8(char(0xF0))), x)) != 0) {
+        const quint8 *const stop = s + 16;
+        while (s < stop) {
+            if (*s < 0x80)
+                *dst++ = *s++;
+            else if (!decodeSequence(s, end, dst))
+                return false;
+        }
+        return true;
+    }
+    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 1));
+    const __m128i x2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 2));
+    // Signed compares: 0x80..0xBF are the bytes below -64.
+    const __m128i continuation = _mm_cmplt_epi8(x, _mm_set1_epi8(char(0xC0)));
+    const __m128i lead =
+        _mm_xor_si128(_mm_cmpeq_epi8(_mm_subs_epu8(x, _mm_set1_epi8(char(0xBF))), zero), ones);
+    const __m128i lead3 =
+        _mm_xor_si128(_mm_cmpeq_epi8(_mm_subs_epu8(x, _mm_set1_epi8(char(0xDF))), zero), ones);
+    // A byte must be a continuation exactly when a lead one or two bytes before asks for it.
+    const __m128i expected = _mm_or_si128(_mm_slli_si128(lead, 1), _mm_slli_si128(lead3, 2));
+    __m128i bad = _mm_xor_si128(expected, continuation);
+    bad = _mm_or_si128(
+        bad, _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(char(0xFE))), _mm_set1_epi8(char(0xC0))));
+    bad = _mm_or_si128(bad, _mm_and_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(char(0xE0))),
+                                          _mm_cmplt_epi8(x1, _mm_set1_epi8(char(0xA0)))));
+    bad = _mm_or_si128(bad, _mm_and_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(char(0xED))),
+                                          _mm_cmpgt_epi8(x1, _mm_set1_epi8(char(0x9F)))));
+    if (_mm_movemask_epi8(bad) != 0)
+        return false;
+
+    const unsigned continuationBits = unsigned(_mm_movemask_epi8(continuation));
+    const unsigned starts = ~continuationBits & 0x3FFF;
+    const unsigned lowStarts = starts & 0xFF;
+    const unsigned highStarts = starts >> 8;
+    // Each store writes eight units; they stay inside the text because the output index never
+    // passes the input index and 16 more bytes follow.
+    __m128i v =
+        characters(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(x1, zero), _mm_unpacklo_epi8(x2, zero));
+    v = _mm_shuffle_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i *>(packTable[lowStarts].data())));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), v);
+    dst += __builtin_popcount(lowStarts);
+    v = characters(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(x1, zero), _mm_unpackhi_epi8(x2, zero));
+    v = _mm_shuffle_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i *>(packTable[highStarts].data())));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), v);
+    dst += __builtin_popcount(highStarts);
+    s += (continuationBits & 0x4000) == 0 ? 14 : (continuationBits & 0x8000) == 0 ? 15 : 16;
+    return true;
+}
+
+bool hasBlockDecoder() noexcept {
+    static const bool supported = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+    return supported;
+}
+
+#endif
+
 constexpr bool isSurrogate(char16_t u) noexcept {
     return (u & 0xF800) == 0xD800;
 }
@@ -79,6 +181,9 @@ std::optional<QString> Utf8::decode(const char *data, qsizetype size) {
     char16_t *dst = begin;
     const auto *s = reinterpret_cast<const quint8 *>(data);
     const quint8 *const end = s + size;
+#if defined(TERVANE_UTF8_BLOCKS)
+    const bool blocks = hasBlockDecoder();
+#endif
     while (s < end) {
 #if defined(__SSE2__)
         // Widen 16 bytes at a time and keep the ASCII prefix. The stores stay inside the text
@@ -87,8 +192,16 @@ std::optional<QString> Utf8::decode(const char *data, qsizetype size) {
         while (end - s >= 32) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 16));
-            if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0)
+            if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) {
+#if defined(TERVANE_UTF8_BLOCKS)
+                if (blocks) {
+                    if (!decodeBlock(s, end, dst))
+                        return std::nullopt;
+                    continue;
+                }
+#endif
                 break;
+            }
             auto *out = reinterpret_cast<__m128i *>(dst);
             _mm_storeu_si128(out, _mm_unpacklo_epi8(a, zero));
             _mm_storeu_si128(out + 1, _mm_unpackhi_epi8(a, zero));

@@ -1,5 +1,7 @@
 #include "platform/encoding/Utf8.h"
 
+#include "platform/encoding/IcuConverter.h"
+
 #include <gtest/gtest.h>
 #include <random>
 
@@ -58,6 +60,37 @@ TEST(Utf8, DecodesWellFormedAndRejectsEveryMalformedSequenceAtAnyOffset) {
     }
 }
 
+// Long runs without ASCII go through the block decoder; every damage inside them must be caught
+// wherever it falls in a block.
+TEST(Utf8, RejectsDamageInsideLongRunsOfMultiByteText) {
+    const QString runs[] = {
+        QStringLiteral("съешьжеещёэтихмягкихфранцузскихбулокдавыпейчаю"),
+        QStringLiteral("我能吞下玻璃而不伤身体这是一段用来检验编码识别是否正确"),
+        QStringLiteral("ωβγδεζηθ日本語ÿþ한국어üïöéàß€₽"),
+    };
+    for (const QString &run : runs) {
+        const QByteArray bytes = run.toUtf8();
+        SCOPED_TRACE(bytes.constData());
+        ASSERT_EQ(Utf8::decode(bytes.constData(), bytes.size()), run);
+        for (int i = 0; i < bytes.size(); ++i) {
+            SCOPED_TRACE(i);
+            // Without any one byte, a text of multi-byte characters only is never well formed.
+            QByteArray damaged = bytes;
+            damaged.remove(i, 1);
+            EXPECT_EQ(Utf8::decode(damaged.constData(), damaged.size()), std::nullopt);
+            if ((quint8(bytes[i]) & 0xC0) == 0x80)
+                continue;
+            for (const Sequence &sequence : sequences) {
+                if (sequence.valid)
+                    continue;
+                damaged = bytes;
+                damaged.insert(i, sequence.bytes);
+                EXPECT_EQ(Utf8::decode(damaged.constData(), damaged.size()), std::nullopt) << sequence.name;
+            }
+        }
+    }
+}
+
 // Random text over every length class, checked against Qt's converter, which agrees on valid input.
 TEST(Utf8, RoundTripsRandomTextOfMixedWidths) {
     std::mt19937 random(7);
@@ -77,6 +110,26 @@ TEST(Utf8, RoundTripsRandomTextOfMixedWidths) {
         ASSERT_TRUE(bytes.has_value());
         EXPECT_EQ(*bytes, text.toUtf8());
         EXPECT_EQ(Utf8::decode(bytes->constData(), bytes->size()), text);
+    }
+}
+
+// Valid characters with stray bytes sprinkled in, judged against ICU's strict UTF-8 converter.
+TEST(Utf8, AgreesWithIcuOnRandomDamagedText) {
+    std::mt19937 random(11);
+    const QByteArray pieces[] = {"a", "  ", "\xD0\xB6", "\xE6\x97\xA5", "\xF0\x9F\x98\x80", "\xC3\xA9"};
+    IcuConverter icu("UTF-8");
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        const int length = int(random() % 120);
+        for (int i = 0; i < length; ++i) {
+            if (random() % 40 == 0)
+                bytes += char(random() & 0xFF);
+            else
+                bytes += pieces[random() % std::size(pieces)];
+        }
+        SCOPED_TRACE(bytes.toHex().constData());
+        EXPECT_EQ(Utf8::decode(bytes.constData(), bytes.size()),
+                  icu.toUnicode(bytes.constData(), bytes.size()));
     }
 }
 
