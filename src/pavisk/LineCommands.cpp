@@ -12,11 +12,6 @@ namespace LineCommands {
 
 namespace {
 
-Range clamped(Range selection, qint64 length) {
-    const qint64 start = std::clamp<qint64>(selection.location, 0, length);
-    return {start, std::clamp<qint64>(selection.length, 0, length - start)};
-}
-
 // Joins `contents` (a subset or reordering of `lines`) so that the i-th line keeps the i-th
 // original terminator and the last one keeps the original last terminator.
 QString joined(QStringView text, const QList<TextLine> &lines, const QList<QStringView> &contents) {
@@ -40,7 +35,8 @@ QList<QStringView> contentsOf(QStringView text, const QList<TextLine> &lines) {
 
 // After a rewrite of the whole region: a selection covers the result, a caret stays put.
 Range selectionAfterRewrite(Range selection, qint64 length) {
-    return selection.length > 0 ? Range(0, length) : clamped(Range(selection.location, 0), length);
+    return selection.length > 0 ? Range(0, length)
+                                : TextRegions::clamped(Range(selection.location, 0), length);
 }
 
 QString concatenated(std::initializer_list<QStringView> parts) {
@@ -90,7 +86,7 @@ std::optional<TextEdit> unique(QStringView region, Range selection) {
 }
 
 std::optional<TextEdit> duplicateLine(QStringView region, Range selection) {
-    selection = clamped(selection, region.size());
+    selection = TextRegions::clamped(selection, region.size());
     if (selection.length > 0) {
         const QString copy = region.mid(selection.location, selection.length).toString();
         return TextEdit{{selection.end(), 0}, copy, {selection.end(), selection.length}};
@@ -109,7 +105,7 @@ std::optional<TextEdit> duplicateLine(QStringView region, Range selection) {
 }
 
 std::optional<TextEdit> moveUp(QStringView region, Range selection) {
-    selection = clamped(selection, region.size());
+    selection = TextRegions::clamped(selection, region.size());
     const Range block = TextLines::lineRange(region, selection);
     if (block.location == 0)
         return std::nullopt;
@@ -129,7 +125,7 @@ std::optional<TextEdit> moveUp(QStringView region, Range selection) {
 }
 
 std::optional<TextEdit> moveDown(QStringView region, Range selection) {
-    selection = clamped(selection, region.size());
+    selection = TextRegions::clamped(selection, region.size());
     const Range block = TextLines::lineRange(region, selection);
     if (block.end() >= region.size())
         return std::nullopt;

@@ -6,7 +6,7 @@
 namespace LineEndingCommands {
 
 std::optional<TextEdit> removeLineEndingsInSelection(QStringView region, Range selection) {
-    const Range selected = Range(0, region.size()).intersection(selection);
+    const Range selected = TextRegions::clamped(selection, region.size());
     EditList edits(region);
     for (qint64 i = selected.location; i < selected.end();) {
         const qint64 length = std::min<qint64>(TextLines::terminatorLengthAt(region, i), selected.end() - i);

@@ -5,8 +5,8 @@
 namespace SnippetCommands {
 
 std::optional<TextEdit> insertSnippet(QStringView region, Range selection, const QString &snippet) {
-    const qint64 start = std::clamp<qint64>(selection.location, 0, region.size());
-    const Range selected(start, std::clamp<qint64>(selection.length, 0, region.size() - start));
+    const Range selected = TextRegions::clamped(selection, region.size());
+    const qint64 start = selected.location;
     if (snippet.isEmpty() && selected.length == 0)
         return std::nullopt;
 

@@ -82,7 +82,7 @@ QString apply(const QString &text, StringTransform transform, const QLocale &loc
 
 std::optional<TextEdit> transform(QStringView region, Range selection, StringTransform transform,
                                   const QLocale &locale) {
-    const Range selected = Range(0, region.size()).intersection(selection);
+    const Range selected = TextRegions::clamped(selection, region.size());
     if (selected.length == 0)
         return std::nullopt;
     const QString before = region.mid(selected.location, selected.length).toString();

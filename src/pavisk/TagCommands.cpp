@@ -92,8 +92,8 @@ QList<QStringView> openElements(QStringView text) {
 } // namespace
 
 std::optional<TextEdit> closeTag(QStringView region, Range selection) {
-    const Range selected = Range(0, region.size()).intersection(selection);
-    const qint64 start = std::clamp<qint64>(selection.location, 0, region.size());
+    const Range selected = TextRegions::clamped(selection, region.size());
+    const qint64 start = selected.location;
     const QList<QStringView> open = openElements(region.left(start));
     if (open.isEmpty())
         return std::nullopt;
@@ -102,15 +102,15 @@ std::optional<TextEdit> closeTag(QStringView region, Range selection) {
 }
 
 std::optional<TextEdit> newTag(QStringView region, Range selection) {
-    const Range selected = Range(0, region.size()).intersection(selection);
-    const qint64 start = std::clamp<qint64>(selection.location, 0, region.size());
+    const Range selected = TextRegions::clamped(selection, region.size());
+    const qint64 start = selected.location;
     const QString wrapped =
         QStringLiteral("<>") + region.mid(start, selected.length).toString() + QStringLiteral("</>");
     return TextEdit{{start, selected.length}, wrapped, {start + 1, 0}};
 }
 
 std::optional<TextEdit> prepareForXML(QStringView region, Range selection) {
-    const Range selected = Range(0, region.size()).intersection(selection);
+    const Range selected = TextRegions::clamped(selection, region.size());
     if (selected.length == 0)
         return std::nullopt;
     QString escaped;

@@ -30,8 +30,7 @@ std::optional<TextEdit> between(QStringView before, const QString &afterText, Ra
 namespace TextRegions {
 
 Range regionRange(TextRegion region, Range selection, qint64 textLength, const LineRangeAt &lineRangeAt) {
-    const qint64 start = std::clamp<qint64>(selection.location, 0, textLength);
-    selection = {start, std::clamp<qint64>(selection.length, 0, textLength - start)};
+    selection = clamped(selection, textLength);
     switch (region) {
     case TextRegion::selection:
         return selection;

@@ -3,6 +3,7 @@
 #include "platform/core/Range.h"
 
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -37,6 +38,12 @@ enum class TextRegion {
 };
 
 namespace TextRegions {
+
+// `selection` moved and cut to lie within a text of `length` units.
+constexpr Range clamped(Range selection, qint64 length) noexcept {
+    const qint64 start = std::clamp<qint64>(selection.location, 0, length);
+    return {start, std::clamp<qint64>(selection.length, 0, length - start)};
+}
 
 // The line range (terminator included) of the line holding a UTF-16 index; an index at the text
 // length gives the last line, which is empty after a final terminator.
