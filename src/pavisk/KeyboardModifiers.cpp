@@ -4,26 +4,23 @@
 #include <QGuiApplication>
 #include <QInputEvent>
 #include <QThread>
-#include <mutex>
 
 std::atomic<int> KeyboardModifiers::s_lastSeen{0};
 
 void KeyboardModifiers::ensureInstalled() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        QCoreApplication *application = QCoreApplication::instance();
-        if (!application)
-            return;
-        // Created in the application's thread so that it filters there and dies with it.
-        QMetaObject::invokeMethod(
-            application,
-            [application] {
-                auto *recorder = new KeyboardModifiers;
-                recorder->setParent(application);
-                application->installEventFilter(recorder);
-            },
-            QThread::currentThread() == application->thread() ? Qt::DirectConnection : Qt::QueuedConnection);
-    });
+    static std::atomic<bool> installed{false};
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || installed.exchange(true))
+        return;
+    // Created in the application's thread so that it filters there and dies with it.
+    QMetaObject::invokeMethod(
+        application,
+        [application] {
+            auto *recorder = new KeyboardModifiers;
+            recorder->setParent(application);
+            application->installEventFilter(recorder);
+        },
+        QThread::currentThread() == application->thread() ? Qt::DirectConnection : Qt::QueuedConnection);
 }
 
 Qt::KeyboardModifiers KeyboardModifiers::current() {

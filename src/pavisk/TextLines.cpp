@@ -1,18 +1,11 @@
 #include "pavisk/TextLines.h"
 
+#include "platform/text/LineTerminator.h"
+
 namespace TextLines {
 
 bool isTerminator(QChar c) noexcept {
-    switch (c.unicode()) {
-    case u'\n':
-    case u'\r':
-    case u'\u0085':
-    case u'\u2028':
-    case u'\u2029':
-        return true;
-    default:
-        return false;
-    }
+    return LineTerminator::isLineTerminator(c.unicode());
 }
 
 bool isHorizontalSpace(QChar c) noexcept {

@@ -13,6 +13,7 @@ TEST(IndentCommands, ShiftRightIndentsEveryLineWithContent) {
                     {"selection from a line start takes the indent in", "[a\n\nb]\nc", "[\ta\n\n\tb]\nc"},
                     {"CRLF selection inside lines", "x\r\na[b\r\nc]d", "x\r\n\ta[b\r\n\tc]d"},
                     {"the empty line after a final terminator", "a\n|", "a\n\t|"},
+                    {"the line after a selection's end is not touched", "[a\nb\n]c", "[\ta\n\tb\n]c"},
                 });
     EXPECT_EQ(runCommand("a|", IndentCommands::shiftRightRegion,
                          [](QStringView r, Range s) { return IndentCommands::shiftRight(r, s, QString()); }),

@@ -47,6 +47,7 @@ TEST(LineCommands, DuplicatesLineOrSelection) {
                     {"last line borrows the CRLF of the text", "a\r\nb|", "a\r\nb\r\nb|"},
                     {"single line gets LF", "x|", "x\nx|"},
                     {"selection copied behind itself", "a[bc]d", "abc[bc]d"},
+                    {"selected whole lines come out as lines", "[a\nb\n]c", "a\nb\n[a\nb\n]c"},
                 });
 }
 

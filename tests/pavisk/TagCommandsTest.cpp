@@ -16,6 +16,7 @@ TEST(TagCommands, ClosesInnermostOpenElement) {
             {"selection is replaced", "<a>[xyz]", "<a></a>|"},
             {"declaration and processing instruction", "<?xml version=\"1.0\"?><!DOCTYPE n><n>|",
              "<?xml version=\"1.0\"?><!DOCTYPE n><n></n>|"},
+            {"across CRLF lines", "<a>\r\n  <b/>\r\n|", "<a>\r\n  <b/>\r\n</a>|"},
             {"nothing open", "<a></a>|", ""},
             {"a less-than sign is no tag", "a < b|", ""},
         });
