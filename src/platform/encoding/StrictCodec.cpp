@@ -41,6 +41,14 @@ bool hasUnpairedSurrogate(QStringView text) noexcept {
     return false;
 }
 
+// Whole scan without an early exit, so it vectorises; failures are the rare case.
+bool fitsLatin1(QStringView text) noexcept {
+    char16_t bits = 0;
+    for (const QChar c : text)
+        bits |= c.unicode();
+    return bits <= 0xFF;
+}
+
 std::optional<QString> decodeWith(const char *converterName, const char *data, qsizetype size) {
     IcuConverter converter(converterName);
     return converter.toUnicode(data, size);
@@ -113,7 +121,7 @@ std::optional<QByteArray> StrictCodec::encode(QStringView text, Encoding encodin
     case utf8:
         return Utf8::encode(text);
     case isoLatin1:
-        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; }))
+        if (!fitsLatin1(text))
             return std::nullopt;
         return text.toLatin1();
     case utf16:
@@ -133,6 +141,6 @@ bool StrictCodec::canBeConverted(QStringView text, Encoding encoding) {
     if (isUnicodeForm(encoding))
         return !hasUnpairedSurrogate(text);
     if (encoding == isoLatin1)
-        return std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; });
+        return fitsLatin1(text);
     return encode(text, encoding).has_value();
 }

@@ -1,5 +1,6 @@
 #include "platform/encoding/Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -155,6 +156,38 @@ constexpr bool isSurrogate(char16_t u) noexcept {
     return (u & 0xF800) == 0xD800;
 }
 
+// UTF-8 length of UTF-16 units: three bytes each, one less below U+0800, one less again below
+// U+0080, and one less for a surrogate half (a pair makes four).
+qsizetype encodedLength(const char16_t *units, qsizetype size) noexcept {
+    qsizetype length = 3 * size;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // The compares give -1 per lane; 16-bit sums are flushed before they can overflow.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ones = _mm_set1_epi16(1);
+    while (size - i >= 8) {
+        __m128i sums = zero;
+        const qsizetype stop = std::min<qsizetype>(size - (size - i) % 8, i + 8 * 8192);
+        for (; i < stop; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+            const __m128i high = _mm_and_si128(v, _mm_set1_epi16(short(0xF800)));
+            sums =
+                _mm_add_epi16(sums, _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), zero));
+            sums = _mm_add_epi16(sums, _mm_cmpeq_epi16(high, zero));
+            sums = _mm_add_epi16(sums, _mm_cmpeq_epi16(high, _mm_set1_epi16(short(0xD800))));
+        }
+        alignas(16) qint32 parts[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(parts), _mm_madd_epi16(sums, ones));
+        length += qsizetype(parts[0]) + parts[1] + parts[2] + parts[3];
+    }
+#endif
+    for (; i < size; ++i) {
+        const char16_t u = units[i];
+        length -= (u < 0x80) + (u < 0x800) + isSurrogate(u);
+    }
+    return length;
+}
+
 } // namespace
 
 qsizetype Utf8::asciiPrefixLength(const char *data, qsizetype size) noexcept {
@@ -238,13 +271,8 @@ std::optional<QString> Utf8::decode(const char *data, qsizetype size) {
 std::optional<QByteArray> Utf8::encode(QStringView text) {
     const auto *const units = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype size = text.size();
-    // Exact length first, so the output is allocated once at its size; a surrogate half counts
-    // two bytes, a pair four.
-    qsizetype length = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t u = units[i];
-        length += 1 + (u >= 0x80) + (u >= 0x800) - isSurrogate(u);
-    }
+    // Exact length first, so the output is allocated once at its size.
+    const qsizetype length = encodedLength(units, size);
     if (length > std::numeric_limits<int>::max() - 64)
         return std::nullopt;
     QByteArray bytes(int(length), Qt::Uninitialized);
