@@ -66,11 +66,14 @@ const ColorRuns noRuns;
 
 } // namespace
 
+// The cache covers the paragraphs coloured so far and grows with the colouring, so opening a huge
+// text costs only what is coloured. Every paragraph beyond it is pending.
 struct ColoringEngine::Private {
     const LineProvider &lines;
     std::unique_ptr<RunCollector> collector;
     ParagraphCache cache;
     PendingSpans pending;
+    int count = 0;
     int colored = 0;
 
     explicit Private(const LineProvider &lines)
@@ -78,10 +81,18 @@ struct ColoringEngine::Private {
 
     void reset() {
         cache = ParagraphCache();
-        const int count = std::max(lines.paragraphCount(), 0);
-        cache.replace(0, 0, count);
+        count = std::max(lines.paragraphCount(), 0);
         pending.reset(count);
         colored = 0;
+    }
+
+    // Geometric growth: few moves of the edit gap to the end while a large text is first coloured.
+    ParagraphEntry &entry(int index) {
+        const int cached = cache.size();
+        if (index >= cached)
+            cache.replace(cached, 0,
+                          std::min(count - cached, std::max({index + 1 - cached, cached / 2, 4096})));
+        return cache[index];
     }
 };
 
@@ -103,19 +114,25 @@ bool ColoringEngine::colorsAnything() const {
 void ColoringEngine::paragraphsReplaced(int first, int removed, int inserted) {
     if (!d->collector)
         return;
-    const int oldCount = d->cache.size();
-    if (first < 0 || removed < 0 || inserted < 0 || first + removed > oldCount ||
-        oldCount - removed + inserted != d->lines.paragraphCount()) {
+    if (first < 0 || removed < 0 || inserted < 0 || first + removed > d->count ||
+        d->count - removed + inserted != d->lines.paragraphCount()) {
         qCWarning(lcVintrel) << "Paragraph change" << first << removed << inserted << "does not fit"
-                             << oldCount << "paragraphs; colouring again from the start";
+                             << d->count << "paragraphs; colouring again from the start";
         d->reset();
         return;
     }
-    d->cache.replace(first, removed, inserted);
+    const int cached = d->cache.size();
     d->pending.replace(first, removed, inserted);
+    d->count += inserted - removed;
+    if (first + removed <= cached) {
+        d->cache.replace(first, removed, inserted);
+    } else if (first < cached) {
+        // The change runs past the cache, so everything after it was pending already.
+        d->cache.replace(first, cached - first, 0);
+    }
     // A removal that inserts nothing joins two coloured neighbours whose states were never
     // compared: the one after the gap must be looked at again.
-    if (inserted == 0 && first < d->cache.size())
+    if (inserted == 0 && first < d->count)
         d->pending.replace(first, 1, 1);
     d->colored = std::min(d->colored, first);
 }
@@ -129,13 +146,13 @@ ColoringPass ColoringEngine::colorUntil(int end, int budget) {
     ColoringPass pass;
     if (!d->collector)
         return pass;
-    const int count = d->cache.size();
+    const int count = d->count;
     end = std::min(end, count);
     int index = d->colored;
     KSyntaxHighlighting::State state = index > 0 ? d->cache[index - 1].output : KSyntaxHighlighting::State();
     pass.first = pass.end = index;
     while (index < end && budget > 0) {
-        ParagraphEntry &entry = d->cache[index];
+        ParagraphEntry &entry = d->entry(index);
         if (!d->pending.contains(index) && entry.input == state) {
             // Same text, same state in: everything up to the next changed paragraph stands.
             index = d->pending.nextFrom(index, count);
@@ -171,7 +188,7 @@ int ColoringEngine::coloredCount() const {
 }
 
 bool ColoringEngine::isComplete() const {
-    return coloredCount() >= d->lines.paragraphCount();
+    return !d->collector || d->colored >= d->count;
 }
 
 const ColorRuns &ColoringEngine::runs(int paragraph) const {

@@ -160,40 +160,45 @@ TEST(ColoringEngine, LongParagraphIsPlainAndCarriesTheStateBeforeIt) {
     EXPECT_EQ(roleAt(engine, 4, 0), ColorRole::api);
 }
 
+// Random edits between partial colourings, on a short text and on one longer than the part the
+// engine keeps after colouring a first page; every so often the result must equal a fresh colouring.
 TEST(ColoringEngine, EditsInAnyOrderEndAsAFreshColoring) {
     const QStringList pieces{
         QStringLiteral("/* a"),         QStringLiteral("b */ int x;"), QStringLiteral("char *s = \"q\";"),
         QStringLiteral("// c"),         QStringLiteral("#define X 1"), QString(),
         QStringLiteral("return \"s\\"), QStringLiteral("tail\";")};
-    std::mt19937 random(7);
-    auto piece = [&] { return pieces.at(int(random() % pieces.size())); };
-    QStringList lines;
-    for (int i = 0; i < 60; ++i)
-        lines << piece();
-    Paragraphs text(lines);
-    ColoringEngine engine(named("C"), text);
-    engine.colorUntil(20);
-    for (int step = 0; step < 300; ++step) {
-        SCOPED_TRACE(step);
-        const int count = text.paragraphCount();
-        const int first = int(random() % count);
-        const int removed = std::min(int(random() % 3), count - first);
-        QStringList inserted;
-        for (int i = int(random() % 3); i > 0; --i)
-            inserted << piece();
-        if (removed == int(text.lines().size()) && inserted.isEmpty())
-            inserted << piece();
-        text.replace(engine, first, removed, inserted);
-        // Colour a little now and then, as a view and an idle slice would.
-        if (step % 3 == 0)
-            engine.colorUntil(int(random() % (text.paragraphCount() + 1)), int(random() % 8) + 1);
-        if (step % 25 == 0) {
-            engine.colorUntil(INT_MAX);
-            expectSameAsFresh(engine, named("C"), text);
+    for (const int size : {60, 9000}) {
+        SCOPED_TRACE(size);
+        std::mt19937 random(7);
+        auto piece = [&] { return pieces.at(int(random() % pieces.size())); };
+        QStringList lines;
+        for (int i = 0; i < size; ++i)
+            lines << piece();
+        Paragraphs text(lines);
+        ColoringEngine engine(named("C"), text);
+        engine.colorUntil(20);
+        for (int step = 0; step < 300; ++step) {
+            SCOPED_TRACE(step);
+            const int count = text.paragraphCount();
+            const int first = int(random() % count);
+            const int removed = std::min(int(random() % (step % 10 == 0 ? 3000 : 3)), count - first);
+            QStringList inserted;
+            for (int i = int(random() % 3); i > 0; --i)
+                inserted << piece();
+            if (removed == count && inserted.isEmpty())
+                inserted << piece();
+            text.replace(engine, first, removed, inserted);
+            // Colour a little now and then, as a view and an idle slice would.
+            if (step % 3 == 0)
+                engine.colorUntil(int(random() % (text.paragraphCount() + 1)), int(random() % 8) + 1);
+            if (step % 25 == 0) {
+                engine.colorUntil(INT_MAX);
+                expectSameAsFresh(engine, named("C"), text);
+            }
         }
+        engine.colorUntil(INT_MAX);
+        expectSameAsFresh(engine, named("C"), text);
     }
-    engine.colorUntil(INT_MAX);
-    expectSameAsFresh(engine, named("C"), text);
 }
 
 TEST(ColoringEngine, ChangeThatDoesNotFitStartsAgain) {
