@@ -3,6 +3,7 @@
 #include "platform/encoding/EncodingAttribute.h"
 #include "platform/encoding/StrictCodec.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -84,6 +85,15 @@ TEST(EncodingTable, FindsEncodingsByCharsetNameAndAlias) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(EncodingTable::fromCharsetName(c.name), c.encoding);
     }
+}
+
+TEST(EncodingTable, DefaultCStringEncodingFollowsTheLocale) {
+    const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+    ASSERT_TRUE(std::setlocale(LC_CTYPE, "C.UTF-8"));
+    EXPECT_EQ(EncodingTable::defaultCStringEncoding(), Encodings::utf8);
+    ASSERT_TRUE(std::setlocale(LC_CTYPE, "C"));
+    EXPECT_EQ(EncodingTable::defaultCStringEncoding(), Encodings::ascii);
+    std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 TEST(EncodingAttribute, WritesNameAndNumberAndReadsThemBack) {

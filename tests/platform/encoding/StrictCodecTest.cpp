@@ -1,5 +1,7 @@
 #include "platform/encoding/StrictCodec.h"
 
+#include "platform/encoding/ByteOrderMark.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -7,6 +9,27 @@ namespace {
 using namespace Encodings;
 
 const QString hello = QStringLiteral("h\u00E9llo");
+
+TEST(ByteOrderMark, NamesTheEncodingOfEachMark) {
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        Encoding encoding;
+    } cases[] = {
+        {"UTF-8", "\xEF\xBB\xBF" "a", utf8},
+        {"UTF-8 cut short", "\xEF\xBB", none},
+        {"UTF-16 little-endian", QByteArray("\xFF\xFE" "a\0", 4), utf16},
+        {"UTF-16 big-endian", "\xFE\xFF\0a", utf16BigEndian},
+        {"UTF-32 little-endian before UTF-16", QByteArray("\xFF\xFE\0\0", 4), utf32},
+        {"UTF-32 big-endian", QByteArray("\0\0\xFE\xFF", 4), utf32BigEndian},
+        {"no mark", "abc", none},
+        {"empty", QByteArray(), none},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ByteOrderMark::encodingOf(c.bytes), c.encoding);
+    }
+}
 
 TEST(StrictCodec, DecodesMarksAndByteOrder) {
     const struct {
