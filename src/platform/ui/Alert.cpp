@@ -1,0 +1,85 @@
+#include "platform/ui/Alert.h"
+
+#include "platform/core/Localized.h"
+#include "platform/ui/Window.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+std::vector<Alert *> &presented() {
+    static std::vector<Alert *> alerts;
+    return alerts;
+}
+} // namespace
+
+Alert::Alert() = default;
+
+Alert::~Alert() {
+    auto &alerts = presented();
+    alerts.erase(std::remove(alerts.begin(), alerts.end(), this), alerts.end());
+}
+
+void Alert::beginSheetModalForWindow(Window *window, std::function<void(int)> completion) {
+    if (m_buttons.isEmpty())
+        m_buttons.append(LString("OK"));
+    m_completion = std::move(completion);
+    m_parent = window;
+    m_window = std::make_unique<Window>(Window::Kind::panel);
+    m_window->setTitle(m_message);
+
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    auto *message = new QLabel(m_message);
+    QFont bold = message->font();
+    bold.setBold(true);
+    message->setFont(bold);
+    message->setWordWrap(true);
+    layout->addWidget(message);
+    if (!m_informative.isEmpty()) {
+        auto *informative = new QLabel(m_informative);
+        informative->setWordWrap(true);
+        layout->addWidget(informative);
+    }
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    // The first button is the default one and sits at the trailing end, as desktops expect.
+    for (int i = int(m_buttons.size()) - 1; i >= 0; --i) {
+        auto *button = new QPushButton(m_buttons[i]);
+        button->setDefault(i == 0);
+        connect(button, &QPushButton::clicked, this, [this, i] { pressButton(i); });
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+    m_window->setContentView(content);
+    m_window->widget()->adjustSize();
+
+    presented().push_back(this);
+    if (window) {
+        window->beginSheet(m_window.get());
+    } else {
+        m_window->widget()->setWindowModality(Qt::ApplicationModal);
+        m_window->makeKeyAndOrderFront(nullptr);
+    }
+}
+
+std::vector<Alert *> Alert::presentedAlerts() {
+    return presented();
+}
+
+void Alert::pressButton(int index) {
+    if (m_answered || index < 0 || index >= int(m_buttons.size()))
+        return;
+    m_answered = true;
+    auto &alerts = presented();
+    alerts.erase(std::remove(alerts.begin(), alerts.end(), this), alerts.end());
+    if (m_parent)
+        m_parent->endSheet(m_window.get());
+    m_window->orderOut(nullptr);
+    if (auto completion = std::move(m_completion))
+        completion(firstButtonReturn + index);
+    deleteLater();
+}

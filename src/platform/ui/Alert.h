@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Window;
+
+// A question with buttons, shown as a sheet on a window (or as a modal panel without one). The
+// answer arrives in the completion: firstButtonReturn for the first button added, then +1 each.
+// The alert deletes itself once answered.
+class Alert final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int firstButtonReturn = 1000;
+
+    Alert();
+    ~Alert() override;
+
+    void setMessageText(const QString &text) { m_message = text; }
+    QString messageText() const { return m_message; }
+    void setInformativeText(const QString &text) { m_informative = text; }
+    QString informativeText() const { return m_informative; }
+    void addButtonWithTitle(const QString &title) { m_buttons.append(title); }
+    QStringList buttonTitles() const { return m_buttons; }
+
+    void beginSheetModalForWindow(Window *window, std::function<void(int)> completion);
+    // The alerts on screen, oldest first.
+    static std::vector<Alert *> presentedAlerts();
+    // Answers as if the button at `index` had been pressed.
+    void pressButton(int index);
+
+private:
+    QString m_message;
+    QString m_informative;
+    QStringList m_buttons;
+    std::unique_ptr<Window> m_window;
+    QPointer<Window> m_parent;
+    std::function<void(int)> m_completion;
+    bool m_answered = false;
+};

@@ -1,0 +1,481 @@
+#include "platform/ui/Document.h"
+
+#include "platform/core/Dispatch.h"
+#include "platform/core/Localized.h"
+#include "platform/core/OperationQueue.h"
+#include "platform/core/UndoManager.h"
+#include "platform/files/FileReader.h"
+#include "platform/files/SafeSaver.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/DocumentController.h"
+#include "platform/ui/FileWatcher.h"
+#include "platform/ui/SavePanel.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowController.h"
+
+#include <QFileInfo>
+#include <memory>
+
+namespace {
+PlatformError fileError(int code, const QString &format, const QString &name, const QString &reason) {
+    return {PlatformError::platformDomain, code, LFString(format, name), reason};
+}
+} // namespace
+
+Document::Document(QObject *parent)
+    : QObject(parent)
+    , m_undoManager(std::make_unique<UndoManager>())
+    , m_saveQueue(std::make_unique<OperationQueue>(QStringLiteral("Document save queue"), 1))
+    , m_watcher(std::make_unique<FileWatcher>()) {
+    connect(m_undoManager.get(), &UndoManager::changed, this,
+            [this](UndoManager::Change kind) { updateChangeCount(ChangeType(int(kind))); });
+    connect(m_watcher.get(), &FileWatcher::fileChanged, this, &Document::fileChangedOnDisk);
+    connect(m_watcher.get(), &FileWatcher::fileDeleted, this, &Document::fileDeletedOnDisk);
+}
+
+Document::~Document() {
+    // Waits for a write in progress, so that the file is never left half-handled.
+    m_saveQueue.reset();
+    m_windowControllers.clear();
+}
+
+void Document::setFileURL(const QUrl &url) {
+    m_fileURL = url;
+    m_watcher->watch(url.isLocalFile() ? url.toLocalFile() : QString());
+    m_fileMissing = false;
+    for (const auto &controller : m_windowControllers)
+        controller->synchronizeWindowTitleWithDocumentName();
+}
+
+QDateTime Document::fileModificationDate() const {
+    return m_watcher->knownDate();
+}
+
+QString Document::displayName() const {
+    if (m_fileURL.isValid() && !m_fileURL.isEmpty())
+        return QFileInfo(m_fileURL.path()).fileName();
+    const QString untitled = LString("Untitled");
+    return m_untitledNumber <= 1 ? untitled : untitled + QLatin1Char(' ') + QString::number(m_untitledNumber);
+}
+
+void Document::updateChangeCount(ChangeType change) {
+    switch (change & ~changeDiscardable) {
+    case changeDone:
+    case changeRedone:
+        ++m_changeCount;
+        break;
+    case changeUndone:
+        --m_changeCount;
+        break;
+    case changeCleared:
+    case changeReadOtherContents:
+    case changeAutosaved:
+        m_savedChangeCount = m_changeCount;
+        m_fileMissing = false;
+        break;
+    default:
+        break;
+    }
+    changeCountDidChange();
+    if (change == changeDone || change == changeUndone || change == changeRedone)
+        scheduleAutosave();
+}
+
+bool Document::isDocumentEdited() const {
+    return m_changeCount != m_savedChangeCount || m_fileMissing;
+}
+
+void Document::changeCountDidChange() {
+    for (const auto &controller : m_windowControllers)
+        if (controller->isWindowLoaded())
+            controller->window()->setDocumentEdited(isDocumentEdited());
+}
+
+void Document::scheduleAutosave() {
+    if (!autosavesInPlace() || m_fileURL.isEmpty())
+        return;
+    const quint64 generation = ++m_autosaveGeneration;
+    Delay(autosaveDelay, this, [this, generation] {
+        if (generation == m_autosaveGeneration)
+            autosaveWithCompletion({});
+    });
+}
+
+std::vector<WindowController *> Document::windowControllers() const {
+    std::vector<WindowController *> result;
+    for (const auto &controller : m_windowControllers)
+        result.push_back(controller.get());
+    return result;
+}
+
+void Document::addWindowController(std::unique_ptr<WindowController> controller) {
+    WindowController *added = controller.get();
+    m_windowControllers.push_back(std::move(controller));
+    added->setDocument(this);
+}
+
+void Document::removeWindowController(WindowController *controller) {
+    for (auto it = m_windowControllers.begin(); it != m_windowControllers.end(); ++it) {
+        if (it->get() != controller)
+            continue;
+        std::unique_ptr<WindowController> removed = std::move(*it);
+        m_windowControllers.erase(it);
+        removed->setDocument(nullptr);
+        // It may be in the middle of a call from its window.
+        removed.release()->deleteLater();
+        return;
+    }
+}
+
+void Document::makeWindowControllers() {
+    addWindowController(std::make_unique<WindowController>());
+}
+
+void Document::showWindows() {
+    for (const auto &controller : m_windowControllers)
+        controller->showWindow(this);
+}
+
+Window *Document::windowForSheet() const {
+    for (const auto &controller : m_windowControllers)
+        if (controller->isWindowLoaded())
+            return controller->window();
+    return nullptr;
+}
+
+bool Document::canConcurrentlyReadDocumentsOfType(const QString &) const {
+    return false;
+}
+
+bool Document::readFromURL(const QUrl &url, const QString &type, PlatformError *error) {
+    const FileResult<QByteArray> read = FileReader::readAll(url.toLocalFile());
+    if (!read) {
+        if (error)
+            *error = fileError(PlatformError::fileRead, LString("The document “%@” could not be opened."),
+                               QFileInfo(url.path()).fileName(), read.error().reason());
+        return false;
+    }
+    return readFromData(read.value(), type, error);
+}
+
+bool Document::readFromData(const QByteArray &, const QString &type, PlatformError *error) {
+    if (error)
+        *error = {PlatformError::platformDomain, PlatformError::unsupportedType,
+                  LFString(LString("Documents of type %@ cannot be read."), type)};
+    return false;
+}
+
+std::optional<QByteArray> Document::dataOfType(const QString &type, PlatformError *error) {
+    if (error)
+        *error = {PlatformError::platformDomain, PlatformError::unsupportedType,
+                  LFString(LString("Documents of type %@ cannot be written."), type)};
+    return std::nullopt;
+}
+
+bool Document::autosavesInPlace() const {
+    return false;
+}
+
+std::optional<QString> Document::fileNameExtensionForType(const QString &type, SaveOperation) const {
+    if (const DocumentType *known = DocumentController::shared().documentType(type))
+        if (!known->extensions.isEmpty())
+            return known->extensions.first();
+    return std::nullopt;
+}
+
+bool Document::prepareSavePanel(SavePanel &) {
+    return true;
+}
+
+void Document::saveToURL(const QUrl &url, const QString &type, SaveOperation operation,
+                         Completion completion) {
+    PlatformError error;
+    std::optional<QByteArray> data = dataOfType(type, &error);
+    if (!data) {
+        if (completion)
+            completion(error);
+        return;
+    }
+    // Saving over a file another program changed since we read it would lose its changes.
+    const bool overwritesOutsideChange =
+        operation != SaveOperation::saveTo && url == m_fileURL && m_watcher->knownDate().isValid() &&
+        QFileInfo::exists(url.toLocalFile()) && m_watcher->hasChangedOnDisk();
+    if (!overwritesOutsideChange) {
+        writeData(url, type, operation, std::move(*data), std::move(completion));
+        return;
+    }
+    auto *alert = new Alert;
+    alert->setMessageText(
+        LFString(LString("The file for “%@” has been changed by another application."), displayName()));
+    alert->setInformativeText(LString("Saving will replace the changes made by the other application."));
+    alert->addButtonWithTitle(LString("Save Anyway"));
+    alert->addButtonWithTitle(LString("Cancel"));
+    QPointer<Document> self(this);
+    alert->beginSheetModalForWindow(windowForSheet(), [self, url, type, operation, data = std::move(*data),
+                                                       completion](int response) mutable {
+        if (!self)
+            return;
+        if (response == Alert::firstButtonReturn)
+            self->writeData(url, type, operation, std::move(data), std::move(completion));
+        else if (completion)
+            completion(PlatformError::cancelled());
+    });
+}
+
+void Document::writeData(const QUrl &url, const QString &type, SaveOperation operation, QByteArray data,
+                         Completion completion) {
+    const qint64 token = m_changeCount;
+    const QString path = url.toLocalFile();
+    auto result = std::make_shared<std::optional<FileError>>();
+    ++m_savesInFlight;
+    QPointer<Document> self(this);
+    m_saveQueue->addOperation(
+        [path, data = std::move(data), result](const Operation &) { *result = SafeSaver::save(path, data); },
+        [self, url, type, operation, token, result, completion] {
+            if (!self) {
+                if (completion)
+                    completion(std::nullopt);
+                return;
+            }
+            --self->m_savesInFlight;
+            if (*result) {
+                if (completion)
+                    completion(fileError(PlatformError::fileWrite,
+                                         LString("The document “%@” could not be saved."),
+                                         self->displayName(), (*result)->reason()));
+                return;
+            }
+            if (operation != SaveOperation::saveTo) {
+                if (url != self->m_fileURL)
+                    self->setFileURL(url);
+                else
+                    self->m_watcher->noteCurrentDate();
+                self->setFileType(type);
+                // Edits made while the bytes were written stay unsaved.
+                if (token == self->m_changeCount)
+                    self->updateChangeCount(operation == SaveOperation::autosaveInPlace ? changeAutosaved
+                                                                                        : changeCleared);
+                else {
+                    self->m_savedChangeCount = token;
+                    self->changeCountDidChange();
+                }
+            }
+            if (completion)
+                completion(std::nullopt);
+        });
+}
+
+void Document::saveDocumentWithCompletion(Completion completion) {
+    if (m_fileURL.isEmpty()) {
+        runSavePanel(SaveOperation::saveAs, std::move(completion));
+        return;
+    }
+    saveToURL(m_fileURL, m_fileType, SaveOperation::save, std::move(completion));
+}
+
+void Document::autosaveWithCompletion(Completion completion) {
+    if (!autosavesInPlace() || m_fileURL.isEmpty() || !isDocumentEdited() || m_fileMissing) {
+        if (completion)
+            completion(std::nullopt);
+        return;
+    }
+    saveToURL(m_fileURL, m_fileType, SaveOperation::autosaveInPlace, std::move(completion));
+}
+
+void Document::runSavePanel(SaveOperation operation, Completion completion) {
+    auto *panel = new SavePanel;
+    QString name = m_fileURL.isEmpty() ? displayName() : QFileInfo(m_fileURL.path()).fileName();
+    if (m_fileURL.isEmpty())
+        if (const auto extension = fileNameExtensionForType(m_fileType, operation);
+            extension && !extension->isEmpty())
+            name += QLatin1Char('.') + *extension;
+    panel->setNameFieldStringValue(name);
+    if (m_fileURL.isLocalFile())
+        panel->setDirectoryURL(QUrl::fromLocalFile(QFileInfo(m_fileURL.toLocalFile()).absolutePath()));
+    if (!prepareSavePanel(*panel)) {
+        delete panel;
+        if (completion)
+            completion(PlatformError::cancelled());
+        return;
+    }
+    QPointer<Document> self(this);
+    panel->beginSheetModalForWindow(windowForSheet(), [self, panel, operation, completion](bool ok) {
+        if (!self)
+            return;
+        if (!ok) {
+            if (completion)
+                completion(PlatformError::cancelled());
+            return;
+        }
+        self->saveToURL(panel->url(), self->m_fileType, operation, completion);
+    });
+}
+
+void Document::saveDocument(QObject *) {
+    QPointer<Document> self(this);
+    saveDocumentWithCompletion([self](const std::optional<PlatformError> &error) {
+        if (self && error && !error->isUserCancelled())
+            self->presentError(*error);
+    });
+}
+
+void Document::saveDocumentAs(QObject *) {
+    QPointer<Document> self(this);
+    runSavePanel(SaveOperation::saveAs, [self](const std::optional<PlatformError> &error) {
+        if (self && error && !error->isUserCancelled())
+            self->presentError(*error);
+    });
+}
+
+void Document::saveDocumentTo(QObject *) {
+    QPointer<Document> self(this);
+    runSavePanel(SaveOperation::saveTo, [self](const std::optional<PlatformError> &error) {
+        if (self && error && !error->isUserCancelled())
+            self->presentError(*error);
+    });
+}
+
+void Document::revertDocumentToSaved(QObject *) {
+    PlatformError error;
+    if (!m_fileURL.isEmpty() && !revertToContentsOfURL(m_fileURL, m_fileType, &error))
+        presentError(error);
+}
+
+bool Document::revertToContentsOfURL(const QUrl &url, const QString &type, PlatformError *error) {
+    if (!readFromURL(url, type, error))
+        return false;
+    m_undoManager->removeAllActions();
+    m_watcher->noteCurrentDate();
+    updateChangeCount(changeCleared);
+    return true;
+}
+
+void Document::canClose(std::function<void(bool)> completion) {
+    if (!isDocumentEdited()) {
+        completion(true);
+        return;
+    }
+    if (autosavesInPlace() && !m_fileURL.isEmpty() && !m_fileMissing) {
+        QPointer<Document> self(this);
+        autosaveWithCompletion([self, completion](const std::optional<PlatformError> &error) {
+            if (self && error && !error->isUserCancelled())
+                self->presentError(*error);
+            completion(!error);
+        });
+        return;
+    }
+    if (Window *window = windowForSheet())
+        window->makeKeyAndOrderFront(nullptr);
+    auto *alert = new Alert;
+    alert->setMessageText(
+        LFString(LString("Do you want to save the changes made to the document “%@”?"), displayName()));
+    alert->setInformativeText(LString("Your changes will be lost if you don’t save them."));
+    alert->addButtonWithTitle(LString("Save"));
+    alert->addButtonWithTitle(LString("Cancel"));
+    alert->addButtonWithTitle(LString("Don’t Save"));
+    QPointer<Document> self(this);
+    alert->beginSheetModalForWindow(windowForSheet(), [self, completion](int response) {
+        if (!self) {
+            completion(true);
+            return;
+        }
+        switch (response - Alert::firstButtonReturn) {
+        case 0:
+            self->saveDocumentWithCompletion([self, completion](const std::optional<PlatformError> &error) {
+                if (self && error && !error->isUserCancelled())
+                    self->presentError(*error);
+                completion(!error);
+            });
+            break;
+        case 2:
+            completion(true);
+            break;
+        default:
+            completion(false);
+            break;
+        }
+    });
+}
+
+void Document::shouldCloseWindowController(WindowController *controller,
+                                           std::function<void(bool)> completion) {
+    QPointer<WindowController> closing(controller);
+    if (m_windowControllers.size() > 1) {
+        if (closing) {
+            closing->close();
+            removeWindowController(closing);
+        }
+        if (completion)
+            completion(true);
+        return;
+    }
+    QPointer<Document> self(this);
+    canClose([self, completion](bool shouldClose) {
+        if (self && shouldClose)
+            self->close();
+        if (completion)
+            completion(shouldClose);
+    });
+}
+
+void Document::close() {
+    if (m_closed)
+        return;
+    m_closed = true;
+    ++m_autosaveGeneration;
+    m_watcher->watch(QString());
+    while (!m_windowControllers.empty()) {
+        WindowController *controller = m_windowControllers.back().get();
+        controller->close();
+        removeWindowController(controller);
+    }
+    DocumentController::shared().removeDocument(this);
+}
+
+void Document::presentError(const PlatformError &error, std::function<void()> done) {
+    auto *alert = new Alert;
+    alert->setMessageText(error.localizedDescription());
+    alert->setInformativeText(error.localizedRecoverySuggestion());
+    alert->beginSheetModalForWindow(windowForSheet(), [done](int) {
+        if (done)
+            done();
+    });
+}
+
+void Document::fileChangedOnDisk() {
+    if (m_savesInFlight > 0 || m_closed || m_askingAboutDisk)
+        return;
+    m_fileMissing = false;
+    if (!isDocumentEdited()) {
+        PlatformError error;
+        if (!revertToContentsOfURL(m_fileURL, m_fileType, &error))
+            presentError(error);
+        return;
+    }
+    m_askingAboutDisk = true;
+    auto *alert = new Alert;
+    alert->setMessageText(
+        LFString(LString("The file for “%@” has been changed by another application."), displayName()));
+    alert->setInformativeText(LString("Do you want to keep your changes or revert to the version on disk?"));
+    alert->addButtonWithTitle(LString("Keep Changes"));
+    alert->addButtonWithTitle(LString("Revert"));
+    QPointer<Document> self(this);
+    alert->beginSheetModalForWindow(windowForSheet(), [self](int response) {
+        if (!self)
+            return;
+        self->m_askingAboutDisk = false;
+        if (response != Alert::firstButtonReturn + 1)
+            return;
+        PlatformError error;
+        if (!self->revertToContentsOfURL(self->m_fileURL, self->m_fileType, &error))
+            self->presentError(error);
+    });
+}
+
+void Document::fileDeletedOnDisk() {
+    if (m_savesInFlight > 0 || m_closed)
+        return;
+    // The text now exists only here: the document counts as edited so closing and quitting ask.
+    m_fileMissing = true;
+    changeCountDidChange();
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "platform/ui/PlatformError.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class FileWatcher;
+class OperationQueue;
+class SavePanel;
+class UndoManager;
+class Window;
+class WindowController;
+
+// One open document: its file, type and name, its undo manager and change count, its window
+// controllers, reading, saving (serialised per document, written through the safe-save layer off
+// the main thread), autosaving in place, the close review, and noticing other programs' changes
+// to its file. Subclasses override the read and write hooks and makeWindowControllers.
+class Document : public QObject {
+    Q_OBJECT
+
+public:
+    // The values are those of the platform's change kinds.
+    enum ChangeType {
+        changeDone = 0,
+        changeUndone = 1,
+        changeCleared = 2,
+        changeReadOtherContents = 3,
+        changeAutosaved = 4,
+        changeRedone = 5,
+        changeDiscardable = 256,
+    };
+    enum class SaveOperation { save, saveAs, saveTo, autosaveInPlace };
+    using Completion = std::function<void(const std::optional<PlatformError> &)>;
+
+    explicit Document(QObject *parent = nullptr);
+    ~Document() override;
+
+    QUrl fileURL() const { return m_fileURL; }
+    virtual void setFileURL(const QUrl &url);
+    QString fileType() const { return m_fileType; }
+    void setFileType(const QString &type) { m_fileType = type; }
+    // The date of the file as last read or saved by this document.
+    QDateTime fileModificationDate() const;
+
+    // The file's name, or "Untitled", "Untitled 2", ... for a document without a file.
+    QString displayName() const;
+    int untitledNumber() const noexcept { return m_untitledNumber; }
+    void setUntitledNumber(int number) { m_untitledNumber = number; }
+
+    UndoManager *undoManager() const { return m_undoManager.get(); }
+    // Done and redone add a change, undone takes one back, cleared and autosaved mark the
+    // current state as saved. The undo manager's steps arrive here.
+    virtual void updateChangeCount(ChangeType change);
+    bool isDocumentEdited() const;
+
+    std::vector<WindowController *> windowControllers() const;
+    // The document owns its window controllers.
+    void addWindowController(std::unique_ptr<WindowController> controller);
+    void removeWindowController(WindowController *controller);
+    // The default makes one plain window controller.
+    virtual void makeWindowControllers();
+    void showWindows();
+    // The window of the first window controller, where sheets go.
+    Window *windowForSheet() const;
+
+    // Reading. Called on a worker thread when canConcurrentlyReadDocumentsOfType answers true.
+    virtual bool canConcurrentlyReadDocumentsOfType(const QString &type) const;
+    // The default reads the whole file and hands it to readFromData.
+    virtual bool readFromURL(const QUrl &url, const QString &type, PlatformError *error);
+    virtual bool readFromData(const QByteArray &data, const QString &type, PlatformError *error);
+
+    // Writing. dataOfType runs on the main thread; the bytes are written off it.
+    virtual std::optional<QByteArray> dataOfType(const QString &type, PlatformError *error);
+    virtual void saveToURL(const QUrl &url, const QString &type, SaveOperation operation,
+                           Completion completion);
+    virtual bool autosavesInPlace() const;
+    // The extension a save panel proposes; the default is the type's first registered one.
+    virtual std::optional<QString> fileNameExtensionForType(const QString &type,
+                                                            SaveOperation operation) const;
+    // Set the panel up; false stops the save.
+    virtual bool prepareSavePanel(SavePanel &panel);
+    // Save in place, or through the save panel for a document without a file.
+    void saveDocumentWithCompletion(Completion completion);
+    // Writes an edited document with a file in place when autosavesInPlace; else nothing.
+    void autosaveWithCompletion(Completion completion);
+    // Seconds of editing pause before an autosave in place.
+    static constexpr double autosaveDelay = 5.0;
+
+    Q_INVOKABLE void saveDocument(QObject *sender);
+    Q_INVOKABLE void saveDocumentAs(QObject *sender);
+    Q_INVOKABLE void saveDocumentTo(QObject *sender);
+    Q_INVOKABLE void revertDocumentToSaved(QObject *sender);
+
+    // Closing. canClose asks "Save / Cancel / Don't Save" for an edited document (an autosaving
+    // one with a file is written instead) and answers whether the document may close.
+    void canClose(std::function<void(bool)> completion);
+    // Asked when a window controller's window is to close; closes the document (when it is its
+    // last window) once it may. The completion, if any, gets whether the window closed.
+    void shouldCloseWindowController(WindowController *controller, std::function<void(bool)> completion);
+    // Closes the windows and leaves the document controller, which releases the document.
+    virtual void close();
+    bool isClosed() const noexcept { return m_closed; }
+
+    // As a sheet on the document's window.
+    void presentError(const PlatformError &error, std::function<void()> done = {});
+
+    // Re-reads the file; the state becomes "saved".
+    bool revertToContentsOfURL(const QUrl &url, const QString &type, PlatformError *error);
+
+private:
+    void changeCountDidChange();
+    void scheduleAutosave();
+    void writeData(const QUrl &url, const QString &type, SaveOperation operation, QByteArray data,
+                   Completion completion);
+    void runSavePanel(SaveOperation operation, Completion completion);
+    void fileChangedOnDisk();
+    void fileDeletedOnDisk();
+
+    QUrl m_fileURL;
+    QString m_fileType;
+    int m_untitledNumber = 1;
+    std::unique_ptr<UndoManager> m_undoManager;
+    qint64 m_changeCount = 0;
+    qint64 m_savedChangeCount = 0;
+    bool m_fileMissing = false;
+    std::vector<std::unique_ptr<WindowController>> m_windowControllers;
+    std::unique_ptr<OperationQueue> m_saveQueue;
+    std::unique_ptr<FileWatcher> m_watcher;
+    int m_savesInFlight = 0;
+    quint64 m_autosaveGeneration = 0;
+    bool m_closed = false;
+    bool m_askingAboutDisk = false;
+};

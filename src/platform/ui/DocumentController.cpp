@@ -1,0 +1,393 @@
+#include "platform/ui/DocumentController.h"
+
+#include "platform/core/Dispatch.h"
+#include "platform/core/GeometryString.h"
+#include "platform/core/Localized.h"
+#include "platform/core/PropertyList.h"
+#include "platform/files/FileReader.h"
+#include "platform/files/SafeSaver.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/RecentDocuments.h"
+#include "platform/ui/StateCoder.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowController.h"
+#include "platform/ui/WindowList.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QStandardPaths>
+#include <algorithm>
+#include <memory>
+
+namespace {
+DocumentController *sharedController = nullptr;
+
+// Restored state comes from a file: bounded, and each entry checked before use.
+constexpr int maximumRestoredWindows = 200;
+} // namespace
+
+DocumentController::DocumentController() {
+    if (!sharedController)
+        sharedController = this;
+}
+
+DocumentController::~DocumentController() {
+    if (sharedController == this)
+        sharedController = nullptr;
+}
+
+DocumentController &DocumentController::shared() {
+    if (!sharedController)
+        new DocumentController; // lives to the end of the process
+    return *sharedController;
+}
+
+void DocumentController::registerDocumentType(DocumentType type) {
+    m_types.push_back(std::move(type));
+}
+
+const DocumentType *DocumentController::documentType(const QString &name) const {
+    for (const DocumentType &type : m_types)
+        if (type.name == name)
+            return &type;
+    return nullptr;
+}
+
+QString DocumentController::defaultType() const {
+    return m_types.empty() ? QString() : m_types.front().name;
+}
+
+QString DocumentController::typeForContentsOfURL(const QUrl &url) const {
+    const QString suffix = QFileInfo(url.path()).suffix();
+    for (const DocumentType &type : m_types)
+        if (type.extensions.contains(suffix, Qt::CaseInsensitive))
+            return type.name;
+    return defaultType();
+}
+
+std::vector<Document *> DocumentController::documents() const {
+    return m_documents;
+}
+
+Document *DocumentController::currentDocument() const {
+    return documentForWindow(WindowList::shared().mainWindow());
+}
+
+Document *DocumentController::documentForURL(const QUrl &url) const {
+    const QUrl wanted = url.adjusted(QUrl::NormalizePathSegments);
+    for (Document *document : m_documents)
+        if (!document->fileURL().isEmpty() &&
+            document->fileURL().adjusted(QUrl::NormalizePathSegments) == wanted)
+            return document;
+    return nullptr;
+}
+
+Document *DocumentController::documentForWindow(const Window *window) const {
+    if (!window || !window->windowController())
+        return nullptr;
+    Document *document = window->windowController()->document();
+    return std::find(m_documents.begin(), m_documents.end(), document) != m_documents.end() ? document
+                                                                                            : nullptr;
+}
+
+void DocumentController::openDocumentWithContentsOfURL(const QUrl &url, bool display,
+                                                       OpenCompletion completion) {
+    if (Document *open = documentForURL(url)) {
+        if (display)
+            open->showWindows();
+        if (completion)
+            completion(open, true, std::nullopt);
+        return;
+    }
+    auto waiting = m_opening.find(url);
+    if (waiting != m_opening.end()) {
+        waiting->push_back(std::move(completion));
+        return;
+    }
+    m_opening[url].push_back(std::move(completion));
+
+    const QString type = typeForContentsOfURL(url);
+    const DocumentType *known = documentType(type);
+    std::unique_ptr<Document> document = known && known->makeDocument ? known->makeDocument() : nullptr;
+    if (!document || !url.isLocalFile()) {
+        finishOpening(url, nullptr, display,
+                      PlatformError(PlatformError::platformDomain, PlatformError::unsupportedType,
+                                    LFString(LString("The document “%@” could not be opened."),
+                                             QFileInfo(url.path()).fileName())));
+        return;
+    }
+    document->setFileType(type);
+    if (!document->canConcurrentlyReadDocumentsOfType(type)) {
+        PlatformError error;
+        const bool ok = document->readFromURL(url, type, &error);
+        finishOpening(url, ok ? std::move(document) : nullptr, display,
+                      ok ? std::nullopt : std::optional(error));
+        return;
+    }
+    // The document moves to the worker for the read and back; nobody else sees it meanwhile.
+    QPointer<DocumentController> self(this);
+    Background([self, url, type, display, raw = document.release()] {
+        std::unique_ptr<Document> reading(raw);
+        PlatformError error;
+        const bool ok = reading->readFromURL(url, type, &error);
+        Main([self, url, display, ok, error, raw = reading.release()] {
+            std::unique_ptr<Document> read(raw);
+            if (self)
+                self->finishOpening(url, ok ? std::move(read) : nullptr, display,
+                                    ok ? std::nullopt : std::optional(error));
+        });
+    });
+}
+
+void DocumentController::finishOpening(const QUrl &url, std::unique_ptr<Document> document, bool display,
+                                       const std::optional<PlatformError> &error) {
+    std::vector<OpenCompletion> completions = m_opening.take(url);
+    Document *opened = nullptr;
+    if (document) {
+        opened = document.release();
+        opened->setFileURL(url);
+        addDocument(opened);
+        noteNewRecentDocumentURL(url);
+        if (display) {
+            opened->makeWindowControllers();
+            opened->showWindows();
+        }
+    }
+    QPointer<Document> alive(opened);
+    for (size_t i = 0; i < completions.size(); ++i)
+        if (completions[i])
+            completions[i](alive, i > 0 && alive, alive ? std::nullopt : error);
+}
+
+int DocumentController::nextUntitledNumber() const {
+    int number = 1;
+    for (;;) {
+        const bool used = std::any_of(m_documents.begin(), m_documents.end(), [number](Document *document) {
+            return document->fileURL().isEmpty() && document->untitledNumber() == number;
+        });
+        if (!used)
+            return number;
+        ++number;
+    }
+}
+
+Document *DocumentController::makeUntitledDocumentOfType(const QString &type, PlatformError *error) {
+    const DocumentType *known = documentType(type);
+    std::unique_ptr<Document> document = known && known->makeDocument ? known->makeDocument() : nullptr;
+    if (!document) {
+        if (error)
+            *error = {PlatformError::platformDomain, PlatformError::unsupportedType,
+                      LString("No document could be created.")};
+        return nullptr;
+    }
+    document->setFileType(type);
+    document->setUntitledNumber(nextUntitledNumber());
+    return document.release();
+}
+
+Document *DocumentController::openUntitledDocumentAndDisplay(bool display, PlatformError *error) {
+    Document *document = makeUntitledDocumentOfType(defaultType(), error);
+    if (!document)
+        return nullptr;
+    addDocument(document);
+    if (display) {
+        document->makeWindowControllers();
+        document->showWindows();
+    }
+    return document;
+}
+
+void DocumentController::addDocument(Document *document) {
+    if (!document || std::find(m_documents.begin(), m_documents.end(), document) != m_documents.end())
+        return;
+    document->setParent(this);
+    m_documents.push_back(document);
+    Q_EMIT documentsChanged();
+}
+
+void DocumentController::removeDocument(Document *document) {
+    const auto found = std::find(m_documents.begin(), m_documents.end(), document);
+    if (found == m_documents.end())
+        return;
+    m_documents.erase(found);
+    Q_EMIT documentsChanged();
+    document->deleteLater();
+}
+
+void DocumentController::newDocument(QObject *) {
+    PlatformError error;
+    if (!openUntitledDocumentAndDisplay(true, &error)) {
+        auto *alert = new Alert;
+        alert->setMessageText(error.localizedDescription());
+        alert->beginSheetModalForWindow(nullptr, {});
+    }
+}
+
+void DocumentController::openDocument(QObject *) {
+    auto *dialog = new QFileDialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    QPointer<DocumentController> self(this);
+    connect(dialog, &QFileDialog::filesSelected, this, [self](const QStringList &files) {
+        for (const QString &file : files)
+            if (self)
+                self->openDocumentWithContentsOfURL(
+                    QUrl::fromLocalFile(file), true,
+                    [](Document *, bool, const std::optional<PlatformError> &error) {
+                        if (error) {
+                            auto *alert = new Alert;
+                            alert->setMessageText(error->localizedDescription());
+                            alert->setInformativeText(error->localizedRecoverySuggestion());
+                            alert->beginSheetModalForWindow(nullptr, {});
+                        }
+                    });
+    });
+    dialog->open();
+}
+
+void DocumentController::clearRecentDocuments(QObject *) {
+    recentDocuments().clear();
+}
+
+void DocumentController::reviewUnsavedDocuments(std::function<void(bool)> completion) {
+    std::vector<QPointer<Document>> edited;
+    for (Document *document : m_documents)
+        if (document->isDocumentEdited())
+            edited.emplace_back(document);
+    // Each answer moves on to the next document; one cancel ends the review.
+    auto step = std::make_shared<std::function<void(size_t)>>();
+    *step = [edited, completion, step](size_t index) {
+        while (index < edited.size() && !edited[index])
+            ++index;
+        if (index == edited.size()) {
+            completion(true);
+            *step = nullptr;
+            return;
+        }
+        edited[index]->canClose([step, index, completion](bool mayClose) {
+            if (!mayClose) {
+                completion(false);
+                *step = nullptr;
+                return;
+            }
+            if (*step)
+                (*step)(index + 1);
+        });
+    };
+    (*step)(0);
+}
+
+void DocumentController::closeAllDocuments() {
+    const std::vector<Document *> open = m_documents;
+    for (Document *document : open)
+        document->close();
+}
+
+void DocumentController::autosaveAllDocuments(std::function<void()> done) {
+    auto remaining = std::make_shared<int>(1);
+    auto finished = [remaining, done] {
+        if (--*remaining == 0 && done)
+            done();
+    };
+    for (Document *document : m_documents)
+        if (document->autosavesInPlace() && document->isDocumentEdited() && !document->fileURL().isEmpty()) {
+            ++*remaining;
+            document->autosaveWithCompletion(
+                [finished](const std::optional<PlatformError> &) { finished(); });
+        }
+    finished();
+}
+
+RecentDocuments &DocumentController::recentDocuments() const {
+    if (!m_recent)
+        m_recent = std::make_unique<RecentDocuments>(RecentDocuments::standardFilePath());
+    return *m_recent;
+}
+
+void DocumentController::noteNewRecentDocumentURL(const QUrl &url) {
+    const DocumentType *type = documentType(typeForContentsOfURL(url));
+    recentDocuments().add(url, type && !type->mimeTypes.isEmpty() ? type->mimeTypes.first()
+                                                                  : QStringLiteral("text/plain"));
+}
+
+QList<QUrl> DocumentController::recentDocumentURLs() const {
+    return recentDocuments().urls();
+}
+
+QString DocumentController::sessionFilePath() {
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || QDir::isRelativePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return state + QStringLiteral("/Tervane/Session.json");
+}
+
+void DocumentController::saveSession() const {
+    QJsonArray windows;
+    std::vector<Window *> order = WindowList::shared().orderedWindows();
+    std::reverse(order.begin(), order.end());
+    for (Window *window : order) {
+        Document *document = documentForWindow(window);
+        if (!document || document->fileURL().isEmpty())
+            continue;
+        StateCoder coder;
+        window->windowController()->encodeRestorableState(coder);
+        QJsonObject entry;
+        entry.insert(QStringLiteral("url"), document->fileURL().toString(QUrl::FullyEncoded));
+        entry.insert(QStringLiteral("frame"), stringFromRect(QRectF(window->frame())));
+        entry.insert(QStringLiteral("state"), PropertyList::toJson(coder.values()));
+        windows.append(entry);
+    }
+    const QString path = sessionFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QJsonObject root;
+    root.insert(QStringLiteral("windows"), windows);
+    if (const auto error = SafeSaver::save(path, QJsonDocument(root).toJson()))
+        qWarning("Error: %s", qPrintable(error->message()));
+}
+
+void DocumentController::restoreSession(std::function<void()> done) {
+    const FileResult<QByteArray> read = FileReader::readAll(sessionFilePath());
+    const QJsonArray windows =
+        read ? QJsonDocument::fromJson(read.value()).object().value(QStringLiteral("windows")).toArray()
+             : QJsonArray();
+    auto remaining = std::make_shared<int>(1);
+    auto finished = [remaining, done] {
+        if (--*remaining == 0 && done)
+            done();
+    };
+    int count = 0;
+    for (const QJsonValue &value : windows) {
+        if (++count > maximumRestoredWindows) {
+            qWarning("Session: more than %d windows, the rest is skipped", maximumRestoredWindows);
+            break;
+        }
+        const QJsonObject entry = value.toObject();
+        const QUrl url(entry.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
+        if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile())
+            continue;
+        const QRect frame = rectFromString(entry.value(QStringLiteral("frame")).toString()).toRect();
+        const QVariant state = PropertyList::fromJson(entry.value(QStringLiteral("state")));
+        ++*remaining;
+        openDocumentWithContentsOfURL(
+            url, true,
+            [frame, state, finished](Document *document, bool, const std::optional<PlatformError> &) {
+                const auto controllers =
+                    document ? document->windowControllers() : std::vector<WindowController *>();
+                if (!controllers.empty()) {
+                    WindowController *controller = controllers.front();
+                    if (frame.width() > 0 && frame.height() > 0)
+                        controller->window()->setFrame(frame);
+                    controller->restoreState(StateCoder(state.toMap()));
+                }
+                finished();
+            });
+    }
+    finished();
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/ui/DocumentType.h"
+#include "platform/ui/PlatformError.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class Document;
+class RecentDocuments;
+class Window;
+
+// The application's documents: making, opening (reading off the main thread when the document
+// allows it), untitled names, the current document, recent documents, reviewing unsaved
+// documents and saving and replaying the open document windows across launches. The first
+// controller made in the process is the shared one; it lives to the end of the process.
+class DocumentController : public QObject {
+    Q_OBJECT
+
+public:
+    using OpenCompletion = std::function<void(Document *document, bool wasAlreadyOpen,
+                                              const std::optional<PlatformError> &error)>;
+
+    DocumentController();
+    ~DocumentController() override;
+
+    // The first controller made; made here when there is none yet.
+    static DocumentController &shared();
+
+    // The first type registered is the default one (untitled documents, unknown extensions).
+    void registerDocumentType(DocumentType type);
+    const DocumentType *documentType(const QString &name) const;
+    QString defaultType() const;
+    QString typeForContentsOfURL(const QUrl &url) const;
+
+    // Open documents, in the order they were added.
+    std::vector<Document *> documents() const;
+    // The document of the main window: the last document window made main, which stays main
+    // while a panel or another application is active.
+    Document *currentDocument() const;
+    Document *documentForURL(const QUrl &url) const;
+    Document *documentForWindow(const Window *window) const;
+
+    virtual void openDocumentWithContentsOfURL(const QUrl &url, bool display, OpenCompletion completion);
+    // The new document, or none with `error` set.
+    virtual Document *openUntitledDocumentAndDisplay(bool display, PlatformError *error);
+    Document *makeUntitledDocumentOfType(const QString &type, PlatformError *error);
+    // The controller takes ownership.
+    virtual void addDocument(Document *document);
+    // Releases the document (later in this turn's clean-up).
+    virtual void removeDocument(Document *document);
+
+    Q_INVOKABLE void newDocument(QObject *sender);
+    Q_INVOKABLE void openDocument(QObject *sender);
+    Q_INVOKABLE void clearRecentDocuments(QObject *sender);
+
+    // Asks about every edited document in turn (bringing its window forward); false as soon as
+    // one is cancelled. Documents that autosave in place are written instead.
+    void reviewUnsavedDocuments(std::function<void(bool)> completion);
+    void closeAllDocuments();
+    // Autosaves every document that asks for it (on deactivation and on quit).
+    void autosaveAllDocuments(std::function<void()> done = {});
+
+    RecentDocuments &recentDocuments() const;
+    void noteNewRecentDocumentURL(const QUrl &url);
+    QList<QUrl> recentDocumentURLs() const;
+
+    // The document windows on screen, back to front, with their frames and window controllers'
+    // states, in $XDG_STATE_HOME/Tervane/Session.json.
+    static QString sessionFilePath();
+    void saveSession() const;
+    // Reopens the saved windows; `done` runs once every one has been tried.
+    void restoreSession(std::function<void()> done);
+
+Q_SIGNALS:
+    void documentsChanged();
+
+private:
+    int nextUntitledNumber() const;
+    void finishOpening(const QUrl &url, std::unique_ptr<Document> document, bool display,
+                       const std::optional<PlatformError> &error);
+
+    std::vector<DocumentType> m_types;
+    std::vector<Document *> m_documents; // owned through the QObject tree
+    QHash<QUrl, std::vector<OpenCompletion>> m_opening;
+    mutable std::unique_ptr<RecentDocuments> m_recent;
+};

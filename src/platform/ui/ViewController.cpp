@@ -1,0 +1,190 @@
+#include "platform/ui/ViewController.h"
+
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/StoryboardSegue.h"
+#include "platform/ui/Window.h"
+
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+const char *const controllerProperty = "tervaneViewController";
+}
+
+ViewController::ViewController(QObject *parent)
+    : QObject(parent) {}
+
+ViewController::~ViewController() {
+    while (!m_presented.empty())
+        dismissViewController(m_presented.back().controller);
+    if (m_view) {
+        m_view->setProperty(controllerProperty, QVariant());
+        delete m_view.data();
+    }
+}
+
+ViewController *ViewController::forView(const QWidget *view) {
+    return view ? qobject_cast<ViewController *>(view->property(controllerProperty).value<QObject *>())
+                : nullptr;
+}
+
+QWidget *ViewController::view() {
+    if (!m_viewLoaded) {
+        m_viewLoaded = true;
+        loadView();
+        if (!m_view)
+            setView(new QWidget);
+        viewDidLoad();
+    }
+    return m_view;
+}
+
+void ViewController::loadView() {
+    setView(new QWidget);
+}
+
+void ViewController::setView(QWidget *view) {
+    if (m_view == view)
+        return;
+    if (m_view) {
+        m_view->removeEventFilter(this);
+        m_view->setProperty(controllerProperty, QVariant());
+    }
+    m_view = view;
+    m_viewLoaded = true;
+    if (view) {
+        view->setProperty(controllerProperty, QVariant::fromValue<QObject *>(this));
+        view->installEventFilter(this);
+    }
+}
+
+Window *ViewController::viewWindow() const {
+    return m_view ? Window::forWidget(m_view->window()) : nullptr;
+}
+
+bool ViewController::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_view) {
+        if (event->type() == QEvent::Show) {
+            viewWillAppear();
+            viewDidAppear();
+        } else if (event->type() == QEvent::Hide) {
+            viewWillDisappear();
+            viewDidDisappear();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+ViewController *ViewController::parentViewController() const {
+    return qobject_cast<ViewController *>(parent());
+}
+
+std::vector<ViewController *> ViewController::childViewControllers() const {
+    std::vector<ViewController *> result;
+    for (QObject *child : children())
+        if (auto *controller = qobject_cast<ViewController *>(child))
+            result.push_back(controller);
+    return result;
+}
+
+void ViewController::addChildViewController(std::unique_ptr<ViewController> child) {
+    child.release()->setParent(this);
+}
+
+void ViewController::removeChildViewController(ViewController *child) {
+    if (child && child->parent() == this)
+        delete child;
+}
+
+bool ViewController::performSegue(const QString &identifier, QObject *sender) {
+    if (!m_storyboard || !shouldPerformSegue(identifier, sender))
+        return false;
+    return m_storyboard->performSegue(identifier, this, sender);
+}
+
+bool ViewController::shouldPerformSegue(const QString &, QObject *) {
+    return true;
+}
+
+void ViewController::prepareForSegue(StoryboardSegue &, QObject *) {}
+
+void ViewController::presentAsSheet(std::unique_ptr<ViewController> controller) {
+    Window *parentWindow = viewWindow();
+    Window *sheet = present(std::move(controller), Presentation::sheet);
+    if (parentWindow)
+        parentWindow->beginSheet(sheet);
+    else
+        sheet->makeKeyAndOrderFront(nullptr);
+}
+
+void ViewController::presentAsModalWindow(std::unique_ptr<ViewController> controller) {
+    Window *window = present(std::move(controller), Presentation::modal);
+    window->widget()->setWindowModality(Qt::ApplicationModal);
+    window->makeKeyAndOrderFront(nullptr);
+}
+
+void ViewController::presentAsPopover(std::unique_ptr<ViewController> controller, const QRect &rect,
+                                      QWidget *anchor) {
+    Window *popover = present(std::move(controller), Presentation::popover);
+    QWidget *widget = popover->widget();
+    widget->adjustSize();
+    if (anchor) {
+        QPoint below =
+            anchor->mapToGlobal(QPoint(rect.center().x() - widget->width() / 2, rect.bottom() + 1));
+        const QScreen *screen = anchor->screen();
+        if (screen && below.y() + widget->height() > screen->availableGeometry().bottom())
+            below.setY(anchor->mapToGlobal(rect.topLeft()).y() - widget->height());
+        widget->move(below);
+    }
+    popover->makeKeyAndOrderFront(nullptr);
+    // A popup closes itself on an outside click; the presentation ends with it.
+    QPointer<ViewController> presented = popover->contentViewController();
+    connect(popover, &Window::didResignKey, this, [this, presented] {
+        if (presented)
+            dismissViewController(presented);
+    });
+}
+
+Window *ViewController::present(std::unique_ptr<ViewController> controller, Presentation kind) {
+    auto window =
+        std::make_unique<Window>(kind == Presentation::popover ? Window::Kind::popover : Window::Kind::panel);
+    controller->m_presenting = this;
+    if (!controller->m_storyboard)
+        controller->m_storyboard = m_storyboard;
+    window->setTitle(controller->title());
+    ViewController *presented = controller.get();
+    window->setContentViewController(std::move(controller));
+    window->widget()->resize(presented->view()->sizeHint().expandedTo(QSize(120, 60)));
+    Window *result = window.get();
+    m_presented.push_back({kind, std::move(window), presented});
+    return result;
+}
+
+void ViewController::dismissViewController(ViewController *controller) {
+    for (auto it = m_presented.begin(); it != m_presented.end(); ++it) {
+        if (it->controller != controller)
+            continue;
+        Presented presented = std::move(*it);
+        m_presented.erase(it);
+        if (Window *parent = presented.window->sheetParent())
+            parent->endSheet(presented.window.get());
+        presented.window->orderOut(nullptr);
+        // The window (and the controller it owns) may be in the middle of a call from its widget.
+        presented.window.release()->deleteLater();
+        return;
+    }
+}
+
+void ViewController::dismissController(QObject *) {
+    if (m_presenting)
+        m_presenting->dismissViewController(this);
+}
+
+std::vector<ViewController *> ViewController::presentedViewControllers() const {
+    std::vector<ViewController *> result;
+    for (const auto &presented : m_presented)
+        if (presented.controller)
+            result.push_back(presented.controller);
+    return result;
+}

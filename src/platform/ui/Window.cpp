@@ -1,0 +1,366 @@
+#include "platform/ui/Window.h"
+
+#include "platform/core/GeometryString.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowController.h"
+#include "platform/ui/WindowDelegate.h"
+#include "platform/ui/WindowList.h"
+#include "platform/ui/WindowWidget.h"
+
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace {
+QString frameKey(const QString &name) {
+    return QStringLiteral("WindowFrame ") + name;
+}
+} // namespace
+
+Window::Window(Kind kind, QObject *parent)
+    : QObject(parent)
+    , m_kind(kind)
+    , m_widget(new WindowWidget(this)) {
+    if (kind == Kind::popover)
+        m_widget->setWindowFlags(Qt::Popup);
+    else if (kind == Kind::panel)
+        m_widget->setWindowFlags(Qt::Tool);
+    m_widget->resize(480, 360);
+    WindowList::shared().add(this);
+}
+
+Window::~Window() {
+    if (m_sheetParent)
+        m_sheetParent->endSheet(this);
+    WindowList::shared().remove(this);
+    // Views of owned controllers live inside the widget; the controllers go first so that each
+    // deletes its own view.
+    m_accessories.clear();
+    m_contentViewController.reset();
+    delete m_widget.data();
+}
+
+Window *Window::forWidget(const QWidget *widget) {
+    const auto *top = qobject_cast<const WindowWidget *>(widget);
+    return top ? top->window() : nullptr;
+}
+
+QWidget *Window::widget() const {
+    return m_widget;
+}
+
+void Window::setTitle(const QString &title) {
+    m_title = title;
+    updateWindowTitle();
+}
+
+void Window::setRepresentedFilename(const QString &path) {
+    m_representedFilename = path;
+    m_widget->setWindowFilePath(path);
+}
+
+void Window::setDocumentEdited(bool edited) {
+    m_edited = edited;
+    m_widget->setWindowModified(edited);
+}
+
+void Window::updateWindowTitle() {
+    // "[*]" is where the toolkit shows the edited mark.
+    m_widget->setWindowTitle(m_title + QStringLiteral("[*]"));
+}
+
+void Window::setContentView(QWidget *view) {
+    if (m_contentView == view)
+        return;
+    if (m_contentView && (!m_contentViewController || m_contentViewController->view() != m_contentView))
+        delete m_contentView.data();
+    m_contentView = view;
+    if (view)
+        m_widget->contentLayout()->addWidget(view);
+}
+
+void Window::setContentViewController(std::unique_ptr<ViewController> controller) {
+    auto old = std::move(m_contentViewController);
+    m_contentViewController = std::move(controller);
+    m_contentView = nullptr;
+    old.reset();
+    if (m_contentViewController)
+        setContentView(m_contentViewController->view());
+}
+
+WindowController *Window::windowController() const {
+    return m_windowController;
+}
+
+void Window::setWindowController(WindowController *controller) {
+    m_windowController = controller;
+}
+
+QRect Window::frame() const {
+    return m_widget->geometry();
+}
+
+void Window::setFrame(const QRect &frame, bool display) {
+    m_settingFrame = true;
+    const bool moved = frame.topLeft() != m_widget->geometry().topLeft();
+    const bool resized = frame.size() != m_widget->geometry().size();
+    m_widget->setGeometry(frame);
+    m_settingFrame = false;
+    if (display)
+        m_widget->update();
+    // Offscreen and unmapped widgets may not report the change; the delegate hears it once.
+    if (moved)
+        tellDelegate([this](WindowDelegate *d) { d->windowDidMove(this); });
+    if (resized)
+        tellDelegate([this](WindowDelegate *d) { d->windowDidResize(this); });
+    saveFrame();
+}
+
+bool Window::isVisible() const {
+    return m_visible;
+}
+
+void Window::orderFront(QObject *) {
+    orderWindow(Ordering::above, nullptr);
+}
+
+void Window::orderBack(QObject *) {
+    orderWindow(Ordering::below, nullptr);
+}
+
+void Window::orderOut(QObject *) {
+    orderWindow(Ordering::out, nullptr);
+}
+
+void Window::orderWindow(Ordering ordering, Window *relativeTo) {
+    if (ordering == Ordering::out) {
+        m_visible = false;
+        m_widget->hide();
+        WindowList::shared().orderOut(this);
+        return;
+    }
+    m_visible = true;
+    m_miniaturized = false;
+    if (!m_widget->isVisible())
+        m_widget->show();
+    if (ordering == Ordering::above && !relativeTo)
+        m_widget->raise();
+    WindowList::shared().orderRelative(this, relativeTo, ordering == Ordering::above);
+}
+
+void Window::makeKeyAndOrderFront(QObject *sender) {
+    orderFront(sender);
+    makeKeyWindow();
+}
+
+void Window::makeKeyWindow() {
+    WindowList::shared().makeKey(this);
+    if (m_visible)
+        m_widget->activateWindow();
+}
+
+void Window::makeMainWindow() {
+    WindowList::shared().makeMain(this);
+}
+
+bool Window::isKeyWindow() const {
+    return WindowList::shared().keyWindow() == this;
+}
+
+bool Window::isMainWindow() const {
+    return WindowList::shared().mainWindow() == this;
+}
+
+bool Window::canBecomeKeyWindow() const {
+    return m_visible && !m_miniaturized;
+}
+
+bool Window::canBecomeMainWindow() const {
+    return canBecomeKeyWindow() && m_kind == Kind::standard && !m_sheetParent;
+}
+
+QObject *Window::firstResponder() const {
+    if (QWidget *focus = m_widget->focusWidget())
+        return focus;
+    return const_cast<Window *>(this);
+}
+
+bool Window::makeFirstResponder(QObject *responder) {
+    if (!responder || responder == this) {
+        if (QWidget *focus = m_widget->focusWidget())
+            focus->clearFocus();
+        return true;
+    }
+    auto *widget = qobject_cast<QWidget *>(responder);
+    if (!widget || widget->window() != m_widget)
+        return false;
+    if (widget->focusPolicy() == Qt::NoFocus)
+        widget->setFocusPolicy(Qt::StrongFocus);
+    widget->setFocus(Qt::OtherFocusReason);
+    // An inactive window takes the focus request on activation; record it as its focus child now.
+    if (m_widget->focusWidget() != widget)
+        widget->QWidget::setFocus();
+    return true;
+}
+
+void Window::toggleFullScreen(QObject *) {
+    m_fullScreen = !m_fullScreen;
+    if (m_fullScreen)
+        m_widget->showFullScreen();
+    else
+        m_widget->showNormal();
+    if (m_fullScreen)
+        tellDelegate([this](WindowDelegate *d) { d->windowDidEnterFullScreen(this); });
+    else
+        tellDelegate([this](WindowDelegate *d) { d->windowDidExitFullScreen(this); });
+}
+
+void Window::miniaturize(QObject *) {
+    m_miniaturized = true;
+    m_widget->showMinimized();
+    WindowList::shared().orderOut(this);
+}
+
+void Window::deminiaturize(QObject *sender) {
+    m_miniaturized = false;
+    m_widget->showNormal();
+    makeKeyAndOrderFront(sender);
+}
+
+void Window::performClose(QObject *) {
+    if (m_sheet)
+        return;
+    auto *delegate = dynamic_cast<WindowDelegate *>(m_delegate.data());
+    if (delegate && !delegate->windowShouldClose(this))
+        return;
+    close();
+}
+
+void Window::close() {
+    if (m_closing)
+        return;
+    m_closing = true;
+    QPointer<Window> self(this);
+    tellDelegate([this](WindowDelegate *d) { d->windowWillClose(this); });
+    if (!self)
+        return;
+    Q_EMIT willClose();
+    if (!self)
+        return;
+    orderOut(nullptr);
+    m_closing = false;
+}
+
+bool Window::setFrameAutosaveName(const QString &name) {
+    if (name == m_autosaveName)
+        return true;
+    for (Window *other : WindowList::shared().windows())
+        if (other != this && !name.isEmpty() && other->m_autosaveName == name)
+            return false;
+    m_autosaveName = name;
+    if (name.isEmpty())
+        return true;
+    const QString saved = UserDefaults::standard().stringForKey(frameKey(name));
+    if (!saved.isEmpty()) {
+        const QRect frame = rectFromString(saved).toRect();
+        if (frame.width() > 0 && frame.height() > 0)
+            setFrame(frame);
+    }
+    return true;
+}
+
+void Window::saveFrame() {
+    if (!m_autosaveName.isEmpty() && !m_fullScreen && !m_miniaturized)
+        UserDefaults::standard().setString(stringFromRect(QRectF(frame())), frameKey(m_autosaveName));
+}
+
+void Window::addTitlebarAccessoryViewController(std::unique_ptr<ViewController> controller) {
+    m_widget->accessoryLayout()->addWidget(controller->view());
+    m_accessories.push_back(std::move(controller));
+}
+
+void Window::removeTitlebarAccessoryViewControllerAtIndex(int index) {
+    if (index < 0 || size_t(index) >= m_accessories.size())
+        return;
+    m_accessories.erase(m_accessories.begin() + index);
+}
+
+std::vector<ViewController *> Window::titlebarAccessoryViewControllers() const {
+    std::vector<ViewController *> result;
+    for (const auto &controller : m_accessories)
+        result.push_back(controller.get());
+    return result;
+}
+
+void Window::beginSheet(Window *sheet, std::function<void(int)> completion) {
+    if (!sheet || m_sheet || sheet == this)
+        return;
+    tellDelegate([this](WindowDelegate *d) { d->windowWillBeginSheet(this); });
+    m_sheet = sheet;
+    m_sheetCompletion = std::move(completion);
+    sheet->m_sheetParent = this;
+    sheet->m_widget->setParent(m_widget, Qt::Sheet | Qt::Dialog);
+    sheet->m_widget->setWindowModality(Qt::WindowModal);
+    sheet->makeKeyAndOrderFront(nullptr);
+}
+
+void Window::endSheet(Window *sheet, int returnCode) {
+    if (!sheet || sheet != m_sheet)
+        return;
+    m_sheet = nullptr;
+    sheet->m_sheetParent = nullptr;
+    sheet->orderOut(nullptr);
+    sheet->m_widget->setParent(nullptr, Qt::Dialog);
+    if (m_visible)
+        makeKeyWindow();
+    if (auto completion = std::move(m_sheetCompletion))
+        completion(returnCode);
+}
+
+void Window::setMenuBar(QMenuBar *menuBar) {
+    m_widget->layout()->setMenuBar(menuBar);
+}
+
+void Window::widgetMoved() {
+    if (m_settingFrame)
+        return;
+    tellDelegate([this](WindowDelegate *d) { d->windowDidMove(this); });
+    saveFrame();
+}
+
+void Window::widgetResized() {
+    if (m_settingFrame)
+        return;
+    tellDelegate([this](WindowDelegate *d) { d->windowDidResize(this); });
+    saveFrame();
+}
+
+void Window::widgetActivated() {
+    if (m_visible)
+        WindowList::shared().makeKey(this);
+}
+
+void Window::noteKey(bool key) {
+    if (key) {
+        tellDelegate([this](WindowDelegate *d) { d->windowDidBecomeKey(this); });
+        Q_EMIT didBecomeKey();
+    } else {
+        tellDelegate([this](WindowDelegate *d) { d->windowDidResignKey(this); });
+        Q_EMIT didResignKey();
+    }
+}
+
+void Window::noteMain(bool main) {
+    if (main) {
+        tellDelegate([this](WindowDelegate *d) { d->windowDidBecomeMain(this); });
+        Q_EMIT didBecomeMain();
+    } else {
+        tellDelegate([this](WindowDelegate *d) { d->windowDidResignMain(this); });
+        Q_EMIT didResignMain();
+    }
+}
+
+template <typename Call> void Window::tellDelegate(Call call) {
+    if (auto *delegate = dynamic_cast<WindowDelegate *>(m_delegate.data()))
+        call(delegate);
+}

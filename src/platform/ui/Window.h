@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QMenuBar;
+
+class ViewController;
+class WindowController;
+class WindowWidget;
+
+// A top-level window: content (a view or a view controller), frame, order, key and main state
+// (kept in WindowList), delegate callbacks, sheets, full screen, an accessory area under the
+// toolbar and a frame autosave name. Main thread only.
+class Window final : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Kind { standard, panel, popover };
+    enum class Ordering { above, below, out };
+
+    explicit Window(Kind kind = Kind::standard, QObject *parent = nullptr);
+    ~Window() override;
+
+    // The Window of a top-level widget, or none.
+    static Window *forWidget(const QWidget *widget);
+
+    Kind kind() const noexcept { return m_kind; }
+    QWidget *widget() const;
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    QString representedFilename() const { return m_representedFilename; }
+    void setRepresentedFilename(const QString &path);
+    bool isDocumentEdited() const noexcept { return m_edited; }
+    void setDocumentEdited(bool edited);
+
+    // The content view is owned by the window; a content view controller is owned too and its
+    // view becomes the content view.
+    QWidget *contentView() const { return m_contentView; }
+    void setContentView(QWidget *view);
+    ViewController *contentViewController() const { return m_contentViewController.get(); }
+    void setContentViewController(std::unique_ptr<ViewController> controller);
+
+    QObject *delegate() const { return m_delegate; }
+    // Held weakly; called when it derives from WindowDelegate.
+    void setDelegate(QObject *delegate) { m_delegate = delegate; }
+    WindowController *windowController() const;
+    void setWindowController(WindowController *controller);
+
+    QRect frame() const;
+    void setFrame(const QRect &frame, bool display = true);
+
+    bool isVisible() const;
+    void orderFront(QObject *sender = nullptr);
+    void orderBack(QObject *sender = nullptr);
+    void orderOut(QObject *sender = nullptr);
+    // `relativeTo` none: to the front (above) or the back (below) of all windows.
+    void orderWindow(Ordering ordering, Window *relativeTo);
+    Q_INVOKABLE void makeKeyAndOrderFront(QObject *sender);
+    void makeKeyWindow();
+    void makeMainWindow();
+    bool isKeyWindow() const;
+    bool isMainWindow() const;
+    bool canBecomeKeyWindow() const;
+    bool canBecomeMainWindow() const;
+
+    // The focus widget inside the window, else the window itself.
+    QObject *firstResponder() const;
+    // A widget of this window gets the focus; the window itself (or none) clears it.
+    bool makeFirstResponder(QObject *responder);
+
+    bool isFullScreen() const noexcept { return m_fullScreen; }
+    Q_INVOKABLE void toggleFullScreen(QObject *sender);
+    bool isMiniaturized() const noexcept { return m_miniaturized; }
+    Q_INVOKABLE void miniaturize(QObject *sender);
+    void deminiaturize(QObject *sender);
+
+    // Asks the delegate, then closes.
+    Q_INVOKABLE void performClose(QObject *sender);
+    // Closes without asking: windowWillClose, then off screen. The owner releases the window.
+    void close();
+    bool isClosing() const noexcept { return m_closing; }
+
+    // The saved frame of this name (if any) is applied at once; later moves and resizes are
+    // saved under it. A name already used by another live window is refused.
+    bool setFrameAutosaveName(const QString &name);
+    QString frameAutosaveName() const { return m_autosaveName; }
+
+    // Accessory views under the toolbar, top to bottom, owned by the window.
+    void addTitlebarAccessoryViewController(std::unique_ptr<ViewController> controller);
+    void removeTitlebarAccessoryViewControllerAtIndex(int index);
+    std::vector<ViewController *> titlebarAccessoryViewControllers() const;
+
+    // A window-modal sheet. The caller keeps ownership of `sheet`; `completion` gets the code
+    // given to endSheet.
+    void beginSheet(Window *sheet, std::function<void(int)> completion = {});
+    void endSheet(Window *sheet, int returnCode = 0);
+    Window *attachedSheet() const { return m_sheet; }
+    Window *sheetParent() const { return m_sheetParent; }
+
+    void setMenuBar(QMenuBar *menuBar);
+
+Q_SIGNALS:
+    void didBecomeKey();
+    void didResignKey();
+    void didBecomeMain();
+    void didResignMain();
+    void willClose();
+
+private:
+    friend class WindowList;
+    friend class WindowWidget;
+
+    void widgetMoved();
+    void widgetResized();
+    void widgetActivated();
+    void noteKey(bool key);
+    void noteMain(bool main);
+    void saveFrame();
+    void updateWindowTitle();
+    template <typename Call> void tellDelegate(Call call);
+
+    const Kind m_kind;
+    QPointer<WindowWidget> m_widget; // deleted by the window unless a parent widget took it
+    QString m_title;
+    QString m_representedFilename;
+    bool m_edited = false;
+    QPointer<QWidget> m_contentView;
+    std::unique_ptr<ViewController> m_contentViewController;
+    std::vector<std::unique_ptr<ViewController>> m_accessories;
+    QPointer<QObject> m_delegate;
+    QPointer<WindowController> m_windowController;
+    QString m_autosaveName;
+    QPointer<Window> m_sheet;
+    QPointer<Window> m_sheetParent;
+    std::function<void(int)> m_sheetCompletion;
+    bool m_visible = false;
+    bool m_fullScreen = false;
+    bool m_miniaturized = false;
+    bool m_closing = false;
+    bool m_settingFrame = false;
+};

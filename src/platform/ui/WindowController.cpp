@@ -1,0 +1,102 @@
+#include "platform/ui/WindowController.h"
+
+#include "platform/ui/Document.h"
+#include "platform/ui/StateCoder.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowList.h"
+
+#include <QFileInfo>
+
+WindowController::WindowController(QObject *parent)
+    : QObject(parent) {}
+
+WindowController::~WindowController() = default;
+
+Window *WindowController::window() {
+    if (!m_window && !m_loading) {
+        m_loading = true;
+        windowWillLoad();
+        loadWindow();
+        if (!m_window)
+            setWindow(std::make_unique<Window>());
+        m_loading = false;
+        if (!m_autosaveName.isEmpty())
+            m_window->setFrameAutosaveName(m_autosaveName);
+        windowDidLoad();
+        synchronizeWindowTitleWithDocumentName();
+    }
+    return m_window.get();
+}
+
+void WindowController::loadWindow() {
+    setWindow(std::make_unique<Window>());
+}
+
+void WindowController::setWindow(std::unique_ptr<Window> window) {
+    m_window = std::move(window);
+    if (m_window) {
+        m_window->setDelegate(this);
+        m_window->setWindowController(this);
+    }
+}
+
+ViewController *WindowController::contentViewController() const {
+    return m_window ? m_window->contentViewController() : nullptr;
+}
+
+Document *WindowController::document() const {
+    return m_document;
+}
+
+void WindowController::setDocument(Document *document) {
+    m_document = document;
+    if (m_window)
+        synchronizeWindowTitleWithDocumentName();
+}
+
+void WindowController::synchronizeWindowTitleWithDocumentName() {
+    if (!m_window || !m_document)
+        return;
+    m_window->setTitle(m_document->displayName());
+    m_window->setRepresentedFilename(m_document->fileURL().isLocalFile() ? m_document->fileURL().toLocalFile()
+                                                                         : QString());
+    m_window->setDocumentEdited(m_document->isDocumentEdited());
+}
+
+void WindowController::setWindowFrameAutosaveName(const QString &name) {
+    m_autosaveName = name;
+    if (m_window)
+        m_window->setFrameAutosaveName(name);
+}
+
+void WindowController::showWindow(QObject *sender) {
+    Window *shown = window();
+    if (!m_shownOnce && m_cascade && !shown->isVisible()) {
+        // Cascading: a new window never lands exactly on the frontmost one.
+        for (Window *other : WindowList::shared().orderedWindows())
+            if (other != shown && other->kind() == Window::Kind::standard &&
+                other->frame().topLeft() == shown->frame().topLeft()) {
+                shown->setFrame(shown->frame().translated(22, 22));
+                break;
+            }
+    }
+    m_shownOnce = true;
+    shown->makeKeyAndOrderFront(sender);
+}
+
+void WindowController::close() {
+    if (m_window)
+        m_window->close();
+}
+
+void WindowController::encodeRestorableState(StateCoder &) const {}
+
+void WindowController::restoreState(const StateCoder &) {}
+
+bool WindowController::windowShouldClose(Window *) {
+    if (!m_document)
+        return true;
+    // The document decides, possibly after asking; it closes the window itself when it may.
+    m_document->shouldCloseWindowController(this, {});
+    return false;
+}

@@ -1,0 +1,147 @@
+#include "platform/ui/WindowList.h"
+
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+WindowList &WindowList::shared() {
+    static WindowList *list = new WindowList; // lives to the end of the process, like the windows
+    return *list;
+}
+
+std::vector<Window *> WindowList::orderedWindows() const {
+    return m_order;
+}
+
+std::vector<Window *> WindowList::windows() const {
+    return m_all;
+}
+
+void WindowList::add(Window *window) {
+    m_all.push_back(window);
+    Q_EMIT windowAdded(window);
+}
+
+void WindowList::remove(Window *window) {
+    m_all.erase(std::remove(m_all.begin(), m_all.end(), window), m_all.end());
+    const bool wasKey = m_key == window;
+    const bool wasMain = m_main == window;
+    detach(window);
+    if (wasKey)
+        m_key = nullptr;
+    if (wasMain)
+        m_main = nullptr;
+    if (wasKey || wasMain) {
+        chooseKeyAndMain();
+        if (wasKey && !m_key)
+            Q_EMIT keyWindowChanged(nullptr);
+        if (wasMain && !m_main)
+            Q_EMIT mainWindowChanged(nullptr);
+    }
+}
+
+void WindowList::detach(Window *window) {
+    m_order.erase(std::remove(m_order.begin(), m_order.end(), window), m_order.end());
+}
+
+void WindowList::orderFront(Window *window) {
+    detach(window);
+    m_order.insert(m_order.begin(), window);
+    if (!m_key && window->canBecomeKeyWindow())
+        setKey(window);
+    if (!m_main && window->canBecomeMainWindow())
+        setMain(window);
+}
+
+void WindowList::orderBack(Window *window) {
+    detach(window);
+    m_order.push_back(window);
+    if (!m_key && window->canBecomeKeyWindow())
+        setKey(window);
+    if (!m_main && window->canBecomeMainWindow())
+        setMain(window);
+}
+
+void WindowList::orderRelative(Window *window, Window *other, bool above) {
+    if (window == other)
+        return;
+    const auto place = std::find(m_order.begin(), m_order.end(), other);
+    if (!other || place == m_order.end()) {
+        above ? orderFront(window) : orderBack(window);
+        return;
+    }
+    detach(window);
+    auto at = std::find(m_order.begin(), m_order.end(), other);
+    m_order.insert(above ? at : at + 1, window);
+    if (!m_key && window->canBecomeKeyWindow())
+        setKey(window);
+    if (!m_main && window->canBecomeMainWindow())
+        setMain(window);
+}
+
+void WindowList::orderOut(Window *window) {
+    detach(window);
+    if (m_key == window || m_main == window)
+        chooseKeyAndMain();
+}
+
+void WindowList::makeKey(Window *window) {
+    if (!window->canBecomeKeyWindow())
+        return;
+    setKey(window);
+    if (window->canBecomeMainWindow())
+        setMain(window);
+}
+
+void WindowList::makeMain(Window *window) {
+    if (window->canBecomeMainWindow())
+        setMain(window);
+}
+
+void WindowList::chooseKeyAndMain() {
+    const auto visible = [this](Window *w) {
+        return std::find(m_order.begin(), m_order.end(), w) != m_order.end();
+    };
+    if (!m_key || !visible(m_key)) {
+        Window *next = nullptr;
+        for (Window *candidate : m_order)
+            if (candidate->canBecomeKeyWindow()) {
+                next = candidate;
+                break;
+            }
+        setKey(next);
+    }
+    if (!m_main || !visible(m_main)) {
+        Window *next = nullptr;
+        for (Window *candidate : m_order)
+            if (candidate->canBecomeMainWindow()) {
+                next = candidate;
+                break;
+            }
+        setMain(next);
+    }
+}
+
+void WindowList::setKey(Window *window) {
+    if (m_key == window)
+        return;
+    QPointer<Window> old = m_key;
+    m_key = window;
+    if (old)
+        old->noteKey(false);
+    if (window)
+        window->noteKey(true);
+    Q_EMIT keyWindowChanged(window);
+}
+
+void WindowList::setMain(Window *window) {
+    if (m_main == window)
+        return;
+    QPointer<Window> old = m_main;
+    m_main = window;
+    if (old)
+        old->noteMain(false);
+    if (window)
+        window->noteMain(true);
+    Q_EMIT mainWindowChanged(window);
+}

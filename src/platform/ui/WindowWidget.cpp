@@ -1,0 +1,45 @@
+#include "platform/ui/WindowWidget.h"
+
+#include "platform/ui/Window.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+WindowWidget::WindowWidget(Window *window)
+    : m_window(window)
+    , m_accessories(new QVBoxLayout)
+    , m_content(new QVBoxLayout) {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_accessories->setContentsMargins(0, 0, 0, 0);
+    m_accessories->setSpacing(0);
+    m_content->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_accessories);
+    layout->addLayout(m_content, 1);
+}
+
+void WindowWidget::moveEvent(QMoveEvent *event) {
+    QWidget::moveEvent(event);
+    if (m_window)
+        m_window->widgetMoved();
+}
+
+void WindowWidget::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (m_window)
+        m_window->widgetResized();
+}
+
+void WindowWidget::closeEvent(QCloseEvent *event) {
+    // The window decides (a document may ask first); the toolkit never closes it on its own.
+    event->ignore();
+    if (m_window && !m_window->isClosing())
+        m_window->performClose(nullptr);
+}
+
+void WindowWidget::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    if (m_window && event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_window->widgetActivated();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/DocumentController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowList.h"
+#include "support/TurnPump.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QThreadPool>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A document holding its text as UTF-8 bytes.
+class TextTestDocument final : public Document {
+    Q_OBJECT
+
+public:
+    static inline const QString type = QStringLiteral("org.tervane.test-text");
+
+    QString text;
+    bool autosaves = false;
+    bool concurrent = true;
+    int reads = 0;
+
+    bool canConcurrentlyReadDocumentsOfType(const QString &) const override { return concurrent; }
+    bool readFromData(const QByteArray &data, const QString &, PlatformError *) override {
+        text = QString::fromUtf8(data);
+        ++reads;
+        return true;
+    }
+    std::optional<QByteArray> dataOfType(const QString &, PlatformError *) override { return text.toUtf8(); }
+    bool autosavesInPlace() const override { return autosaves; }
+};
+
+// Waits for work handed to other threads and back (reads, writes) by turning the event loop.
+// Bounded, and never a measure of time: the check is the condition.
+inline bool waitUntil(const std::function<bool()> &done) {
+    for (int i = 0; i < 20000 && !done(); ++i) {
+        QThreadPool::globalInstance()->waitForDone(10);
+        pumpTurns(1);
+        QThread::yieldCurrentThread();
+    }
+    return done();
+}
+
+// An application and the shared document controller with the test type; every document and
+// window left over is closed afterwards.
+class UiTest : public ::testing::Test {
+protected:
+    UiTest() {
+        DocumentController &controller = DocumentController::shared();
+        if (!controller.documentType(TextTestDocument::type))
+            controller.registerDocumentType(
+                {TextTestDocument::type, {QStringLiteral("txt")}, {QStringLiteral("text/plain")}, [] {
+                     return std::make_unique<TextTestDocument>();
+                 }});
+    }
+    ~UiTest() override {
+        for (Document *document : DocumentController::shared().documents())
+            document->close();
+        for (Window *window : WindowList::shared().orderedWindows())
+            window->orderOut(nullptr);
+        pumpTurns(3);
+    }
+
+    static DocumentController &controller() { return DocumentController::shared(); }
+    static TextTestDocument *newDocument() {
+        PlatformError error;
+        return static_cast<TextTestDocument *>(controller().openUntitledDocumentAndDisplay(true, &error));
+    }
+
+    Application application;
+};
