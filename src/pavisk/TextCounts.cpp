@@ -1,7 +1,5 @@
 #include "pavisk/TextCounts.h"
 
-#include "pavisk/TextLines.h"
-
 #include <memory>
 #include <unicode/ubrk.h>
 
@@ -47,18 +45,6 @@ qint64 characterCount(QStringView text) {
     while (ubrk_next(iterator.get()) != UBRK_DONE)
         ++characters;
     return characters;
-}
-
-qint64 lineNumber(QStringView text, qint64 location) {
-    location = std::clamp<qint64>(location, 0, text.size());
-    qint64 line = 1;
-    for (qint64 i = 0; i < location;) {
-        const int length = TextLines::terminatorLengthAt(text, i);
-        if (length > 0 && i + length <= location)
-            ++line;
-        i += std::max(length, 1);
-    }
-    return line;
 }
 
 } // namespace TextCounts

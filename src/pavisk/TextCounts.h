@@ -15,8 +15,4 @@ qint64 wordCount(QStringView text, const QLocale &locale = QLocale());
 // each count once).
 qint64 characterCount(QStringView text);
 
-// The 1-based line holding `location`, lines ending as TextLines says; a location between CR and
-// LF still belongs to the CR's line.
-qint64 lineNumber(QStringView text, qint64 location);
-
 } // namespace TextCounts

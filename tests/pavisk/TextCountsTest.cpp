@@ -35,19 +35,3 @@ TEST(TextCounts, CharactersAreGraphemeClusters) {
         EXPECT_EQ(TextCounts::characterCount(c.text), c.characters);
     }
 }
-
-TEST(TextCounts, LineNumberOfLocation) {
-    struct Case {
-        QString text;
-        qint64 location;
-        qint64 line;
-    };
-    const Case cases[] = {
-        {"a\nb", 0, 1}, {"a\nb", 2, 2},  {"a\r\nb", 2, 1}, {"a\r\nb", 3, 2}, {"a\u2028b\u0085c", 4, 3},
-        {"a\n", 2, 2},  {"a\rb", 99, 2}, {"", 0, 1},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.text.toStdString() + " @" + std::to_string(c.location));
-        EXPECT_EQ(TextCounts::lineNumber(c.text, c.location), c.line);
-    }
-}
