@@ -63,7 +63,7 @@ RopeNodePtr RopeNode::build(QStringView text) {
             return std::make_shared<const RopeNode>(std::vector<char16_t>(units + from, units + from + size));
         });
     while (level.size() > 1) {
-        level = grouped(level.size(), maxChildren, [&level](std::size_t from, std::size_t size) {
+        level = grouped(level.size(), maxChildren * 3 / 4, [&level](std::size_t from, std::size_t size) {
             return fromChildren(std::vector<RopeNodePtr>(level.begin() + qsizetype(from),
                                                          level.begin() + qsizetype(from + size)));
         });
@@ -166,37 +166,58 @@ RopeNodePtr RopeNode::slice(const RopeNodePtr &node, qint64 start, qint64 end) {
     return result;
 }
 
-RopeNodePtr RopeNode::replacedInLeaf(const RopeNodePtr &node, qint64 start, qint64 end, QStringView text,
-                                     bool isRoot) {
+// The edited node as one node, or as two when it overflowed; empty when the edit spans leaves or
+// would leave a leaf too short.
+static std::vector<RopeNodePtr> replacedInOneLeaf(const RopeNodePtr &node, qint64 start, qint64 end,
+                                                  QStringView text, bool isRoot) {
     if (node->isLeaf()) {
         const qint64 newLength = node->length() - (end - start) + text.size();
-        if (newLength > maxLeafLength || (!isRoot && newLength < minLeafLength) || newLength == 0)
+        if ((!isRoot && newLength < RopeNode::minLeafLength) || newLength == 0)
             return {};
         std::vector<char16_t> units;
         units.reserve(std::size_t(newLength));
-        units.insert(units.end(), node->m_units.begin(), node->m_units.begin() + start);
+        units.insert(units.end(), node->units(), node->units() + start);
         units.insert(units.end(), text.utf16(), text.utf16() + text.size());
-        units.insert(units.end(), node->m_units.begin() + end, node->m_units.end());
-        return std::make_shared<const RopeNode>(std::move(units));
+        units.insert(units.end(), node->units() + end, node->units() + node->length());
+        if (newLength <= RopeNode::maxLeafLength)
+            return {std::make_shared<const RopeNode>(std::move(units))};
+        if (newLength > 2 * RopeNode::maxLeafLength)
+            return {};
+        const auto middle = units.begin() + qsizetype(newLength / 2);
+        return {std::make_shared<const RopeNode>(std::vector<char16_t>(units.begin(), middle)),
+                std::make_shared<const RopeNode>(std::vector<char16_t>(middle, units.end()))};
     }
-    qint64 offset = 0;
     const std::vector<RopeNodePtr> &children = node->children();
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        const qint64 childEnd = offset + children[i]->length();
-        // An insertion at a boundary goes into the child on its right, at the end into the last.
-        if (start < childEnd || i + 1 == children.size()) {
-            if (end > childEnd)
-                return {};
-            RopeNodePtr child = replacedInLeaf(children[i], start - offset, end - offset, text, false);
-            if (!child)
-                return {};
-            std::vector<RopeNodePtr> copy(children);
-            copy[i] = std::move(child);
-            return fromChildren(std::move(copy));
-        }
-        offset = childEnd;
+    qint64 offset = 0;
+    std::size_t i = 0;
+    // An insertion at a boundary goes into the child on its right, at the end into the last.
+    while (i + 1 < children.size() && start >= offset + children[i]->length()) {
+        offset += children[i]->length();
+        ++i;
     }
-    return {};
+    if (end > offset + children[i]->length())
+        return {};
+    const std::vector<RopeNodePtr> replaced =
+        replacedInOneLeaf(children[i], start - offset, end - offset, text, false);
+    if (replaced.empty())
+        return {};
+    std::vector<RopeNodePtr> copy;
+    copy.reserve(children.size() + 1);
+    copy.insert(copy.end(), children.begin(), children.begin() + qsizetype(i));
+    copy.insert(copy.end(), replaced.begin(), replaced.end());
+    copy.insert(copy.end(), children.begin() + qsizetype(i + 1), children.end());
+    if (copy.size() <= RopeNode::maxChildren)
+        return {std::make_shared<const RopeNode>(std::move(copy))};
+    const auto middle = copy.begin() + qsizetype(copy.size() / 2);
+    return {std::make_shared<const RopeNode>(std::vector<RopeNodePtr>(copy.begin(), middle)),
+            std::make_shared<const RopeNode>(std::vector<RopeNodePtr>(middle, copy.end()))};
+}
+
+RopeNodePtr RopeNode::replacedInLeaf(const RopeNodePtr &node, qint64 start, qint64 end, QStringView text) {
+    std::vector<RopeNodePtr> replaced = replacedInOneLeaf(node, start, end, text, true);
+    if (replaced.size() == 2)
+        return fromChildren(std::move(replaced));
+    return replaced.empty() ? nullptr : std::move(replaced.front());
 }
 
 void RopeNode::check(bool isRoot) const {

@@ -39,10 +39,10 @@ public:
     static RopeNodePtr concat(const RopeNodePtr &a, const RopeNodePtr &b);
     // The rope of units [start, end) of node; O(log² n).
     static RopeNodePtr slice(const RopeNodePtr &node, qint64 start, qint64 end);
-    // node with [start, end) replaced by text, or null when the edit does not fit inside one leaf
-    // without unbalancing it (the caller then slices and concatenates).
-    static RopeNodePtr replacedInLeaf(const RopeNodePtr &node, qint64 start, qint64 end, QStringView text,
-                                      bool isRoot);
+    // The root node with [start, end) replaced by text when the edit lies inside one leaf, copying
+    // that leaf (split if it overflows) and the path above it; null when the edit spans leaves or
+    // would leave a leaf too short (the caller then slices and concatenates).
+    static RopeNodePtr replacedInLeaf(const RopeNodePtr &node, qint64 start, qint64 end, QStringView text);
 
     // Aborts with a message when a summary, height or size rule is broken; for tests.
     void check(bool isRoot) const;

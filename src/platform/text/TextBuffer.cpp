@@ -12,7 +12,7 @@ void TextBuffer::replace(Range range, QStringView text) {
         return;
     // A keystroke stays inside one chunk: copy that chunk and the path above it.
     if (m_root) {
-        if (RopeNodePtr edited = RopeNode::replacedInLeaf(m_root, start, end, text, true)) {
+        if (RopeNodePtr edited = RopeNode::replacedInLeaf(m_root, start, end, text)) {
             m_root = std::move(edited);
             return;
         }

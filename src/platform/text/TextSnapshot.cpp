@@ -126,15 +126,8 @@ qint64 TextSnapshot::terminatorsBefore(LineTerminator::Kind kind, qint64 offset)
             offset -= child->length();
         }
     }
-    const char16_t *units = node->units();
-    for (qint64 i = 0; i < offset; ++i) {
-        const char16_t unit = units[i];
-        if (LineTerminator::isTerminator(kind, unit) &&
-            !(unit == LineTerminator::lineFeed && afterCarriageReturn))
-            ++count;
-        afterCarriageReturn = unit == LineTerminator::carriageReturn;
-    }
-    return count;
+    const TextSummary prefix = TextSummary::of(node->units(), offset);
+    return count + prefix.terminators(kind) - (afterCarriageReturn && prefix.startsWithLineFeed ? 1 : 0);
 }
 
 // The offset at which the terminator with the given 0-based ordinal starts.

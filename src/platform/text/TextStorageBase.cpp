@@ -14,8 +14,9 @@ namespace {
 std::unique_ptr<icu::BreakIterator> wordIterator(const TextSnapshot &text, icu::LocalUTextPointer &utext) {
     UErrorCode status = U_ZERO_ERROR;
     utext.adoptInstead(TextUText::open(nullptr, text, &status));
+    // The root rules whatever the process locale: ICU's POSIX tailoring splits words at periods.
     std::unique_ptr<icu::BreakIterator> iterator(
-        icu::BreakIterator::createWordInstance(icu::Locale::getDefault(), status));
+        icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status) || !iterator)
         return {};
     iterator->setText(utext.getAlias(), status);

@@ -77,15 +77,15 @@ public:
     // of the previous one going backward.
     virtual qint64 nextWordFromIndex(qint64 index, bool forward) const;
 
-Q_SIGNALS:
-    // After each processed edit, before the layout managers are told; editedMask(), editedRange()
-    // and changeInLength() describe it.
-    void didProcessEditing();
-
     // Fixes attributes that the last edit left inconsistent. Changes made here join the edit being
     // processed and do not start another one. Fonts fall back per glyph run at layout and paragraph
     // styles are read from a paragraph's first character, so this base has nothing to fix.
     virtual void fixAttributesInRange(Range range);
+
+Q_SIGNALS:
+    // After each processed edit, before the layout managers are told; editedMask(), editedRange()
+    // and changeInLength() describe it.
+    void didProcessEditing();
 
 protected:
     // Runs the steps of a processed edit; an override must call this.

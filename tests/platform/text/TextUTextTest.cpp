@@ -9,12 +9,17 @@
 
 namespace {
 
-// A text of two chunks whose boundary (at 2048) splits a surrogate pair.
-QString splitPairText() {
-    QString text(4096, u'a');
-    text[2047] = QChar(0xD83D);
-    text[2048] = QChar(0xDE00);
-    text[4000] = u'b';
+// A text whose chunk boundary at 2048 splits a surrogate pair: appended pieces keep their boundary.
+TextBuffer splitPairText()
+{
+    QString head(2048, u'a');
+    head[2047] = QChar(0xD83D);
+    QString tail(2048, u'a');
+    tail[0] = QChar(0xDE00);
+    tail[4000 - 2048] = u'b';
+    TextBuffer text;
+    text.append(head);
+    text.append(tail);
     return text;
 }
 
@@ -35,7 +40,7 @@ std::vector<qint64> matches(const TextSnapshot &text, const QString &pattern) {
 } // namespace
 
 TEST(TextUTextTest, RegexRunsOverChunksAndSplitSurrogatePairs) {
-    const TextBuffer text(splitPairText());
+    const TextBuffer text = splitPairText();
     EXPECT_EQ(matches(text, QStringLiteral("\\x{1F600}")), std::vector<qint64>{2047});
     EXPECT_EQ(matches(text, QStringLiteral("a\\x{1F600}a")), std::vector<qint64>{2046});
     EXPECT_EQ(matches(text, QStringLiteral("b")), std::vector<qint64>{4000});
@@ -43,7 +48,7 @@ TEST(TextUTextTest, RegexRunsOverChunksAndSplitSurrogatePairs) {
 }
 
 TEST(TextUTextTest, BreakIteratorCountsCharactersBothWays) {
-    const TextBuffer text(splitPairText());
+    const TextBuffer text = splitPairText();
     UErrorCode status = U_ZERO_ERROR;
     icu::LocalUTextPointer utext(TextUText::open(nullptr, text, &status));
     std::unique_ptr<icu::BreakIterator> characters(

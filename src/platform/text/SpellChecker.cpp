@@ -1,0 +1,112 @@
+#include "platform/text/SpellChecker.h"
+
+#include <QFile>
+#include <QLibrary>
+#include <QTextBoundaryFinder>
+#include <QTextCodec>
+#include <algorithm>
+
+namespace {
+// Hunspell's C interface, resolved at run time.
+struct Hunhandle;
+using CreateFn = Hunhandle *(*)(const char *, const char *);
+using DestroyFn = void (*)(Hunhandle *);
+using SpellFn = int (*)(Hunhandle *, const char *);
+using EncodingFn = char *(*)(Hunhandle *);
+
+constexpr int cacheLimit = 20000;
+
+QString dictionaryBase(const QString &language) {
+    const QStringList folders{QStringLiteral("/usr/share/hunspell"), QStringLiteral("/usr/share/myspell"),
+                              QStringLiteral("/usr/share/myspell/dicts")};
+    for (const QString &folder : folders) {
+        const QString base = folder + QLatin1Char('/') + language;
+        if (QFile::exists(base + QStringLiteral(".aff")) && QFile::exists(base + QStringLiteral(".dic")))
+            return base;
+    }
+    return {};
+}
+} // namespace
+
+struct SpellChecker::Library {
+    QLibrary library{QStringLiteral("hunspell-1.7"), 0};
+    DestroyFn destroy = nullptr;
+    SpellFn spell = nullptr;
+    Hunhandle *handle = nullptr;
+    QTextCodec *codec = nullptr;
+
+    explicit Library(const QString &language) {
+        const QString base = dictionaryBase(language);
+        if (base.isEmpty() || !library.load())
+            return;
+        const auto create = reinterpret_cast<CreateFn>(library.resolve("Hunspell_create"));
+        const auto encoding = reinterpret_cast<EncodingFn>(library.resolve("Hunspell_get_dic_encoding"));
+        destroy = reinterpret_cast<DestroyFn>(library.resolve("Hunspell_destroy"));
+        spell = reinterpret_cast<SpellFn>(library.resolve("Hunspell_spell"));
+        if (!create || !encoding || !destroy || !spell)
+            return;
+        handle = create(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
+                        QFile::encodeName(base + QStringLiteral(".dic")).constData());
+        if (handle)
+            codec = QTextCodec::codecForName(encoding(handle));
+        if (!codec)
+            codec = QTextCodec::codecForName("UTF-8");
+    }
+    ~Library() {
+        if (handle)
+            destroy(handle);
+    }
+};
+
+SpellChecker::SpellChecker(const QString &language)
+    : m_library(std::make_unique<Library>(language)) {}
+
+SpellChecker::~SpellChecker() = default;
+
+SpellChecker &SpellChecker::shared() {
+    static SpellChecker checker;
+    return checker;
+}
+
+bool SpellChecker::isAvailable() const {
+    return m_library->handle != nullptr;
+}
+
+bool SpellChecker::isCorrect(QStringView word) {
+    if (!isAvailable())
+        return true;
+    const QString key = word.toString();
+    const auto cached = m_cache.constFind(key);
+    if (cached != m_cache.cend())
+        return *cached;
+    const QByteArray encoded = m_library->codec->fromUnicode(key);
+    const bool correct = m_library->spell(m_library->handle, encoded.constData()) != 0;
+    if (m_cache.size() >= cacheLimit)
+        m_cache.clear();
+    m_cache.insert(key, correct);
+    return correct;
+}
+
+QList<Range> SpellChecker::misspelledRanges(QStringView text, qint64 offset) {
+    QList<Range> ranges;
+    if (!isAvailable() || text.isEmpty())
+        return ranges;
+    const QString copy = text.toString();
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, copy);
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype end = words.toNextBoundary();
+        if (end < 0)
+            break;
+        if (words.boundaryReasons() & QTextBoundaryFinder::EndOfItem) {
+            const QStringView word = QStringView(copy).mid(start, end - start);
+            const bool hasLetter =
+                std::any_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); });
+            const bool hasDigit = std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
+            if (hasLetter && !hasDigit && !isCorrect(word))
+                ranges.append(Range(offset + start, end - start));
+        }
+        start = end;
+    }
+    return ranges;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/core/Range.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <memory>
+
+// Continuous spelling on Hunspell. The library is loaded when first needed, so a system without it
+// or without the dictionary checks nothing instead of failing. Words seen are cached (bounded), so
+// repainting the same lines does not ask Hunspell again. Main thread only.
+class SpellChecker {
+public:
+    // The dictionary for language (for example "en_US") from the system's hunspell folders.
+    explicit SpellChecker(const QString &language = QStringLiteral("en_US"));
+    ~SpellChecker();
+    SpellChecker(const SpellChecker &) = delete;
+    SpellChecker &operator=(const SpellChecker &) = delete;
+
+    // The process-wide checker for the default language.
+    static SpellChecker &shared();
+
+    bool isAvailable() const;
+    bool isCorrect(QStringView word);
+    // Misspelled words of text, offset by `offset`; words holding digits are skipped.
+    QList<Range> misspelledRanges(QStringView text, qint64 offset);
+
+private:
+    struct Library;
+    std::unique_ptr<Library> m_library;
+    QHash<QString, bool> m_cache;
+};

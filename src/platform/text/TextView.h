@@ -1,0 +1,276 @@
+#pragma once
+
+#include "platform/core/Range.h"
+#include "platform/text/ClickCounter.h"
+#include "platform/text/EventRecord.h"
+#include "platform/text/FindIndicator.h"
+#include "platform/text/ScrollView.h"
+#include "platform/text/SelectionAffinity.h"
+#include "platform/text/TextChecking.h"
+#include "platform/text/TextSelection.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantMap>
+#include <memory>
+#include <vector>
+
+class LayoutManager;
+class QMenu;
+class TextContainer;
+class TextStorageBase;
+class TextViewDelegate;
+class UndoManager;
+
+// An editable, selectable view of a text storage, drawn through a layout manager. Editing goes
+// through action methods with the platform's names (slots taking the sender, so the responder
+// chain finds them and a subclass overrides them); every change of the selection goes through
+// setSelectedRanges(ranges, affinity, stillSelecting). Coordinates: "document" points are the
+// view's own (its virtual frame), container points are those minus textContainerOrigin().
+// Nothing here costs in proportion to the document per keystroke: edits are rope edits, and only
+// the visible part is laid out and drawn. Main thread only.
+class TextView : public ScrollView {
+    Q_OBJECT
+public:
+    static const QString didChangeNotification;
+    static const QString didChangeSelectionNotification;
+    // userInfo key of the selection notification: the selected range before the change.
+    static const QString oldSelectedRangeKey;
+
+    explicit TextView(QWidget *parent = nullptr);
+    ~TextView() override;
+
+    // The text system: the container is the view's; its layout manager draws the text of the
+    // storage it is attached to. A fresh view has a storage of its own.
+    TextContainer *textContainer() const;
+    LayoutManager *layoutManager() const;
+    TextStorageBase *textStorage() const;
+
+    // A contiguous copy of the text: made on request, never on a keystroke path.
+    QString string() const;
+    // Replaces the whole text (no undo, no delegate), caret at the start.
+    void setString(const QString &text);
+
+    // The document's undo manager, shared by all of its views; none turns undo off.
+    UndoManager *undoManager() const { return m_undoManager; }
+    void setUndoManager(UndoManager *undoManager);
+
+    // Held weakly: a delegate must be a QObject that implements TextViewDelegate.
+    void setDelegate(QObject *delegate);
+    TextViewDelegate *delegate() const;
+
+    bool isEditable() const noexcept { return m_editable; }
+    void setEditable(bool editable) noexcept { m_editable = editable; }
+
+    // Selection. The plain setters keep the current affinity and are final.
+    Range selectedRange() const { return m_selection.range(); }
+    const QList<Range> &selectedRanges() const { return m_selection.ranges(); }
+    SelectionAffinity selectionAffinity() const { return m_selection.affinity(); }
+    SelectionGranularity selectionGranularity() const noexcept { return m_granularity; }
+    void setSelectedRange(Range range);
+    void setSelectedRanges(const QList<Range> &ranges);
+    // The one funnel for every change of the selection: keys, mouse and callers all end here.
+    // Ranges are clamped and joined; with stillSelecting false the change is final and, when it
+    // changed anything, the selection notification is posted.
+    virtual void setSelectedRanges(const QList<Range> &ranges, SelectionAffinity affinity, bool stillSelecting);
+    // The mouse selection's granularity hook, asked on press, on each drag and on release.
+    virtual Range selectionRangeForProposedRange(Range proposed, SelectionGranularity granularity);
+
+    // The event being handled, or null between events.
+    const EventRecord *currentEvent() const { return m_currentEvent.type == EventRecord::none ? nullptr : &m_currentEvent; }
+
+    // Appearance.
+    QFont font() const;
+    void setFont(const QFont &font);
+    QColor textColor() const;
+    void setTextColor(const QColor &color);
+    QColor insertionPointColor() const { return m_insertionPointColor; }
+    void setInsertionPointColor(const QColor &color);
+    // The attributes drawn over selected text; only the background colour is used.
+    QVariantMap selectedTextAttributes() const { return m_selectedTextAttributes; }
+    void setSelectedTextAttributes(const QVariantMap &attributes);
+    QSizeF textContainerInset() const { return m_textContainerInset; }
+    void setTextContainerInset(QSizeF inset);
+    // Where the container's origin lies in the view.
+    QPointF textContainerOrigin() const;
+    // The attributes given to typed text; a subclass may filter them.
+    virtual QVariantMap typingAttributes() const;
+    virtual void setTypingAttributes(const QVariantMap &attributes);
+
+    // The ranges a user change would replace (the selected ranges), empty when not editable.
+    QList<Range> rangesForUserTextChange() const;
+    Range rangeForUserTextChange() const;
+    // Asked before every user change (replacements null for an attribute change); the delegate
+    // may refuse. Each allowed change must be followed by didChangeText().
+    virtual bool shouldChangeTextInRange(Range range, const QString *replacement);
+    virtual bool shouldChangeTextInRanges(const QList<Range> &ranges, const QStringList *replacements);
+    virtual void didChangeText();
+
+    // Inserts text as typing does, replacing replacementRange (notFound: the selection). Typed
+    // text (from keys and input methods) coalesces into one undo step; other calls are a step of
+    // their own.
+    virtual void insertText(const QString &text, Range replacementRange);
+
+    void scrollRangeToVisible(Range range);
+    void showFindIndicatorForRange(Range range);
+    const FindIndicator &findIndicator() const { return m_findIndicator; }
+
+    bool isTextCheckingEnabled(TextChecking kind) const;
+    void setTextCheckingEnabled(TextChecking kind, bool enabled);
+
+    // The context menu with the standard items; the caller owns it.
+    virtual QMenu *menuForEvent(const QPoint &position);
+    // The name assistive tools read for the view.
+    virtual QString accessibilityLabel() const;
+
+    // Hit testing and geometry, in document coordinates.
+    qint64 characterIndexForPoint(QPointF point) const;
+    QRectF caretRectForIndex(qint64 index, SelectionAffinity affinity) const;
+
+    // The action method for a selector ("moveLeft:"); false when the view has none.
+    bool doCommandBySelector(const QByteArray &selector);
+
+public Q_SLOTS:
+    virtual void insertNewline(QObject *sender = nullptr);
+    virtual void insertTab(QObject *sender = nullptr);
+    virtual void insertBacktab(QObject *sender = nullptr);
+
+    virtual void moveLeft(QObject *sender = nullptr);
+    virtual void moveRight(QObject *sender = nullptr);
+    virtual void moveUp(QObject *sender = nullptr);
+    virtual void moveDown(QObject *sender = nullptr);
+    virtual void moveWordLeft(QObject *sender = nullptr);
+    virtual void moveWordRight(QObject *sender = nullptr);
+    virtual void moveToBeginningOfLine(QObject *sender = nullptr);
+    virtual void moveToEndOfLine(QObject *sender = nullptr);
+    virtual void moveToBeginningOfParagraph(QObject *sender = nullptr);
+    virtual void moveToEndOfParagraph(QObject *sender = nullptr);
+    virtual void moveToBeginningOfDocument(QObject *sender = nullptr);
+    virtual void moveToEndOfDocument(QObject *sender = nullptr);
+    virtual void pageUp(QObject *sender = nullptr);
+    virtual void pageDown(QObject *sender = nullptr);
+    virtual void moveLeftAndModifySelection(QObject *sender = nullptr);
+    virtual void moveRightAndModifySelection(QObject *sender = nullptr);
+    virtual void moveUpAndModifySelection(QObject *sender = nullptr);
+    virtual void moveDownAndModifySelection(QObject *sender = nullptr);
+    virtual void moveWordLeftAndModifySelection(QObject *sender = nullptr);
+    virtual void moveWordRightAndModifySelection(QObject *sender = nullptr);
+    virtual void moveToBeginningOfLineAndModifySelection(QObject *sender = nullptr);
+    virtual void moveToEndOfLineAndModifySelection(QObject *sender = nullptr);
+    virtual void moveToBeginningOfParagraphAndModifySelection(QObject *sender = nullptr);
+    virtual void moveToEndOfParagraphAndModifySelection(QObject *sender = nullptr);
+    virtual void moveToBeginningOfDocumentAndModifySelection(QObject *sender = nullptr);
+    virtual void moveToEndOfDocumentAndModifySelection(QObject *sender = nullptr);
+    virtual void pageUpAndModifySelection(QObject *sender = nullptr);
+    virtual void pageDownAndModifySelection(QObject *sender = nullptr);
+
+    virtual void deleteBackward(QObject *sender = nullptr);
+    virtual void deleteForward(QObject *sender = nullptr);
+    virtual void deleteWordBackward(QObject *sender = nullptr);
+    virtual void deleteWordForward(QObject *sender = nullptr);
+    virtual void selectAll(QObject *sender = nullptr);
+    virtual void cut(QObject *sender = nullptr);
+    virtual void copy(QObject *sender = nullptr);
+    virtual void paste(QObject *sender = nullptr);
+    virtual void transpose(QObject *sender = nullptr);
+    virtual void undo(QObject *sender = nullptr);
+    virtual void redo(QObject *sender = nullptr);
+
+    virtual void toggleAutomaticDashSubstitution(QObject *sender = nullptr);
+    virtual void toggleAutomaticDataDetection(QObject *sender = nullptr);
+    virtual void toggleAutomaticLinkDetection(QObject *sender = nullptr);
+    virtual void toggleAutomaticQuoteSubstitution(QObject *sender = nullptr);
+    virtual void toggleAutomaticSpellingCorrection(QObject *sender = nullptr);
+    virtual void toggleAutomaticTextReplacement(QObject *sender = nullptr);
+    virtual void toggleContinuousSpellChecking(QObject *sender = nullptr);
+    virtual void toggleGrammarChecking(QObject *sender = nullptr);
+    virtual void toggleSmartInsertDelete(QObject *sender = nullptr);
+
+Q_SIGNALS:
+    void textDidChange();
+    void selectionDidChange(Range oldSelectedRange);
+
+protected:
+    // The last drawing step, after the insertion point, in document coordinates.
+    virtual void drawRect(QPainter *painter, const QRectF &dirtyRect);
+
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void visibleRectDidChange() override;
+
+private:
+    // One replacement of an edit: range in the text before it, and the text put there.
+    struct Replacement {
+        Range range;
+        QString text;
+    };
+    enum class EditKind { typing, deleting, other };
+
+    bool replaceRanges(const QList<Range> &ranges, const QStringList &strings, EditKind kind);
+    std::vector<Replacement> applyReplacements(const std::vector<Replacement> &replacements);
+    void registerUndo(std::vector<Replacement> inverse);
+    bool coalesceTyping(const std::vector<Replacement> &inverse, const std::vector<Replacement> &done);
+    void performUndoStep(const std::shared_ptr<std::vector<Replacement>> &step);
+
+    void moveTo(qint64 index, SelectionAffinity affinity, bool modify);
+    void deleteToward(qint64 target);
+    qint64 characterStep(qint64 index, bool forward) const;
+    qint64 verticalTarget(qint64 index, qreal lines, bool *atEdge);
+    Range lineFragmentRangeForIndex(qint64 index) const;
+    qint64 anchorFor(bool forward) const;
+
+    void updateDocumentSize();
+    void updateCaretBlink();
+    void invalidateRanges(const QList<Range> &ranges);
+    void drawSelection(QPainter *painter, Range glyphRange);
+    void drawSpelling(QPainter *painter, Range characterRange);
+    void drawMarkedText(QPainter *painter);
+    QList<QRectF> rectsForRange(Range range) const;
+
+    std::unique_ptr<TextStorageBase> m_ownStorage;
+    std::unique_ptr<TextContainer> m_container;
+    QPointer<UndoManager> m_undoManager;
+    QPointer<QObject> m_delegateObject;
+    TextViewDelegate *m_delegate = nullptr;
+
+    TextSelection m_selection;
+    Range m_lastPostedRange;
+    bool m_selectionPending = false;
+    SelectionGranularity m_granularity = SelectionGranularity::character;
+    qint64 m_anchor = 0;      // the fixed end of a selection being extended
+    qreal m_goalX = -1;       // the x that vertical moves keep, -1 when unset
+    bool m_keepGoalX = false; // set by vertical moves so the funnel does not forget the goal
+    Range m_mouseAnchor;      // the range the current mouse selection started from
+
+    EventRecord m_currentEvent;
+    ClickCounter m_clicks;
+    bool m_typing = false; // inside a key or input-method event
+
+    // The run of typing being coalesced: the step's replacements, shared with its undo action.
+    std::weak_ptr<std::vector<Replacement>> m_typingStep;
+    Range m_typingRange; // what the run has inserted so far, in the current text
+
+    QString m_markedText;
+    int m_markedCursor = 0;
+
+    bool m_editable = true;
+    QColor m_insertionPointColor = Qt::black;
+    QVariantMap m_selectedTextAttributes;
+    QVariantMap m_typingAttributes;
+    QSizeF m_textContainerInset;
+    bool m_checking[9] = {};
+
+    QTimer m_blinkTimer;
+    bool m_caretVisible = true;
+    FindIndicator m_findIndicator;
+};
