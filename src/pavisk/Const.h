@@ -36,8 +36,14 @@ namespace UniChar {
 inline constexpr char16_t tab = u'\t';
 inline constexpr char16_t space = u' ';
 inline constexpr char16_t period = u'.';
+inline constexpr char16_t leftParenthesis = u'(';
+inline constexpr char16_t rightParenthesis = u')';
+inline constexpr char16_t leftSquareBracket = u'[';
+inline constexpr char16_t rightSquareBracket = u']';
 inline constexpr char16_t leftCurlyBracket = u'{';
 inline constexpr char16_t rightCurlyBracket = u'}';
+inline constexpr char16_t lessThan = u'<';
+inline constexpr char16_t greaterThan = u'>';
 inline constexpr char16_t noBreakSpace = u'\u00A0';
 
 namespace LineEnding {

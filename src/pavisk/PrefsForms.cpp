@@ -1,0 +1,82 @@
+#include "pavisk/PrefsForms.h"
+
+#include "platform/core/PropertyList.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <algorithm>
+
+namespace {
+constexpr int defaultPixelSize = 13;
+constexpr double maxPixelSize = 1000;
+
+QString fixedFamily() {
+    const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (QFontInfo(system).fixedPitch())
+        return QFontInfo(system).family();
+    // Some platform themes (offscreen among them) offer no fixed font; ask fontconfig instead.
+    QFont monospace(QStringLiteral("monospace"));
+    monospace.setStyleHint(QFont::TypeWriter);
+    return QFontInfo(monospace).family();
+}
+
+std::optional<QString> installedFamily(const QString &name) {
+    if (name == QLatin1String("Menlo"))
+        return fixedFamily();
+    if (name == QLatin1String("HelveticaNeue") || name == QLatin1String("Helvetica Neue"))
+        return QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+    if (!name.isEmpty() && QFontDatabase().hasFamily(name))
+        return name;
+    return std::nullopt;
+}
+
+QFont fontOf(const QString &family, int pixelSize) {
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+} // namespace
+
+namespace Prefs {
+
+QFont defaultFont() {
+    return fontOf(fixedFamily(), defaultPixelSize);
+}
+
+std::optional<QFont> namedFont(const QString &name, double size) {
+    const auto family = installedFamily(name);
+    if (!family)
+        return std::nullopt;
+    return fontOf(*family, size >= 1 && size <= maxPixelSize ? qRound(size) : defaultPixelSize);
+}
+
+QFont font(const QString &string) {
+    const QString text = string.simplified();
+    const int split = text.lastIndexOf(u' ');
+    bool hasSize = false;
+    const double size = split > 0 ? text.mid(split + 1).toDouble(&hasSize) : 0;
+    const QString family = hasSize ? text.left(split) : text;
+    const int pixelSize = hasSize && size >= 1 && size <= maxPixelSize ? qRound(size) : defaultPixelSize;
+    if (auto named = namedFont(family, pixelSize))
+        return *named;
+    return fontOf(fixedFamily(), pixelSize);
+}
+
+QString string(const std::optional<QFont> &font) {
+    const QFont chosen = font.value_or(defaultFont());
+    const QFontInfo used(chosen);
+    const int pixelSize = chosen.pixelSize() > 0 ? chosen.pixelSize() : used.pixelSize();
+    return used.family() + u' ' + QString::number(pixelSize);
+}
+
+QColor color(const QVariantList &array) {
+    if ((array.size() != 3 && array.size() != 4) ||
+        !std::all_of(array.begin(), array.end(), PropertyList::isNumber))
+        return QColor(Qt::black);
+    const auto component = [&](int i) {
+        return i < array.size() ? std::clamp(array[i].toDouble(), 0.0, 1.0) : 1.0;
+    };
+    return QColor::fromRgbF(component(0), component(1), component(2), component(3));
+}
+
+} // namespace Prefs

@@ -1,0 +1,98 @@
+#include "app/PreferencesController.h"
+
+#include "pavisk/Defaults.h"
+#include "support/QtPrinters.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+QVariant integer(qint64 value) {
+    return value;
+}
+
+TEST(PreferencesControllerTest, FirstLaunchReadsEveryRegisteredDefaultWithItsType) {
+    // A value stored before registration survives it.
+    Defaults().setBool(false, "ShowStatusBar");
+    PreferencesController::shared().setDefaults();
+
+    const QString printFont =
+        QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family() + " 12";
+    const struct {
+        const char *key;
+        QVariant value;
+    } table[] = {
+        {"TabWidth", integer(4)},
+        {"ShowPageGuideAtColumn", integer(80)},
+        {"CompleteAutoAfterDelay", 0.5},
+        {"CompleteSuggestAutomatically", false},
+        {"CompleteIncludeStandardWords", true},
+        {"AlwaysUseTextEncoding", false},
+        {"EncodingsPopUp", integer(4)},
+        {"ShowSyntaxColors", true},
+        {"LineWrap", true},
+        {"AutoSave", true},
+        {"ShowInvisibleCharacters", false},
+        {"ShowLineNumbers", true},
+        {"ShowPathBar", false},
+        {"IndentNewLinesAutomatically", true},
+        {"IndentWithSpaces", false},
+        {"HighlightLine", false},
+        {"IgnoreCaseAdvancedFind", true},
+        {"UseRegularExpressionsAdvancedFind", false},
+        {"OnlyInSelectionAdvancedFind", false},
+        {"AdvancedFindSearchScope", integer(0)},
+        {"PrintHeader", false},
+        {"PrintSyntaxColours", false},
+        {"OnlyPrintSelection", false},
+        {"PrintLineNumbers", false},
+        {"MarginsMin", 24.0},
+        {"PrintFont", printFont},
+        {"MultiTouchGestures", true},
+        {"StatusBarPosition", false},
+        {"StatusBarWords", true},
+        {"UTF8WithBOM", false},
+        {"ConvertLineEndings", false},
+        {"LineEndings", integer(0)},
+        {"ShowSidebar", true},
+        {"ShowTabBar", false},
+        {"SyncKeyValue", false},
+        {"ThreadSyntax", false},
+        {"SortDocuments", integer(0)},
+        {"AlwaysUseFileNameExtension", false},
+        {"FileNameExtension", ".txt"},
+        {"OpenUntitled", false},
+        {"AutomaticDashSubstitution", false},
+        {"AutomaticDataDetection", false},
+        {"AutomaticLinkDetection", true},
+        {"AutomaticQuoteSubstitution", false},
+        {"SmartInsertDelete", false},
+        {"AutomaticTextReplacement", true},
+        {"AutomaticSpellingCorrection", false},
+        {"ContinuousSpellChecking", false},
+        {"GrammarChecking", false},
+        {"PreferencesTab", integer(0)},
+        {"TabCloseButton", true},
+        {"RunText", "/bin/sh"},
+        {"MergeAllWindows", false},
+        {"SwapWindows", false},
+        // The user's value, not the registered true.
+        {"ShowStatusBar", false},
+        // Not registered.
+        {"ShowPageGuide", QVariant()},
+        {"Snippets", QVariant()},
+    };
+    for (const auto &entry : table) {
+        SCOPED_TRACE(entry.key);
+        const QVariant value = Defaults().objectForKey(entry.key);
+        EXPECT_EQ(value.userType(), entry.value.userType());
+        EXPECT_EQ(value, entry.value);
+    }
+    EXPECT_EQ(Defaults().boolForKey("ShowPageGuide"), false);
+    Defaults().removeObjectForKey("ShowStatusBar");
+    EXPECT_EQ(Defaults().boolForKey("ShowStatusBar"), true);
+}
+
+} // namespace
