@@ -28,3 +28,7 @@ QString Error::domainName(Domain domain) {
     }
     return QString();
 }
+
+PlatformError Error::nsError() const {
+    return PlatformError(domainName(domain), int(code), localizedDescription, localizedRecoverySuggestion);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/PlatformError.h"
+
 #include <QString>
 
 // A failure the framework reports to the user: where it comes from, what it is, and the two texts
@@ -13,6 +15,9 @@ struct Error {
 
     // The domain's name for programs and logs ("Tervane.Document").
     static QString domainName(Domain domain);
+
+    // The platform's error object, which the document architecture presents.
+    PlatformError nsError() const;
 
     Domain domain;
     Code code;
