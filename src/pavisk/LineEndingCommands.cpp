@@ -21,6 +21,10 @@ std::optional<TextEdit> removeLineEndingsInSelection(QStringView region, Range s
     return edits.edit({start, edits.map(selected.end(), true) - start});
 }
 
+} // namespace LineEndingCommands
+
+namespace Text {
+
 QString replaceLineEndingCharacters(QString line) {
     for (QChar &c : line)
         if (TextLines::isTerminator(c))
@@ -28,4 +32,4 @@ QString replaceLineEndingCharacters(QString line) {
     return line;
 }
 
-} // namespace LineEndingCommands
+} // namespace Text

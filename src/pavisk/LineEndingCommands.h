@@ -13,8 +13,12 @@ namespace LineEndingCommands {
 inline constexpr TextRegion removeLineEndingsInSelectionRegion = TextRegion::selection;
 std::optional<TextEdit> removeLineEndingsInSelection(QStringView region, Range selection);
 
+} // namespace LineEndingCommands
+
+namespace Text {
+
 // `line` with every code unit of a line terminator turned into a space, for showing a line on one
 // row; the length stays the same, so ranges into the line stay valid.
 QString replaceLineEndingCharacters(QString line);
 
-} // namespace LineEndingCommands
+} // namespace Text

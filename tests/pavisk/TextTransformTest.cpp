@@ -49,7 +49,7 @@ TEST(LineEndingCommands, RemovesTerminatorsInSelection) {
                     {"no selection", "a|\nb", ""},
                     {"no terminator", "[ab]", ""},
                 });
-    EXPECT_EQ(LineEndingCommands::replaceLineEndingCharacters("a\r\nb\u2028"), QString("a  b "));
+    EXPECT_EQ(Text::replaceLineEndingCharacters("a\r\nb\u2028"), QString("a  b "));
 }
 
 TEST(SnippetCommands, InsertsSnippetIndentedLikeItsLine) {
