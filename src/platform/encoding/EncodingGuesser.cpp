@@ -11,7 +11,7 @@
 namespace {
 
 // Enough text for uchardet to settle, and a bound on its cost for large files.
-constexpr qsizetype windowSize = qsizetype(1) << 20;
+constexpr qsizetype windowSize = qsizetype(64) << 10;
 constexpr qsizetype patternSample = qsizetype(64) << 10;
 
 // UTF-16 of mostly Latin text without a mark: one byte of nearly every unit is zero, always at

@@ -12,6 +12,35 @@ qsizetype grown(qsizetype size) {
     return size + size / 2 + 64;
 }
 
+// Runs one conversion over the whole input, growing `output` whenever the converter runs out of
+// room; false at the first unit the converter stops at.
+template <typename Target, typename Output, typename Source, typename Convert>
+bool convertAll(Output &output, const Source *source, qsizetype size, Convert convert) {
+    const Source *const sourceEnd = source + size;
+    qsizetype written = 0;
+    for (;;) {
+        const Source *const sourceLimit = source + std::min<qsizetype>(sourceEnd - source, maxStep);
+        const bool flush = sourceLimit == sourceEnd;
+        Target *const begin = reinterpret_cast<Target *>(output.data());
+        Target *target = begin + written;
+        Target *const targetLimit = target + std::min<qsizetype>(output.size() - written, maxStep);
+        UErrorCode status = U_ZERO_ERROR;
+        convert(&target, targetLimit, &source, sourceLimit, flush, &status);
+        written = target - begin;
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            if (written == output.size())
+                output.resize(int(grown(output.size())));
+            continue;
+        }
+        if (U_FAILURE(status))
+            return false;
+        if (flush && source == sourceEnd)
+            break;
+    }
+    output.resize(int(written));
+    return true;
+}
+
 } // namespace
 
 void IcuConverter::Closer::operator()(UConverter *converter) const noexcept {
@@ -35,66 +64,32 @@ IcuConverter::~IcuConverter() = default;
 std::optional<QString> IcuConverter::toUnicode(const char *data, qsizetype size) {
     if (!m_converter)
         return std::nullopt;
-    ucnv_resetToUnicode(m_converter.get());
+    UConverter *const converter = m_converter.get();
+    ucnv_resetToUnicode(converter);
     // No encoding in the table makes more UTF-16 units than bytes except in rare multi-character
-    // mappings, which the growth below covers.
+    // mappings, which the growth covers.
     QString text(int(size + 16), Qt::Uninitialized);
-    const char *source = data;
-    const char *const sourceEnd = data + size;
-    qsizetype written = 0;
-    for (;;) {
-        const char *sourceLimit = source + std::min<qsizetype>(sourceEnd - source, maxStep);
-        const bool flush = sourceLimit == sourceEnd;
-        UChar *const begin = reinterpret_cast<UChar *>(text.data());
-        UChar *target = begin + written;
-        UChar *const targetLimit = target + std::min(qsizetype(text.size()) - written, maxStep);
-        UErrorCode status = U_ZERO_ERROR;
-        ucnv_toUnicode(m_converter.get(), &target, targetLimit, &source, sourceLimit, nullptr, flush,
-                       &status);
-        written = target - begin;
-        if (status == U_BUFFER_OVERFLOW_ERROR) {
-            if (written == text.size())
-                text.resize(int(grown(text.size())));
-            continue;
-        }
-        if (U_FAILURE(status))
-            return std::nullopt;
-        if (flush && source == sourceEnd)
-            break;
-    }
-    text.resize(int(written));
-    return text;
+    const bool done = convertAll<UChar>(
+        text, data, size,
+        [converter](UChar **target, const UChar *targetLimit, const char **source, const char *sourceLimit,
+                    bool flush, UErrorCode *status) {
+            ucnv_toUnicode(converter, target, targetLimit, source, sourceLimit, nullptr, flush, status);
+        });
+    return done ? std::optional(text) : std::nullopt;
 }
 
 std::optional<QByteArray> IcuConverter::fromUnicode(const QChar *data, qsizetype size) {
     if (!m_converter)
         return std::nullopt;
-    ucnv_resetFromUnicode(m_converter.get());
-    const qsizetype perUnit = std::min<qsizetype>(ucnv_getMaxCharSize(m_converter.get()), 3);
+    UConverter *const converter = m_converter.get();
+    ucnv_resetFromUnicode(converter);
+    const qsizetype perUnit = std::min<qsizetype>(ucnv_getMaxCharSize(converter), 3);
     QByteArray bytes(int(size * perUnit + 16), Qt::Uninitialized);
-    const UChar *source = reinterpret_cast<const UChar *>(data);
-    const UChar *const sourceEnd = source + size;
-    qsizetype written = 0;
-    for (;;) {
-        const UChar *sourceLimit = source + std::min<qsizetype>(sourceEnd - source, maxStep);
-        const bool flush = sourceLimit == sourceEnd;
-        char *const begin = bytes.data();
-        char *target = begin + written;
-        char *const targetLimit = target + std::min(qsizetype(bytes.size()) - written, maxStep);
-        UErrorCode status = U_ZERO_ERROR;
-        ucnv_fromUnicode(m_converter.get(), &target, targetLimit, &source, sourceLimit, nullptr, flush,
-                         &status);
-        written = target - begin;
-        if (status == U_BUFFER_OVERFLOW_ERROR) {
-            if (written == bytes.size())
-                bytes.resize(int(grown(bytes.size())));
-            continue;
-        }
-        if (U_FAILURE(status))
-            return std::nullopt;
-        if (flush && source == sourceEnd)
-            break;
-    }
-    bytes.resize(int(written));
-    return bytes;
+    const bool done = convertAll<char>(
+        bytes, reinterpret_cast<const UChar *>(data), size,
+        [converter](char **target, const char *targetLimit, const UChar **source, const UChar *sourceLimit,
+                    bool flush, UErrorCode *status) {
+            ucnv_fromUnicode(converter, target, targetLimit, source, sourceLimit, nullptr, flush, status);
+        });
+    return done ? std::optional(bytes) : std::nullopt;
 }

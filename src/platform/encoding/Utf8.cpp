@@ -271,12 +271,14 @@ std::optional<QString> Utf8::decode(const char *data, qsizetype size) {
 std::optional<QByteArray> Utf8::encode(QStringView text) {
     const auto *const units = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype size = text.size();
-    // Exact length first, so the output is allocated once at its size.
-    const qsizetype length = encodedLength(units, size);
-    if (length > std::numeric_limits<int>::max() - 64)
+    constexpr qsizetype limit = std::numeric_limits<int>::max() - 64;
+    if (size > limit)
         return std::nullopt;
-    QByteArray bytes(int(length), Qt::Uninitialized);
+    // One byte per unit is the exact size while the text is ASCII; at the first other unit the
+    // rest is measured and the output grows once to its final size.
+    QByteArray bytes(int(size), Qt::Uninitialized);
     auto *dst = reinterpret_cast<quint8 *>(bytes.data());
+    bool sized = false;
     qsizetype i = 0;
     while (i < size) {
 #if defined(__SSE2__)
@@ -295,6 +297,15 @@ std::optional<QByteArray> Utf8::encode(QStringView text) {
             break;
 #endif
         const char16_t u = units[i++];
+        if (u >= 0x80 && !sized) {
+            const qsizetype written = dst - reinterpret_cast<quint8 *>(bytes.data());
+            const qsizetype length = written + encodedLength(units + i - 1, size - i + 1);
+            if (length > limit)
+                return std::nullopt;
+            bytes.resize(int(length));
+            dst = reinterpret_cast<quint8 *>(bytes.data()) + written;
+            sized = true;
+        }
         if (u < 0x80) {
             *dst++ = quint8(u);
         } else if (u < 0x800) {
