@@ -1,13 +1,13 @@
 #include "pavisk/Collections.h"
 
-#include <QCollator>
+#include "pavisk/TextCollator.h"
+
 #include <QVariantMap>
 
 namespace Collections {
 
 QVariantList sortDictionaries(QVariantList list, const QString &key, const QLocale &locale) {
-    QCollator collator(locale);
-    collator.setNumericMode(true);
+    const QCollator collator = TextCollator::forLocale(locale);
     const auto name = [&key](const QVariant &entry) -> std::optional<QString> {
         if (entry.userType() != QMetaType::QVariantMap)
             return std::nullopt;

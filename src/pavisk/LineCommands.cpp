@@ -1,8 +1,8 @@
 #include "pavisk/LineCommands.h"
 
+#include "pavisk/TextCollator.h"
 #include "pavisk/TextLines.h"
 
-#include <QCollator>
 #include <QList>
 #include <QSet>
 #include <algorithm>
@@ -59,8 +59,7 @@ std::optional<TextEdit> sort(QStringView region, Range selection, bool reverse, 
     const QList<TextLine> lines = TextLines::split(region);
     if (lines.size() < 2)
         return std::nullopt;
-    QCollator collator(locale);
-    collator.setNumericMode(true);
+    const QCollator collator = TextCollator::forLocale(locale);
     QList<QStringView> contents = contentsOf(region, lines);
     std::stable_sort(contents.begin(), contents.end(), [&](QStringView a, QStringView b) {
         return reverse ? collator.compare(b, a) < 0 : collator.compare(a, b) < 0;

@@ -20,6 +20,12 @@ TEST(LineCommands, SortsByLocaleCollationKeepingTerminatorSlots) {
                 });
 }
 
+TEST(LineCommands, SortsNumbersByValueInTheCLocale) {
+    expectCases(LineCommands::sortRegion,
+                [](QStringView r, Range s) { return LineCommands::sort(r, s, false, QLocale::c()); },
+                {{"numbers by value", "[x10\nx9]", "[x9\nx10]"}});
+}
+
 TEST(LineCommands, SortsDescending) {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     expectCases(LineCommands::sortRegion,
