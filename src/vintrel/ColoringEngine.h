@@ -47,7 +47,7 @@ public:
     // Paragraphs [0, coloredCount()) are coloured and their runs are current.
     int coloredCount() const;
     bool isComplete() const;
-    // Runs of a paragraph below coloredCount(); empty otherwise.
+    // Runs of a paragraph below coloredCount(), empty otherwise; valid until the next change.
     const ColorRuns &runs(int paragraph) const;
 
 private:

@@ -1,6 +1,10 @@
 #include "vintrel/SyntaxHelper.h"
 
+#include "pavisk/Defaults.h"
+#include "pavisk/Prefs.h"
+#include "pavisk/PrefsForms.h"
 #include "vintrel/SyntaxRepository_p.h"
+#include "vintrel/SyntaxThemes.h"
 
 #include <QRegularExpression>
 
@@ -107,4 +111,38 @@ std::optional<SyntaxType> SyntaxHelper::determineSyntaxType(const QString &fromF
     if (line.startsWith(QLatin1Char('%')))
         return typeNamed("LaTeX");
     return std::nullopt;
+}
+
+void SyntaxHelper::addToDefaults(QVariantMap &defaults) {
+    const QVariantList themes = SyntaxThemes::defaultThemes(Prefs::string(Prefs::defaultFont()));
+    const QVariantMap first = themes.value(0).toMap();
+    const auto add = [&defaults](const QString &key, const QVariant &value) {
+        if (!defaults.contains(key))
+            defaults.insert(key, value);
+    };
+    add(Prefs::themes, themes);
+    add(Prefs::currentTheme, 0);
+    for (const QString &key : SyntaxThemes::themeKeys())
+        add(key, first.value(key));
+}
+
+void SyntaxHelper::insertCurrentTheme() {
+    UserDefaults &defaults = Defaults();
+    const qint64 index = defaults.integerForKey(Prefs::currentTheme);
+    const QVariant list = defaults.objectForKey(Prefs::themes);
+    if (list.userType() != QMetaType::QVariantList)
+        return;
+    const QVariantList themes = list.toList();
+    for (const QVariant &theme : themes) {
+        if (theme.userType() != QMetaType::QVariantMap)
+            return;
+    }
+    if (index < 0 || index >= themes.size())
+        return;
+    const QVariantMap theme = themes.at(int(index)).toMap();
+    for (const QString &key : SyntaxThemes::themeKeys()) {
+        const auto found = theme.constFind(key);
+        if (found != theme.constEnd())
+            defaults.setObject(found.value(), key);
+    }
 }

@@ -17,4 +17,12 @@ public:
     // For a first line beginning "#!", "<?" or "%" (its terminator may be included); none for
     // any other line or an interpreter the list does not know.
     static std::optional<SyntaxType> determineSyntaxType(const QString &fromFirstLine);
+
+    // Adds the default theme list, the current theme (0) and the first theme's font and colours,
+    // leaving entries the table already has alone.
+    static void addToDefaults(QVariantMap &defaults);
+    // Copies the font and the thirteen colours of the current theme into the settings; any other
+    // entry of the theme is left out. Does nothing when the theme list is not a list of
+    // dictionaries or the current index lies outside it.
+    static void insertCurrentTheme();
 };
