@@ -11,7 +11,8 @@ namespace IndentCommands {
 
 // Puts `indent` at the start of every selected line; when several lines are selected, lines with
 // no content are left alone. A selection starting at a line start grows to cover the new indent; a
-// caret moves with its text. An empty indent does nothing.
+// caret moves with its text; a caret on the empty line after a final terminator indents that line.
+// An empty indent does nothing.
 inline constexpr TextRegion shiftRightRegion = TextRegion::selectedLines;
 std::optional<TextEdit> shiftRight(QStringView region, Range selection, const QString &indent);
 

@@ -8,9 +8,10 @@
 #include <optional>
 
 // The result of a text command: replace `range` of the region by `replacement`, then select
-// `selection`. Both ranges are relative to the start of the region the command was given; the
-// caller applies the edit as one undoable replacement. Commands return std::nullopt when the text
-// would not change.
+// `selection`. Both ranges are relative to the start of the region the command was given. A view
+// runs a command by taking TextRegions::regionRange of the command's region kind, passing that
+// text and the selection shifted by the region's start, and applying the edit, shifted back, as
+// one undoable replacement. Commands return std::nullopt when the text would not change.
 struct TextEdit {
     Range range;
     QString replacement;
