@@ -1,6 +1,7 @@
 #include "vintrel/ColoringEngine.h"
 
 #include "vintrel/ParagraphCache_p.h"
+#include "vintrel/PendingSpans_p.h"
 #include "vintrel/RunCollector_p.h"
 #include "vintrel/SyntaxRepository_p.h"
 #include "vintrel/VintrelLog_p.h"
@@ -9,58 +10,6 @@
 #include <vector>
 
 namespace {
-
-// Paragraphs whose text changed since they were coloured, as sorted, disjoint [start, end) spans.
-// All of them lie at or after the coloured prefix; there are as many spans as edits since the last
-// colouring, so adjusting them is cheap.
-class PendingSpans {
-public:
-    void reset(int count) { m_spans.assign(1, {0, count}); }
-    bool contains(int index) const {
-        return !m_spans.empty() && m_spans.front().start <= index && index < m_spans.front().end;
-    }
-    // The first pending paragraph at or after `index`, or `count` when none.
-    int nextFrom(int index, int count) const {
-        for (const Span &span : m_spans) {
-            if (span.end > index)
-                return std::max(span.start, index);
-        }
-        return count;
-    }
-    // Called in order as the colouring passes each paragraph.
-    void done(int index) {
-        if (!contains(index))
-            return;
-        if (++m_spans.front().start == m_spans.front().end)
-            m_spans.erase(m_spans.begin());
-    }
-    void replace(int first, int removed, int inserted) {
-        const int delta = inserted - removed;
-        std::vector<Span> pieces{{first, first + inserted}};
-        for (const Span &span : m_spans) {
-            pieces.push_back({span.start, std::min(span.end, first)});
-            pieces.push_back({std::max(span.start, first + removed) + delta, span.end + delta});
-        }
-        std::sort(pieces.begin(), pieces.end(),
-                  [](const Span &a, const Span &b) { return a.start < b.start; });
-        m_spans.clear();
-        for (const Span &span : pieces) {
-            if (span.start >= span.end)
-                continue;
-            if (!m_spans.empty() && m_spans.back().end >= span.start)
-                m_spans.back().end = std::max(m_spans.back().end, span.end);
-            else
-                m_spans.push_back(span);
-        }
-    }
-
-private:
-    struct Span {
-        int start;
-        int end;
-    };
-    std::vector<Span> m_spans;
-};
 
 const ColorRuns noRuns;
 
