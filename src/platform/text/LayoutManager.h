@@ -1,0 +1,177 @@
+#pragma once
+
+#include "platform/core/Range.h"
+#include "platform/text/AttributeDictionary.h"
+#include "platform/text/AttributeRuns.h"
+#include "platform/text/GlyphStorage.h"
+#include "platform/text/ParagraphLayout.h"
+#include "platform/text/TextStorageObserver.h"
+
+#include <QFont>
+#include <QObject>
+#include <QRectF>
+#include <QTimer>
+#include <QVector>
+#include <functional>
+#include <map>
+#include <memory>
+
+class DisplayedParagraph;
+class GlyphGenerator;
+class ParagraphHeightIndex;
+class QPainter;
+class TextContainer;
+class TextLayoutView;
+class Typesetter;
+
+// Lays out a text storage in one text container, lazily, and draws it. Glyph index equals UTF-16
+// index. The unit of layout is a paragraph of the rope, ended by any line terminator (U+2028 breaks
+// the line exactly as a new paragraph would); when the glyph generator gives a paragraph's terminator
+// a null glyph (a fold), the displayed paragraph goes on with the next stored one. Only what is asked
+// for is laid out (what the view shows); a height index holds every stored paragraph's height, an
+// estimate until the paragraph is laid out, so positions and the used rect need no full layout. A
+// paragraph longer than segmentLength is laid out in segments, of which only those asked for are
+// shaped, so a very long line costs what is shown of it.
+//
+// Points are container coordinates: y down, origin at the container's top-left corner.
+// Main thread only.
+class LayoutManager : public QObject, public TextStorageObserver {
+    Q_OBJECT
+
+public:
+    static constexpr qint64 segmentLength = 8192;
+
+    explicit LayoutManager(QObject *parent = nullptr);
+    ~LayoutManager() override;
+
+    // The storage: this manager joins it as one of its layout managers. replaceTextStorage moves every
+    // layout manager of the current storage to the new one (or only this one when it has none yet).
+    void replaceTextStorage(TextStorageBase *storage);
+
+    // The one container; owned.
+    TextContainer *textContainer() const noexcept { return m_container.get(); }
+    void setTextContainer(std::unique_ptr<TextContainer> container);
+    std::unique_ptr<TextContainer> takeTextContainer();
+    // The view of the container, if any and still alive.
+    TextLayoutView *firstTextView() const;
+    // Called by the container when its width or padding changes: all layout is stale.
+    void textContainerChangedGeometry(TextContainer *container);
+
+    Typesetter *typesetter() const noexcept { return m_typesetter.get(); }
+    void setTypesetter(std::unique_ptr<Typesetter> typesetter);
+    GlyphGenerator *glyphGenerator() const noexcept { return m_glyphGenerator.get(); }
+    void setGlyphGenerator(std::unique_ptr<GlyphGenerator> generator);
+
+    bool allowsNonContiguousLayout() const override { return m_allowsNonContiguousLayout; }
+    void setAllowsNonContiguousLayout(bool allows) override;
+    // Without non-contiguous layout, laying out a range first lays out everything before it.
+    bool hasNonContiguousLayout() const;
+    // With background layout, idle turns of the main loop replace height estimates by laid-out heights.
+    bool backgroundLayoutEnabled() const noexcept { return m_backgroundLayoutEnabled; }
+    void setBackgroundLayoutEnabled(bool enabled);
+
+    // The font of characters without a font attribute.
+    static QFont defaultFont();
+    static qreal defaultLineHeightForFont(const QFont &font);
+
+    // Glyphs.
+    qint64 numberOfGlyphs() const;
+    GlyphKind glyphKindAtIndex(qint64 glyphIndex);
+    qint64 characterIndexForGlyphAtIndex(qint64 glyphIndex) const noexcept { return glyphIndex; }
+    qint64 glyphIndexForCharacterAtIndex(qint64 characterIndex) const noexcept { return characterIndex; }
+    Range glyphRangeForCharacterRange(Range characterRange, Range *actualCharacterRange) const;
+    Range characterRangeForGlyphRange(Range glyphRange, Range *actualGlyphRange) const;
+    void ensureGlyphsForGlyphRange(Range glyphRange);
+
+    // Layout.
+    void ensureLayoutForCharacterRange(Range characterRange);
+    void ensureLayoutForGlyphRange(Range glyphRange) { ensureLayoutForCharacterRange(glyphRange); }
+    void ensureLayoutForBoundingRect(QRectF bounds, TextContainer *container);
+    // Marks the layout of the paragraphs holding characterRange stale; actualCharacterRange gets the
+    // characters whose layout went.
+    void invalidateLayoutForCharacterRange(Range characterRange, Range *actualCharacterRange);
+
+    // The line fragment holding the glyph (as wide as the container) and the glyphs of that line.
+    QRectF lineFragmentRectForGlyphAtIndex(qint64 glyphIndex, Range *effectiveGlyphRange);
+    QRectF lineFragmentUsedRectForGlyphAtIndex(qint64 glyphIndex, Range *effectiveGlyphRange);
+    // Where the glyph starts, relative to its line fragment's origin; y is the baseline.
+    QPointF locationForGlyphAtIndex(qint64 glyphIndex);
+    // The glyph under point (the last one past the end of the text) and how far point lies through it.
+    qint64 glyphIndexForPoint(QPointF point, TextContainer *container,
+                              qreal *fractionOfDistanceThroughGlyph = nullptr);
+    qint64 characterIndexForPoint(QPointF point, TextContainer *container,
+                                  qreal *fractionOfDistanceBetweenInsertionPoints = nullptr);
+    // The glyphs of the line fragments that meet bounds; lays them out.
+    Range glyphRangeForBoundingRect(QRectF bounds, TextContainer *container);
+    QRectF boundingRectForGlyphRange(Range glyphRange, TextContainer *container);
+    // The rectangles covering a character range, one per line (for selections; for an empty range the
+    // caret's line height at zero width). selectedCharacterRange is accepted for the platform's form.
+    QVector<QRectF> rectsForCharacterRange(Range characterRange, Range selectedCharacterRange,
+                                           TextContainer *container);
+    QSizeF attachmentSizeForGlyphAtIndex(qint64 glyphIndex);
+    // The rectangle the text takes, from estimates where not laid out: (0, 0, widest laid-out line or
+    // container width when wrapping, total height).
+    QRectF usedRectForTextContainer(TextContainer *container);
+
+    // Display.
+    void invalidateDisplayForCharacterRange(Range characterRange);
+    void invalidateDisplayForGlyphRange(Range glyphRange) { invalidateDisplayForCharacterRange(glyphRange); }
+    // Fills the backgrounds (storage and temporary background colours) of glyphRange, the container
+    // drawn at origin in painter's coordinates.
+    virtual void drawBackgroundForGlyphRange(Range glyphRange, QPointF origin, QPainter *painter);
+    // Draws the glyphs of glyphRange with the storage's fonts and colours, overlaid by the temporary
+    // foreground colours, and the attachments' cells.
+    virtual void drawGlyphsForGlyphRange(Range glyphRange, QPointF origin, QPainter *painter);
+
+    // Temporary attributes: kept here, not in the storage; they move with edits and change drawing only.
+    AttributeDictionary temporaryAttributesAtCharacterIndex(qint64 characterIndex,
+                                                            Range *effectiveRange) const;
+    QVariant temporaryAttribute(const QString &name, qint64 characterIndex, Range *effectiveRange) const;
+    void setTemporaryAttributes(const QVariantMap &attributes, Range characterRange);
+    void addTemporaryAttribute(const QString &name, const QVariant &value, Range characterRange);
+    void addTemporaryAttributes(const QVariantMap &attributes, Range characterRange);
+    void removeTemporaryAttribute(const QString &name, Range characterRange);
+
+    // Told by the storage after each processed edit: moves temporary attributes and the height index,
+    // drops the layout of invalidatedRange's paragraphs and invalidates their display. Overrides may
+    // widen invalidatedRange and call this.
+    void processEditingForTextStorage(TextStorageBase *storage, int editMask, Range newCharacterRange,
+                                      qint64 changeInLength, Range invalidatedRange) override;
+
+Q_SIGNALS:
+    // The characters whose drawing is stale; views repaint the rectangles they cover.
+    void displayInvalidated(Range characterRange);
+    // Line positions or the used rect changed (an edit, a new estimate corrected, a new container size).
+    void layoutChanged();
+
+private:
+    // ... the lazy layout's state and helpers follow in the implementation.
+    void resetLayout();
+    DisplayedParagraph *displayedParagraphForStoredParagraph(qint64 storedParagraph);
+    qint64 displayedStartForStoredParagraph(qint64 storedParagraph);
+    qint64 storedParagraphForCharacterIndex(qint64 characterIndex) const;
+    qint64 characterIndexForStoredParagraph(qint64 storedParagraph) const;
+    qreal yForStoredParagraph(qint64 storedParagraph);
+    qint64 storedParagraphAtY(qreal y);
+    const ParagraphLayout *segmentLayoutForCharacterIndex(qint64 characterIndex, QPointF *segmentOrigin);
+    std::vector<ParagraphLayout::GlyphRun> generateGlyphRuns(Range characterRange);
+    qreal estimatedHeight(qint64 length) const;
+    void ensureContiguousLayoutBefore(qint64 storedParagraph);
+    void evictLayouts(qint64 keepStoredParagraph);
+    void backgroundLayoutStep();
+    void
+    changeTemporaryAttributes(Range characterRange,
+                              const std::function<AttributeDictionary(const AttributeDictionary &)> &change);
+
+    std::unique_ptr<TextContainer> m_container;
+    std::unique_ptr<Typesetter> m_typesetter;
+    std::unique_ptr<GlyphGenerator> m_glyphGenerator;
+    bool m_allowsNonContiguousLayout = true;
+    bool m_backgroundLayoutEnabled = false;
+    AttributeRuns m_temporaryAttributes;
+    std::unique_ptr<ParagraphHeightIndex> m_heights;
+    // Laid-out displayed paragraphs by their first stored paragraph; few (what was shown recently).
+    std::map<qint64, std::unique_ptr<DisplayedParagraph>> m_paragraphs;
+    qint64 m_backgroundNext = 0;
+    QTimer m_backgroundTimer;
+};

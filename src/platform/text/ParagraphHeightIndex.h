@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QtGlobal>
+#include <vector>
+
+// The heights of a text's stored paragraphs in order, each exact (laid out) or estimated, with the
+// positions they sum to. Chunked: an edit that adds or removes paragraphs costs O(chunk + chunks),
+// a position lookup O(chunks + chunk); 4 bytes per paragraph.
+class ParagraphHeightIndex {
+public:
+    struct Entry {
+        qreal height = 0;
+        bool exact = false;
+    };
+
+    qint64 count() const noexcept { return m_count; }
+    double totalHeight() const noexcept { return m_total; }
+
+    Entry entry(qint64 paragraph) const;
+    void setEntry(qint64 paragraph, Entry entry);
+    // Replaces removed entries from first by inserted (an edit that changed those paragraphs).
+    void replace(qint64 first, qint64 removed, const std::vector<Entry> &inserted);
+
+    // The sum of the heights before paragraph (the total for count()).
+    double yForParagraph(qint64 paragraph) const;
+    // The paragraph whose span holds y (zero heights are never hit), with its top in *top; the first
+    // paragraph above the text, the last one below it; -1 when empty.
+    qint64 paragraphAtY(double y, double *top) const;
+    // The first paragraph from `from` on whose height is an estimate, or count().
+    qint64 nextEstimated(qint64 from) const;
+
+    // Aborts when a chunk's total or the counts disagree with the entries; for tests.
+    void checkInvariants() const;
+
+private:
+    static constexpr std::size_t chunkSize = 1024;
+
+    // Estimates are stored negated, so one float carries height and exactness.
+    struct Chunk {
+        std::vector<float> values;
+        double total = 0;
+    };
+
+    static float encode(Entry entry) noexcept {
+        return entry.exact ? float(entry.height) : -float(entry.height);
+    }
+    static Entry decode(float value) noexcept { return {qreal(value < 0 ? -value : value), value >= 0}; }
+    std::size_t chunkFor(qint64 *paragraph) const;
+    void recount(std::size_t chunk);
+
+    std::vector<Chunk> m_chunks;
+    qint64 m_count = 0;
+    double m_total = 0;
+};
