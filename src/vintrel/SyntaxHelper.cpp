@@ -6,24 +6,52 @@
 #include "vintrel/SyntaxRepository_p.h"
 #include "vintrel/SyntaxThemes.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
 
 // Only plain "*.ext" patterns name an extension; "Makefile", "*.cmake.in" or "*.[ch]" cannot
 // match a single path extension and are left out.
-QString extensionsString(SyntaxType type) {
+QStringList plainExtensions(const KSyntaxHighlighting::Definition &definition) {
     static const QRegularExpression plainPattern(QStringLiteral("^\\*\\.([^*?\\[\\]./\\\\\\s]+)$"));
-    QStringList parts;
-    for (const QString &pattern : SyntaxRepository::definition(type).extensions()) {
+    QStringList extensions;
+    for (const QString &pattern : definition.extensions()) {
         const QRegularExpressionMatch match = plainPattern.match(pattern);
-        if (!match.hasMatch())
-            continue;
-        const QString part = QLatin1Char('.') + match.captured(1) + QLatin1Char('.');
-        if (!parts.contains(part))
-            parts.append(part);
+        if (match.hasMatch() && !extensions.contains(match.captured(1)))
+            extensions.append(match.captured(1));
     }
-    return parts.join(QLatin1Char(' '));
+    return extensions;
+}
+
+// An extension several definitions claim goes to the one the library itself ranks first (its
+// priority; the menu order breaks ties), so ".h" is C++ and ".m" Objective-C, and every extension
+// names one type.
+std::vector<SyntaxInfo> buildSyntaxInfoArray() {
+    const std::vector<SyntaxType> types = SyntaxType::allCases();
+    std::vector<QStringList> claims;
+    std::vector<int> priorities;
+    QHash<QString, int> owners;
+    for (const SyntaxType type : types) {
+        const KSyntaxHighlighting::Definition definition = SyntaxRepository::definition(type);
+        claims.push_back(plainExtensions(definition));
+        priorities.push_back(definition.priority());
+        for (const QString &extension : claims.back()) {
+            const auto owner = owners.constFind(extension);
+            if (owner == owners.constEnd() || priorities[size_t(*owner)] < priorities.back())
+                owners.insert(extension, type.ordinal());
+        }
+    }
+    std::vector<SyntaxInfo> result;
+    for (const SyntaxType type : types) {
+        QStringList parts;
+        for (const QString &extension : claims[size_t(type.ordinal())]) {
+            if (owners.value(extension) == type.ordinal())
+                parts.append(QLatin1Char('.') + extension + QLatin1Char('.'));
+        }
+        result.push_back({type.ordinal(), type, parts.join(QLatin1Char(' '))});
+    }
+    return result;
 }
 
 std::optional<SyntaxType> typeNamed(const char *rawValue) {
@@ -89,12 +117,7 @@ std::optional<SyntaxType> typeForProcessingInstruction(const QString &line) {
 } // namespace
 
 const std::vector<SyntaxInfo> &SyntaxHelper::syntaxInfoArray() {
-    static const std::vector<SyntaxInfo> list = [] {
-        std::vector<SyntaxInfo> result;
-        for (SyntaxType type : SyntaxType::allCases())
-            result.push_back({type.ordinal(), type, extensionsString(type)});
-        return result;
-    }();
+    static const std::vector<SyntaxInfo> list = buildSyntaxInfoArray();
     return list;
 }
 

@@ -10,7 +10,8 @@
 
 class SyntaxHelper {
 public:
-    // Every type in menu order, with the extensions of its definition's file-name patterns.
+    // Every type in menu order, with the extensions of its definition's file-name patterns; an
+    // extension claimed by several definitions stays only with the one the library ranks first.
     // Built once; main thread.
     static const std::vector<SyntaxInfo> &syntaxInfoArray();
 

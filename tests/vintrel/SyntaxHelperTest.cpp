@@ -1,5 +1,6 @@
 #include "vintrel/SyntaxHelper.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -29,13 +30,26 @@ TEST(SyntaxHelper, ExtensionsComeFromTheDefinitionsPatterns) {
         return list[named(rawValue)->ordinal()].extensions;
     };
     EXPECT_EQ(list[0].extensions, QString());
-    EXPECT_EQ(extensions("C"), QStringLiteral(".c. .C. .h."));
     EXPECT_EQ(extensions("CSS"), QStringLiteral(".css."));
     // "CMakeLists.txt" and "*.cmake.in" name no single extension.
     EXPECT_EQ(extensions("CMake"), QStringLiteral(".cmake."));
+    // Shared extensions go to the definition the library ranks first.
+    EXPECT_EQ(extensions("C"), QStringLiteral(".c."));
+    EXPECT_TRUE(extensions("C++").contains(QLatin1String(".h.")));
+    EXPECT_TRUE(extensions("Objective-C").contains(QLatin1String(".m.")));
+    EXPECT_FALSE(extensions("Matlab").contains(QLatin1String(".m.")));
     EXPECT_TRUE(extensions("Python").contains(QLatin1String(".py.")));
     EXPECT_TRUE(extensions("Shell script").contains(QLatin1String(".sh.")));
-    EXPECT_FALSE(extensions("Makefile").contains(QLatin1Char('*')));
+
+    QHash<QString, QString> owners;
+    for (const SyntaxInfo &info : list) {
+        for (const QString &extension : info.extensions.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            EXPECT_FALSE(owners.contains(extension))
+                << extension.toStdString() << " in " << owners.value(extension).toStdString() << " and "
+                << info.type.rawValue().toStdString();
+            owners.insert(extension, info.type.rawValue());
+        }
+    }
 }
 
 TEST(SyntaxHelper, FirstLineNamesTheType) {
