@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <atomic>
 
 RopeNode::RopeNode(std::vector<char16_t> units)
     : m_summary(TextSummary::of(units.data(), qint64(units.size())))
@@ -10,21 +11,42 @@ RopeNode::RopeNode(std::vector<char16_t> units)
 RopeNode::RopeNode(std::vector<RopeNodePtr> children)
     : m_height(children.front()->height() + 1)
     , m_children(std::move(children)) {
+    m_childSummaries.reserve(m_children.size());
     for (const RopeNodePtr &child : m_children)
-        m_summary = m_summary.joined(child->summary());
+        m_childSummaries.push_back(child->summary());
+    updateSummary();
+}
+
+void RopeNode::updateSummary() noexcept {
+    if (isLeaf()) {
+        m_summary = TextSummary::of(m_units.data(), qint64(m_units.size()));
+        return;
+    }
+    m_summary = TextSummary();
+    for (const TextSummary &child : m_childSummaries)
+        m_summary = m_summary.joined(child);
+}
+
+// The child holding index, or the last child for an index at the end.
+std::size_t RopeNode::childIndexAt(qint64 index, qint64 *childStart) const noexcept {
+    qint64 offset = 0;
+    std::size_t i = 0;
+    while (i + 1 < m_childSummaries.size() && index - offset >= m_childSummaries[i].length) {
+        offset += m_childSummaries[i].length;
+        ++i;
+    }
+    *childStart = offset;
+    return i;
 }
 
 const RopeNode *RopeNode::leafAt(qint64 index, qint64 *leafStart) const noexcept {
     const RopeNode *node = this;
     qint64 offset = 0;
     while (!node->isLeaf()) {
-        for (const RopeNodePtr &child : node->children()) {
-            if (index - offset < child->length()) {
-                node = child.get();
-                break;
-            }
-            offset += child->length();
-        }
+        qint64 childStart = 0;
+        const std::size_t child = node->childIndexAt(index - offset, &childStart);
+        offset += childStart;
+        node = node->m_children[child].get();
     }
     *leafStart = offset;
     return node;
@@ -35,7 +57,7 @@ bool RopeNode::isOkChild() const noexcept {
 }
 
 RopeNodePtr RopeNode::fromChildren(std::vector<RopeNodePtr> children) {
-    return std::make_shared<const RopeNode>(std::move(children));
+    return std::make_shared<RopeNode>(std::move(children));
 }
 
 // Splits count items into the fewest groups of at most max items whose sizes differ by at most one,
@@ -60,7 +82,7 @@ RopeNodePtr RopeNode::build(QStringView text) {
     const char16_t *units = text.utf16();
     std::vector<RopeNodePtr> level = grouped(
         std::size_t(text.size()), std::size_t(maxLeafLength), [units](std::size_t from, std::size_t size) {
-            return std::make_shared<const RopeNode>(std::vector<char16_t>(units + from, units + from + size));
+            return std::make_shared<RopeNode>(std::vector<char16_t>(units + from, units + from + size));
         });
     while (level.size() > 1) {
         level = grouped(level.size(), maxChildren * 3 / 4, [&level](std::size_t from, std::size_t size) {
@@ -77,10 +99,10 @@ RopeNodePtr RopeNode::mergeLeaves(const RopeNode &a, const RopeNode &b) {
     units.insert(units.end(), a.m_units.begin(), a.m_units.end());
     units.insert(units.end(), b.m_units.begin(), b.m_units.end());
     if (qint64(units.size()) <= maxLeafLength)
-        return std::make_shared<const RopeNode>(std::move(units));
+        return std::make_shared<RopeNode>(std::move(units));
     const auto middle = units.begin() + qsizetype(units.size() / 2);
-    return fromChildren({std::make_shared<const RopeNode>(std::vector<char16_t>(units.begin(), middle)),
-                         std::make_shared<const RopeNode>(std::vector<char16_t>(middle, units.end()))});
+    return fromChildren({std::make_shared<RopeNode>(std::vector<char16_t>(units.begin(), middle)),
+                         std::make_shared<RopeNode>(std::vector<char16_t>(middle, units.end()))});
 }
 
 RopeNodePtr RopeNode::mergeChildren(const std::vector<RopeNodePtr> &a, std::size_t aFrom,
@@ -137,7 +159,7 @@ RopeNodePtr RopeNode::slice(const RopeNodePtr &node, qint64 start, qint64 end) {
     if (start == 0 && end == node->length())
         return node;
     if (node->isLeaf())
-        return std::make_shared<const RopeNode>(
+        return std::make_shared<RopeNode>(
             std::vector<char16_t>(node->m_units.begin() + start, node->m_units.begin() + end));
     RopeNodePtr result;
     std::vector<RopeNodePtr> whole;
@@ -166,58 +188,75 @@ RopeNodePtr RopeNode::slice(const RopeNodePtr &node, qint64 start, qint64 end) {
     return result;
 }
 
-// The edited node as one node, or as two when it overflowed; empty when the edit spans leaves or
-// would leave a leaf too short.
-static std::vector<RopeNodePtr> replacedInOneLeaf(const RopeNodePtr &node, qint64 start, qint64 end,
-                                                  QStringView text, bool isRoot) {
-    if (node->isLeaf()) {
-        const qint64 newLength = node->length() - (end - start) + text.size();
-        if ((!isRoot && newLength < RopeNode::minLeafLength) || newLength == 0)
-            return {};
-        std::vector<char16_t> units;
-        units.reserve(std::size_t(newLength));
-        units.insert(units.end(), node->units(), node->units() + start);
-        units.insert(units.end(), text.utf16(), text.utf16() + text.size());
-        units.insert(units.end(), node->units() + end, node->units() + node->length());
-        if (newLength <= RopeNode::maxLeafLength)
-            return {std::make_shared<const RopeNode>(std::move(units))};
-        if (newLength > 2 * RopeNode::maxLeafLength)
-            return {};
-        const auto middle = units.begin() + qsizetype(newLength / 2);
-        return {std::make_shared<const RopeNode>(std::vector<char16_t>(units.begin(), middle)),
-                std::make_shared<const RopeNode>(std::vector<char16_t>(middle, units.end()))};
+bool RopeNode::fitsInLeaf(const RopeNode &node, qint64 start, qint64 end, qint64 inserted, bool isRoot) {
+    if (node.isLeaf()) {
+        const qint64 newLength = node.length() - (end - start) + inserted;
+        return newLength > 0 && (isRoot || newLength >= minLeafLength) && newLength <= 2 * maxLeafLength;
     }
-    const std::vector<RopeNodePtr> &children = node->children();
-    qint64 offset = 0;
-    std::size_t i = 0;
-    // An insertion at a boundary goes into the child on its right, at the end into the last.
-    while (i + 1 < children.size() && start >= offset + children[i]->length()) {
-        offset += children[i]->length();
-        ++i;
-    }
-    if (end > offset + children[i]->length())
-        return {};
-    const std::vector<RopeNodePtr> replaced =
-        replacedInOneLeaf(children[i], start - offset, end - offset, text, false);
-    if (replaced.empty())
-        return {};
-    std::vector<RopeNodePtr> copy;
-    copy.reserve(children.size() + 1);
-    copy.insert(copy.end(), children.begin(), children.begin() + qsizetype(i));
-    copy.insert(copy.end(), replaced.begin(), replaced.end());
-    copy.insert(copy.end(), children.begin() + qsizetype(i + 1), children.end());
-    if (copy.size() <= RopeNode::maxChildren)
-        return {std::make_shared<const RopeNode>(std::move(copy))};
-    const auto middle = copy.begin() + qsizetype(copy.size() / 2);
-    return {std::make_shared<const RopeNode>(std::vector<RopeNodePtr>(copy.begin(), middle)),
-            std::make_shared<const RopeNode>(std::vector<RopeNodePtr>(middle, copy.end()))};
+    qint64 childStart = 0;
+    const std::size_t child = node.childIndexAt(start, &childStart);
+    return end <= childStart + node.m_childSummaries[child].length &&
+           fitsInLeaf(*node.m_children[child], start - childStart, end - childStart, inserted, false);
 }
 
-RopeNodePtr RopeNode::replacedInLeaf(const RopeNodePtr &node, qint64 start, qint64 end, QStringView text) {
-    std::vector<RopeNodePtr> replaced = replacedInOneLeaf(node, start, end, text, true);
-    if (replaced.size() == 2)
-        return fromChildren(std::move(replaced));
-    return replaced.empty() ? nullptr : std::move(replaced.front());
+// Edits the path to the leaf holding [start, end); owned tells that no other rope reaches node.
+// An overflowing node keeps its left half and hands the right half back in *split.
+void RopeNode::editLeafPath(RopeNodePtr &node, qint64 start, qint64 end, QStringView text, bool owned,
+                            RopeNodePtr *split) {
+    owned = owned && node.use_count() == 1;
+    if (owned) {
+        // Pairs with the release of the last other owner, whose reads then happened before.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    } else {
+        node = std::make_shared<RopeNode>(*node);
+    }
+    // Created without const (make_shared<RopeNode>), so writing through it is sound.
+    RopeNode &self = const_cast<RopeNode &>(*node);
+    if (self.isLeaf()) {
+        std::vector<char16_t> &units = self.m_units;
+        const qint64 newLength = qint64(units.size()) - (end - start) + text.size();
+        if (newLength > qint64(units.capacity()))
+            units.reserve(std::size_t(std::min(newLength + newLength / 8, 2 * maxLeafLength)));
+        units.erase(units.begin() + qsizetype(start), units.begin() + qsizetype(end));
+        units.insert(units.begin() + qsizetype(start), text.utf16(), text.utf16() + text.size());
+        if (newLength > maxLeafLength) {
+            const auto middle = units.begin() + qsizetype(newLength / 2);
+            *split = std::make_shared<RopeNode>(std::vector<char16_t>(middle, units.end()));
+            units.erase(middle, units.end());
+            units.shrink_to_fit();
+        }
+        self.updateSummary();
+        return;
+    }
+    qint64 childStart = 0;
+    const std::size_t child = self.childIndexAt(start, &childStart);
+    RopeNodePtr childSplit;
+    editLeafPath(self.m_children[child], start - childStart, end - childStart, text, owned, &childSplit);
+    self.m_childSummaries[child] = self.m_children[child]->summary();
+    if (childSplit) {
+        self.m_childSummaries.insert(self.m_childSummaries.begin() + qsizetype(child + 1),
+                                     childSplit->summary());
+        self.m_children.insert(self.m_children.begin() + qsizetype(child + 1), std::move(childSplit));
+    }
+    if (self.m_children.size() > maxChildren) {
+        const std::size_t half = self.m_children.size() / 2;
+        *split = fromChildren(
+            std::vector<RopeNodePtr>(self.m_children.begin() + qsizetype(half), self.m_children.end()));
+        self.m_children.erase(self.m_children.begin() + qsizetype(half), self.m_children.end());
+        self.m_childSummaries.erase(self.m_childSummaries.begin() + qsizetype(half),
+                                    self.m_childSummaries.end());
+    }
+    self.updateSummary();
+}
+
+bool RopeNode::replaceInLeaf(RopeNodePtr &root, qint64 start, qint64 end, QStringView text) {
+    if (!root || !fitsInLeaf(*root, start, end, text.size(), true))
+        return false;
+    RopeNodePtr split;
+    editLeafPath(root, start, end, text, true, &split);
+    if (split)
+        root = fromChildren({root, std::move(split)});
+    return true;
 }
 
 void RopeNode::check(bool isRoot) const {
@@ -231,11 +270,16 @@ void RopeNode::check(bool isRoot) const {
         return;
     }
     TextSummary summary;
-    for (const RopeNodePtr &child : m_children) {
-        if (child->height() != m_height - 1)
+    if (m_childSummaries.size() != m_children.size())
+        qFatal("RopeNode: %zu summaries for %zu children", m_childSummaries.size(), m_children.size());
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        const RopeNode &child = *m_children[i];
+        if (child.height() != m_height - 1)
             qFatal("RopeNode: children of unequal height");
-        child->check(false);
-        summary = summary.joined(child->summary());
+        if (!(m_childSummaries[i] == child.summary()))
+            qFatal("RopeNode: summary of child %zu out of date", i);
+        child.check(false);
+        summary = summary.joined(child.summary());
     }
     if (!(summary == m_summary))
         qFatal("RopeNode: inner summary out of date");

@@ -9,9 +9,11 @@
 class RopeNode;
 using RopeNodePtr = std::shared_ptr<const RopeNode>;
 
-// One immutable node of the text rope: a leaf holds a chunk of UTF-16 units, an inner node 2 to
-// maxChildren children of equal height. Nodes are shared between ropes and never change, so a
-// snapshot is a root pointer and any thread may read it. A null pointer is the empty rope.
+// One node of the text rope: a leaf holds a chunk of UTF-16 units, an inner node 2 to maxChildren
+// children of equal height and a copy of their summaries (so that walking and updating a node
+// reads none of its siblings). A node reachable from more than one root never changes, so a
+// snapshot is a root pointer and any thread may read it; only a node owned by the one live rope is
+// edited in place (replaceInLeaf). A null pointer is the empty rope.
 // invariant: below the root, leaves hold minLeafLength..maxLeafLength units and inner nodes
 // minChildren..maxChildren children (check()).
 class RopeNode {
@@ -30,6 +32,7 @@ public:
     bool isLeaf() const noexcept { return m_height == 0; }
     const char16_t *units() const noexcept { return m_units.data(); }
     const std::vector<RopeNodePtr> &children() const noexcept { return m_children; }
+    const std::vector<TextSummary> &childSummaries() const noexcept { return m_childSummaries; }
     // The leaf holding the unit at index (0 <= index < length()) and the offset of its first unit.
     const RopeNode *leafAt(qint64 index, qint64 *leafStart) const noexcept;
 
@@ -39,10 +42,11 @@ public:
     static RopeNodePtr concat(const RopeNodePtr &a, const RopeNodePtr &b);
     // The rope of units [start, end) of node; O(log² n).
     static RopeNodePtr slice(const RopeNodePtr &node, qint64 start, qint64 end);
-    // The root node with [start, end) replaced by text when the edit lies inside one leaf, copying
-    // that leaf (split if it overflows) and the path above it; null when the edit spans leaves or
-    // would leave a leaf too short (the caller then slices and concatenates).
-    static RopeNodePtr replacedInLeaf(const RopeNodePtr &node, qint64 start, qint64 end, QStringView text);
+    // Replaces [start, end) of the rope at root by text when the edit lies inside one leaf: the
+    // leaf (split if it overflows) and the path above it are edited in place where root owns them
+    // alone, copied where a snapshot shares them. False, with nothing changed, when the edit spans
+    // leaves or would leave a leaf too short (the caller then slices and concatenates).
+    static bool replaceInLeaf(RopeNodePtr &root, qint64 start, qint64 end, QStringView text);
 
     // Aborts with a message when a summary, height or size rule is broken; for tests.
     void check(bool isRoot) const;
@@ -53,9 +57,15 @@ private:
     static RopeNodePtr mergeLeaves(const RopeNode &a, const RopeNode &b);
     static RopeNodePtr mergeChildren(const std::vector<RopeNodePtr> &a, std::size_t aFrom,
                                      const std::vector<RopeNodePtr> &b, std::size_t bFrom);
+    static bool fitsInLeaf(const RopeNode &node, qint64 start, qint64 end, qint64 inserted, bool isRoot);
+    static void editLeafPath(RopeNodePtr &node, qint64 start, qint64 end, QStringView text, bool owned,
+                             RopeNodePtr *split);
+    std::size_t childIndexAt(qint64 index, qint64 *childStart) const noexcept;
+    void updateSummary() noexcept;
 
     TextSummary m_summary;
     int m_height = 0;
     std::vector<char16_t> m_units;
     std::vector<RopeNodePtr> m_children;
+    std::vector<TextSummary> m_childSummaries;
 };

@@ -10,13 +10,9 @@ void TextBuffer::replace(Range range, QStringView text) {
     const qint64 end = std::clamp<qint64>(range.end(), start, length());
     if (start == end && text.isEmpty())
         return;
-    // A keystroke stays inside one chunk: copy that chunk and the path above it.
-    if (m_root) {
-        if (RopeNodePtr edited = RopeNode::replacedInLeaf(m_root, start, end, text)) {
-            m_root = std::move(edited);
-            return;
-        }
-    }
+    // A keystroke stays inside one chunk: only that chunk and the path above it change.
+    if (RopeNode::replaceInLeaf(m_root, start, end, text))
+        return;
     const RopeNodePtr head = RopeNode::slice(m_root, 0, start);
     const RopeNodePtr tail = RopeNode::slice(m_root, end, length());
     m_root = RopeNode::concat(RopeNode::concat(head, RopeNode::build(text)), tail);

@@ -46,9 +46,10 @@ void TextSnapshot::forEachChunk(Range range, const std::function<bool(QStringVie
         }
         qint64 childOffset = offset + node->length();
         const auto &children = node->children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            childOffset -= (*it)->length();
-            stack.emplace_back(it->get(), childOffset);
+        const auto &summaries = node->childSummaries();
+        for (std::size_t i = children.size(); i-- > 0;) {
+            childOffset -= summaries[i].length;
+            stack.emplace_back(children[i].get(), childOffset);
         }
     }
 }
@@ -115,16 +116,15 @@ qint64 TextSnapshot::terminatorsBefore(LineTerminator::Kind kind, qint64 offset)
     bool afterCarriageReturn = false;
     const RopeNode *node = m_root.get();
     while (!node->isLeaf()) {
-        for (const RopeNodePtr &child : node->children()) {
-            if (offset < child->length()) {
-                node = child.get();
-                break;
-            }
-            const TextSummary &summary = child->summary();
-            count += summary.terminators(kind) - (afterCarriageReturn && summary.startsWithLineFeed ? 1 : 0);
-            afterCarriageReturn = summary.endsWithCarriageReturn;
-            offset -= child->length();
+        const std::vector<TextSummary> &summaries = node->childSummaries();
+        std::size_t i = 0;
+        for (; i + 1 < summaries.size() && offset >= summaries[i].length; ++i) {
+            count += summaries[i].terminators(kind) -
+                     (afterCarriageReturn && summaries[i].startsWithLineFeed ? 1 : 0);
+            afterCarriageReturn = summaries[i].endsWithCarriageReturn;
+            offset -= summaries[i].length;
         }
+        node = node->children()[i].get();
     }
     const TextSummary prefix = TextSummary::of(node->units(), offset);
     return count + prefix.terminators(kind) - (afterCarriageReturn && prefix.startsWithLineFeed ? 1 : 0);
@@ -137,22 +137,28 @@ qint64 TextSnapshot::terminatorStart(LineTerminator::Kind kind, qint64 ordinal) 
     bool afterCarriageReturn = false;
     const RopeNode *node = m_root.get();
     while (!node->isLeaf()) {
-        for (const RopeNodePtr &child : node->children()) {
-            const TextSummary &summary = child->summary();
-            const qint64 inChild =
-                summary.terminators(kind) - (afterCarriageReturn && summary.startsWithLineFeed ? 1 : 0);
-            if (ordinal < inChild) {
-                node = child.get();
+        const std::vector<TextSummary> &summaries = node->childSummaries();
+        std::size_t i = 0;
+        for (; i + 1 < summaries.size(); ++i) {
+            const qint64 inChild = summaries[i].terminators(kind) -
+                                   (afterCarriageReturn && summaries[i].startsWithLineFeed ? 1 : 0);
+            if (ordinal < inChild)
                 break;
-            }
             ordinal -= inChild;
-            afterCarriageReturn = summary.endsWithCarriageReturn;
-            offset += child->length();
+            afterCarriageReturn = summaries[i].endsWithCarriageReturn;
+            offset += summaries[i].length;
         }
+        node = node->children()[i].get();
     }
     const char16_t *units = node->units();
     for (qint64 i = 0; i < node->length(); ++i) {
         const char16_t unit = units[i];
+        // Nearly every unit fails the first test.
+        if (unit > LineTerminator::carriageReturn && unit != LineTerminator::nextLine &&
+            (unit & 0xFFFE) != LineTerminator::lineSeparator) {
+            afterCarriageReturn = false;
+            continue;
+        }
         if (LineTerminator::isTerminator(kind, unit) &&
             !(unit == LineTerminator::lineFeed && afterCarriageReturn)) {
             if (ordinal == 0)

@@ -3,6 +3,7 @@
 #include "platform/text/AttributeRuns.h"
 
 #include <QRandomGenerator>
+#include <QtConcurrent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,6 +122,9 @@ TEST(TextBufferTest, RandomEditsMatchStringModel) {
             snapshot = buffer.snapshot();
             snapshotModel = model;
         }
+        if (step % 50 == 0) {
+            EXPECT_EQ(snapshot.toString(), snapshotModel);
+        }
         expectSameAsModel(buffer, model, random);
         expectRunsMatchModel(runs, attributeModel, dictionaries, random);
         if (HasFatalFailure())
@@ -137,6 +141,22 @@ TEST(TextBufferTest, SnapshotKeepsOldTextAfterEdit) {
     EXPECT_EQ(before.lineCount(), 3);
     EXPECT_EQ(buffer.toString(), QStringLiteral("one\n2\r\nthree\n"));
     EXPECT_EQ(buffer.lineCount(), 4);
+}
+
+TEST(TextBufferTest, SnapshotIsReadOnAnotherThreadWhileTheBufferIsEdited) {
+    QString original;
+    for (int i = 0; i < 20000; ++i)
+        original += QStringLiteral("line %1\n").arg(i);
+    TextBuffer buffer(original);
+    const TextSnapshot snapshot = buffer.snapshot();
+    QFuture<QString> copy = QtConcurrent::run([snapshot] { return snapshot.toString(); });
+    QFuture<qint64> lines =
+        QtConcurrent::run([snapshot] { return snapshot.lineIndexForOffset(snapshot.length()); });
+    for (int i = 0; i < 2000; ++i)
+        buffer.replace(Range(i * 37, 3), QStringLiteral("edit\r\n"));
+    EXPECT_EQ(copy.result(), original);
+    EXPECT_EQ(lines.result(), 20000);
+    EXPECT_NE(buffer.toString(), original);
 }
 
 struct LineCase {

@@ -10,8 +10,7 @@
 namespace {
 
 // A text whose chunk boundary at 2048 splits a surrogate pair: appended pieces keep their boundary.
-TextBuffer splitPairText()
-{
+TextBuffer splitPairText() {
     QString head(2048, u'a');
     head[2047] = QChar(0xD83D);
     QString tail(2048, u'a');
