@@ -10,11 +10,10 @@ RunCollector::RunCollector(const KSyntaxHighlighting::Definition &definition) {
 
 KSyntaxHighlighting::State RunCollector::collect(QStringView paragraph,
                                                  const KSyntaxHighlighting::State &state, ColorRuns &runs) {
-    runs.clear();
-    m_runs = &runs;
+    m_runs.clear();
     KSyntaxHighlighting::State next = highlightLine(paragraph, state);
-    m_runs = nullptr;
-    runs.squeeze();
+    // One exact allocation per paragraph; none for a paragraph without colours.
+    runs = m_runs.empty() ? ColorRuns() : ColorRuns(m_runs.begin(), m_runs.end());
     return next;
 }
 
@@ -24,12 +23,12 @@ void RunCollector::applyFormat(int offset, int length, const KSyntaxHighlighting
     const ColorRole role = StyleRoles::roleForStyle(format.textStyle());
     if (role == ColorRole::text)
         return;
-    if (!m_runs->isEmpty()) {
-        ColorRun &last = m_runs->last();
+    if (!m_runs.empty()) {
+        ColorRun &last = m_runs.back();
         if (last.role == role && last.start + last.length == offset) {
             last.length += length;
             return;
         }
     }
-    m_runs->append({offset, length, role});
+    m_runs.push_back({offset, length, role});
 }

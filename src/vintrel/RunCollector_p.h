@@ -5,6 +5,7 @@
 #include <KSyntaxHighlighting/AbstractHighlighter>
 #include <KSyntaxHighlighting/State>
 #include <QStringView>
+#include <vector>
 
 // Runs the engine over one paragraph and gathers its formats as colour runs, merging neighbours
 // of the same role and dropping the text role.
@@ -20,5 +21,5 @@ protected:
     void applyFormat(int offset, int length, const KSyntaxHighlighting::Format &format) override;
 
 private:
-    ColorRuns *m_runs = nullptr;
+    std::vector<ColorRun> m_runs; // reused from paragraph to paragraph
 };
