@@ -17,7 +17,7 @@ QList<Encoding> candidates(const QByteArray &bytes, const EncodingDetector::Opti
     if (options.useOnlySuggestedEncodings)
         return list;
     add(EncodingGuesser::guess(bytes));
-    // ISO Latin 1 decodes any bytes, so the list always ends in a success.
+    // ISO Latin 1 gives every byte a character, so the list always ends in a success.
     for (const Encoding encoding : {Encodings::utf8, Encodings::windowsCP1252, Encodings::isoLatin1})
         add(encoding);
     return list;

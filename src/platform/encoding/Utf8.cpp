@@ -282,47 +282,54 @@ std::optional<QByteArray> Utf8::encode(QStringView text) {
     qsizetype i = 0;
     while (i < size) {
 #if defined(__SSE2__)
+        // Packs 16 units at a time and keeps the ASCII prefix; the store stays inside the output
+        // because those 16 units need at least 16 bytes.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i high = _mm_set1_epi16(short(0xFF80));
         while (size - i >= 16) {
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i + 8));
-            const __m128i packed = _mm_packus_epi16(a, b);
-            // packus saturates 0x100..0x7FFF to 0xFF; the OR catches units whose sign bit is set.
-            if (_mm_movemask_epi8(_mm_or_si128(packed, _mm_or_si128(a, b))) != 0)
+            const __m128i ascii = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(a, high), zero),
+                                                  _mm_cmpeq_epi16(_mm_and_si128(b, high), zero));
+            const unsigned other = ~unsigned(_mm_movemask_epi8(ascii)) & 0xFFFF;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_packus_epi16(a, b));
+            const int count = other == 0 ? 16 : __builtin_ctz(other);
+            i += count;
+            dst += count;
+            if (count < 16)
                 break;
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), packed);
-            i += 16;
-            dst += 16;
         }
-        if (i == size)
-            break;
 #endif
-        const char16_t u = units[i++];
-        if (u >= 0x80 && !sized) {
+        while (i < size && units[i] < 0x80)
+            *dst++ = quint8(units[i++]);
+        if (i < size && !sized) {
             const qsizetype written = dst - reinterpret_cast<quint8 *>(bytes.data());
-            const qsizetype length = written + encodedLength(units + i - 1, size - i + 1);
+            const qsizetype length = written + encodedLength(units + i, size - i);
             if (length > limit)
                 return std::nullopt;
             bytes.resize(int(length));
             dst = reinterpret_cast<quint8 *>(bytes.data()) + written;
             sized = true;
         }
-        if (u < 0x80) {
-            *dst++ = quint8(u);
-        } else if (u < 0x800) {
-            *dst++ = quint8(0xC0 | (u >> 6));
-            *dst++ = quint8(0x80 | (u & 0x3F));
-        } else if (!isSurrogate(u)) {
-            *dst++ = quint8(0xE0 | (u >> 12));
-            *dst++ = quint8(0x80 | ((u >> 6) & 0x3F));
-            *dst++ = quint8(0x80 | (u & 0x3F));
-        } else {
-            if (u >= 0xDC00 || i == size || (units[i] & 0xFC00) != 0xDC00)
-                return std::nullopt;
-            const char32_t c = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (units[i++] - 0xDC00);
-            *dst++ = quint8(0xF0 | (c >> 18));
-            *dst++ = quint8(0x80 | ((c >> 12) & 0x3F));
-            *dst++ = quint8(0x80 | ((c >> 6) & 0x3F));
-            *dst++ = quint8(0x80 | (c & 0x3F));
+        // A run of non-ASCII units stays on the scalar path until the next ASCII unit.
+        while (i < size && units[i] >= 0x80) {
+            const char16_t u = units[i++];
+            if (u < 0x800) {
+                *dst++ = quint8(0xC0 | (u >> 6));
+                *dst++ = quint8(0x80 | (u & 0x3F));
+            } else if (!isSurrogate(u)) {
+                *dst++ = quint8(0xE0 | (u >> 12));
+                *dst++ = quint8(0x80 | ((u >> 6) & 0x3F));
+                *dst++ = quint8(0x80 | (u & 0x3F));
+            } else {
+                if (u >= 0xDC00 || i == size || (units[i] & 0xFC00) != 0xDC00)
+                    return std::nullopt;
+                const char32_t c = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (units[i++] - 0xDC00);
+                *dst++ = quint8(0xF0 | (c >> 18));
+                *dst++ = quint8(0x80 | ((c >> 12) & 0x3F));
+                *dst++ = quint8(0x80 | ((c >> 6) & 0x3F));
+                *dst++ = quint8(0x80 | (c & 0x3F));
+            }
         }
     }
     return bytes;
