@@ -85,32 +85,28 @@ constexpr int ropeOps = 20000;
 // A QString edit or scan moves or reads the whole text; a few suffice for a stable figure.
 constexpr int stringOps = 20;
 
-void BM_LoadRope(benchmark::State &state) {
+// Builds the container from the decoded text and reports its heap use per unit.
+template <typename Make> void load(benchmark::State &state, Make make) {
     const QString &text = textsOf(state.range(0)).string;
     std::size_t bytes = 0;
     for (auto _ : state) {
         const std::size_t before = heapInUse();
-        TextBuffer buffer(text);
+        const auto copy = make(text);
         bytes = heapInUse() - before;
-        benchmark::DoNotOptimize(buffer.length());
+        benchmark::DoNotOptimize(copy.length());
     }
     state.counters["bytes_per_unit"] = double(bytes) / double(text.size());
     state.counters["MB_per_s"] =
         benchmark::Counter(double(text.size()) / megabyte, benchmark::Counter::kIsRate);
 }
 
+void BM_LoadRope(benchmark::State &state) {
+    load(state, [](const QString &text) { return TextBuffer(text); });
+}
+
+// A deep copy: the string's own way to hold decoded text.
 void BM_LoadString(benchmark::State &state) {
-    const QString &text = textsOf(state.range(0)).string;
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        const std::size_t before = heapInUse();
-        QString copy(text.constData(), text.size());
-        bytes = heapInUse() - before;
-        benchmark::DoNotOptimize(copy.data());
-    }
-    state.counters["bytes_per_unit"] = double(bytes) / double(text.size());
-    state.counters["MB_per_s"] =
-        benchmark::Counter(double(text.size()) / megabyte, benchmark::Counter::kIsRate);
+    load(state, [](const QString &text) { return QString(text.constData(), text.size()); });
 }
 
 void BM_InsertDeleteRope(benchmark::State &state) {

@@ -101,6 +101,7 @@ TEST_F(TextStorageTest, FixingTrimsAFoldOffTheLastTerminator) {
             const TextEditingGuard group(text);
             text.addAttribute(folding, true, c.fold);
         }
+        text.attributedTextStorageString().checkInvariants();
         std::vector<bool> folded;
         for (qint64 i = 0; i < text.length(); ++i)
             folded.push_back(text.attribute(folding, i, nullptr).isValid());

@@ -12,7 +12,6 @@
 class AttributeRuns {
 public:
     qint64 length() const noexcept { return m_length; }
-    std::size_t runCount() const noexcept { return m_runs.size(); }
 
     // The attributes at index < length() and the run holding it. Outside the text: the empty
     // dictionary and the empty range at the clamped index.

@@ -23,8 +23,8 @@ public:
     static constexpr std::size_t maxChildren = 16;
     static constexpr std::size_t minChildren = 4;
 
-    RopeNode(std::vector<char16_t> units);
-    RopeNode(std::vector<RopeNodePtr> children);
+    explicit RopeNode(std::vector<char16_t> units);
+    explicit RopeNode(std::vector<RopeNodePtr> children);
 
     const TextSummary &summary() const noexcept { return m_summary; }
     qint64 length() const noexcept { return m_summary.length; }

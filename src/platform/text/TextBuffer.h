@@ -16,5 +16,4 @@ public:
     void remove(Range range) { replace(range, {}); }
     // Appends a piece; readers that decode a file in pieces build the text this way.
     void append(QStringView text);
-    void clear() noexcept { m_root.reset(); }
 };

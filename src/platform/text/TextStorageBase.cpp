@@ -194,6 +194,15 @@ void TextStorageBase::processEditing() {
 
 void TextStorageBase::fixAttributesInRange(Range) {}
 
+void TextStorageBase::checkInvariants() const {
+    m_text.checkInvariants();
+    m_runs.checkInvariants();
+    if (m_runs.length() != m_text.length())
+        qFatal("TextStorageBase: %lld units but runs over %lld", m_text.length(), m_runs.length());
+    if (m_editingDepth == 0 && !m_processing && m_editedMask != 0)
+        qFatal("TextStorageBase: an edit was left unprocessed");
+}
+
 void TextStorageBase::addLayoutManager(TextStorageObserver *layoutManager) {
     if (!layoutManager || m_layoutManagers.contains(layoutManager))
         return;

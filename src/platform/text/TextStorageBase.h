@@ -56,7 +56,6 @@ public:
     // Editing groups nest; the outermost endEditing processes what was edited inside.
     void beginEditing();
     void endEditing();
-    int editingDepth() const noexcept { return m_editingDepth; }
     // Records a change: mask of EditedFlag, the range before the change, and the change in length.
     void edited(int mask, Range range, qint64 changeInLength);
     // What the edit being processed changed: valid while it is processed (fixAttributesInRange,
@@ -76,6 +75,9 @@ public:
     // Where moving by one word from index lands: the end of the next word going forward, the start
     // of the previous one going backward.
     virtual qint64 nextWordFromIndex(qint64 index, bool forward) const;
+
+    // Aborts when the text, its attribute runs or the editing state disagree; for tests.
+    void checkInvariants() const;
 
     // Fixes attributes that the last edit left inconsistent. Changes made here join the edit being
     // processed and do not start another one. Fonts fall back per glyph run at layout and paragraph

@@ -100,6 +100,7 @@ TEST(TextStorageBaseTest, EditsAreReportedOncePerGroupWithTheirRangeAndDelta) {
                                  storage.editedRange()});
         });
         c.edit(storage);
+        storage.checkInvariants();
         EXPECT_EQ(layoutManager.edits, c.expected);
         EXPECT_EQ(signalled, c.expected);
         EXPECT_EQ(storage.editedMask(), 0);
