@@ -142,7 +142,9 @@ QList<QUrl> RecentDocuments::urls() const {
         if (!app.isNull() && url.isValid())
             ours.emplace_back(app.attribute(QStringLiteral("modified")), url);
     }
-    // ISO dates in UTC sort as text; ties keep the file's order.
+    // ISO dates in UTC sort as text. New entries go to the end of the file, so among equal dates
+    // the later entry is the newer one.
+    std::reverse(ours.begin(), ours.end());
     std::stable_sort(ours.begin(), ours.end(),
                      [](const auto &a, const auto &b) { return a.first > b.first; });
     QList<QUrl> result;

@@ -318,7 +318,10 @@ void Window::endSheet(Window *sheet, int returnCode) {
 }
 
 void Window::setMenuBar(QMenuBar *menuBar) {
+    QWidget *old = m_widget->layout()->menuBar();
     m_widget->layout()->setMenuBar(menuBar);
+    if (old != menuBar)
+        delete old;
 }
 
 void Window::widgetMoved() {

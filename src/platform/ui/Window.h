@@ -105,6 +105,7 @@ public:
     Window *attachedSheet() const { return m_sheet; }
     Window *sheetParent() const { return m_sheetParent; }
 
+    // The bar is owned by the window and replaces (and deletes) the previous one.
     void setMenuBar(QMenuBar *menuBar);
 
 Q_SIGNALS:

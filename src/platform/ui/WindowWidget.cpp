@@ -21,13 +21,15 @@ WindowWidget::WindowWidget(Window *window)
 
 void WindowWidget::moveEvent(QMoveEvent *event) {
     QWidget::moveEvent(event);
-    if (m_window)
+    // Only the window system's moves: ours are reported by Window::setFrame, and showing a
+    // window delivers its pending geometry as a non-spontaneous event.
+    if (m_window && event->spontaneous())
         m_window->widgetMoved();
 }
 
 void WindowWidget::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    if (m_window)
+    if (m_window && event->spontaneous())
         m_window->widgetResized();
 }
 

@@ -1,0 +1,179 @@
+#include "UiTestSupport.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/StateCoder.h"
+#include "platform/ui/WindowController.h"
+#include "support/QtPrinters.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class RecordingAppDelegate final : public QObject, public ApplicationDelegate {
+    Q_OBJECT
+public:
+    std::vector<QString> events;
+    std::vector<QString> activations; // apart: showing a window may activate the application
+    TerminateReply reply = TerminateReply::now;
+
+    void applicationWillFinishLaunching() override { events.push_back(QStringLiteral("willFinish")); }
+    void applicationDidFinishLaunching() override {
+        events.push_back(QStringLiteral("didFinish with ") +
+                         QString::number(DocumentController::shared().documents().size()));
+    }
+    void applicationDidBecomeActive() override { activations.push_back(QStringLiteral("active")); }
+    void applicationDidResignActive() override { activations.push_back(QStringLiteral("inactive")); }
+    TerminateReply applicationShouldTerminate() override {
+        events.push_back(QStringLiteral("shouldTerminate"));
+        return reply;
+    }
+    void applicationWillTerminate() override { events.push_back(QStringLiteral("willTerminate")); }
+};
+
+class ApplicationTest : public UiTest {
+protected:
+    ApplicationTest() { application.setDelegate(&delegate); }
+
+    QString writeFile(const QString &name, const QByteArray &data) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        return path;
+    }
+
+    RecordingAppDelegate delegate;
+    QTemporaryDir folder;
+};
+
+TEST_F(ApplicationTest, QuittingReviewsEditedDocumentsBeforeAskingTheDelegate) {
+    TextTestDocument *document = newDocument();
+    document->updateChangeCount(Document::changeDone);
+
+    application.terminate(nullptr);
+    ASSERT_EQ(Alert::presentedAlerts().size(), 1u);
+    Alert::presentedAlerts().front()->pressButton(1); // Cancel
+    EXPECT_EQ(delegate.events, std::vector<QString>{});
+    EXPECT_FALSE(application.isTerminated());
+    EXPECT_EQ(controller().documents(), std::vector<Document *>{document});
+
+    application.terminate(nullptr);
+    ASSERT_EQ(Alert::presentedAlerts().size(), 1u);
+    Alert::presentedAlerts().front()->pressButton(2); // Don't Save
+    EXPECT_EQ(delegate.events, (std::vector<QString>{"shouldTerminate", "willTerminate"}));
+    EXPECT_TRUE(application.isTerminated());
+    EXPECT_TRUE(controller().documents().empty());
+}
+
+TEST_F(ApplicationTest, TheDelegateMayHoldTerminationAndThenCancelIt) {
+    delegate.reply = ApplicationDelegate::TerminateReply::later;
+    application.terminate(nullptr); // nothing edited: no review
+    EXPECT_EQ(delegate.events, std::vector<QString>{"shouldTerminate"});
+    application.replyToApplicationShouldTerminate(false);
+    EXPECT_FALSE(application.isTerminated());
+
+    delegate.reply = ApplicationDelegate::TerminateReply::cancel;
+    application.terminate(nullptr);
+    EXPECT_FALSE(application.isTerminated());
+    delegate.reply = ApplicationDelegate::TerminateReply::later;
+    application.terminate(nullptr);
+    application.replyToApplicationShouldTerminate(true);
+    EXPECT_TRUE(application.isTerminated());
+}
+
+TEST_F(ApplicationTest, LaunchingFinishesOnceTheRequestedDocumentsAreOpen) {
+    const QString path = writeFile(QStringLiteral("launch.txt"), "text");
+    application.finishLaunching(
+        {QUrl::fromLocalFile(path), QUrl::fromLocalFile(folder.filePath("missing.txt"))}, false);
+    EXPECT_EQ(delegate.events, std::vector<QString>{"willFinish"});
+    ASSERT_TRUE(waitUntil([this] { return application.isFinishedLaunching(); }));
+    EXPECT_EQ(delegate.events, (std::vector<QString>{"willFinish", "didFinish with 1"}));
+}
+
+TEST_F(ApplicationTest, ActivationChangesReachTheDelegateOnce) {
+    application.setActive(true);
+    application.setActive(true);
+    application.setActive(false);
+    EXPECT_EQ(delegate.activations, (std::vector<QString>{"active", "inactive"}));
+}
+
+TEST_F(ApplicationTest, DesktopActionsSendTheirActionsAndUnknownNamesAreRefused) {
+    application.setDesktopActions({{QStringLiteral("new"), QStringLiteral("newDocument:")}});
+    EXPECT_TRUE(application.performDesktopAction(QStringLiteral("new")));
+    EXPECT_EQ(controller().documents().size(), 1u);
+    EXPECT_FALSE(application.performDesktopAction(QStringLiteral("deleteLater")));
+    EXPECT_EQ(controller().documents().size(), 1u);
+}
+
+TEST_F(ApplicationTest, BeepsAreCounted) {
+    application.beep();
+    application.beep();
+    EXPECT_EQ(application.beepCount(), 2);
+}
+
+class StateWindowController final : public WindowController {
+    Q_OBJECT
+public:
+    QString mark;
+    void encodeRestorableState(StateCoder &coder) const override {
+        coder.encodeObject(mark, QStringLiteral("mark"));
+    }
+    void restoreState(const StateCoder &coder) override {
+        mark = coder.decodeString(QStringLiteral("mark")).value_or("");
+    }
+};
+
+class StateDocument final : public Document {
+    Q_OBJECT
+public:
+    bool readFromData(const QByteArray &, const QString &, PlatformError *) override { return true; }
+    void makeWindowControllers() override { addWindowController(std::make_unique<StateWindowController>()); }
+};
+
+TEST_F(ApplicationTest, TheSessionReopensDocumentWindowsWithFramesAndState) {
+    if (!controller().documentType(QStringLiteral("org.tervane.test-state")))
+        controller().registerDocumentType(
+            {QStringLiteral("org.tervane.test-state"), {QStringLiteral("state")}, {}, [] {
+                 return std::make_unique<StateDocument>();
+             }});
+    const QString path = writeFile(QStringLiteral("window.state"), "");
+    bool opened = false;
+    controller().openDocumentWithContentsOfURL(
+        QUrl::fromLocalFile(path), true, [&](Document *document, bool, const auto &) {
+            auto *windowController =
+                static_cast<StateWindowController *>(document->windowControllers().front());
+            windowController->mark = QStringLiteral("{3, 4}");
+            windowController->window()->setFrame(QRect(30, 40, 500, 300));
+            opened = true;
+        });
+    ASSERT_TRUE(waitUntil([&] { return opened; }));
+    newDocument(); // untitled: not part of the session
+    controller().saveSession();
+    controller().closeAllDocuments();
+    pumpTurns(2);
+
+    bool restored = false;
+    controller().restoreSession([&] { restored = true; });
+    ASSERT_TRUE(waitUntil([&] { return restored; }));
+    ASSERT_EQ(controller().documents().size(), 1u);
+    Document *document = controller().documents().front();
+    EXPECT_EQ(document->fileURL(), QUrl::fromLocalFile(path));
+    auto *windowController = static_cast<StateWindowController *>(document->windowControllers().front());
+    EXPECT_EQ(windowController->mark, QStringLiteral("{3, 4}"));
+    EXPECT_EQ(windowController->window()->frame(), QRect(30, 40, 500, 300));
+}
+
+TEST_F(ApplicationTest, ABrokenSessionFileRestoresNothing) {
+    QFile file(DocumentController::sessionFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"windows": [{"url": "http://example.com/x.txt"}, {"url": "file:///no/such/file"}, 7]})");
+    file.close();
+    bool restored = false;
+    controller().restoreSession([&] { restored = true; });
+    EXPECT_TRUE(restored);
+    EXPECT_TRUE(controller().documents().empty());
+}
+
+} // namespace
+
+#include "ApplicationTest.moc"

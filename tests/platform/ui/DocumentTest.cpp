@@ -1,0 +1,292 @@
+#include "UiTestSupport.h"
+#include "platform/core/UndoManager.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/SavePanel.h"
+#include "platform/ui/WindowController.h"
+#include "support/FakeClock.h"
+#include "support/QtPrinters.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &data, int secondsAgo = 0) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(data);
+    // Distinct dates, so a change is seen even within the file system's time resolution.
+    file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime);
+}
+
+QByteArray readFile(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Alert *onlyAlert() {
+    const auto alerts = Alert::presentedAlerts();
+    return alerts.size() == 1 ? alerts.front() : nullptr;
+}
+
+class DocumentTest : public UiTest {
+protected:
+    TextTestDocument *open(const QString &path, bool *wasOpen = nullptr) {
+        TextTestDocument *result = nullptr;
+        bool done = false;
+        controller().openDocumentWithContentsOfURL(
+            QUrl::fromLocalFile(path), true,
+            [&](Document *document, bool alreadyOpen, const std::optional<PlatformError> &error) {
+                result = static_cast<TextTestDocument *>(document);
+                if (wasOpen)
+                    *wasOpen = alreadyOpen;
+                lastError = error;
+                done = true;
+            });
+        EXPECT_TRUE(waitUntil([&] { return done; }));
+        return result;
+    }
+    bool save(Document *document) {
+        bool done = false;
+        std::optional<PlatformError> error;
+        document->saveDocumentWithCompletion([&](const std::optional<PlatformError> &e) {
+            error = e;
+            done = true;
+        });
+        return waitUntil([&] { return done; }) && !error;
+    }
+
+    QTemporaryDir folder;
+    std::optional<PlatformError> lastError;
+};
+
+TEST_F(DocumentTest, UntitledDocumentsAreNumberedFromTheLowestFreeNumber) {
+    Document *first = newDocument();
+    Document *second = newDocument();
+    Document *third = newDocument();
+    EXPECT_EQ(first->displayName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(second->displayName(), QStringLiteral("Untitled 2"));
+    EXPECT_EQ(third->displayName(), QStringLiteral("Untitled 3"));
+    EXPECT_EQ(second->windowForSheet()->title(), QStringLiteral("Untitled 2"));
+    second->close();
+    EXPECT_EQ(newDocument()->displayName(), QStringLiteral("Untitled 2"));
+    EXPECT_EQ(controller().documents().size(), 3u);
+}
+
+TEST_F(DocumentTest, TheChangeCountFollowsTheUndoManager) {
+    Document *document = newDocument();
+    UndoManager *undo = document->undoManager();
+    undo->setGroupsByEvent(false);
+    // Each step registers its own inverse, as real edits do.
+    std::function<void(Document *)> inverse = [&](Document *target) { undo->registerUndo(target, inverse); };
+    undo->registerUndo(document, inverse);
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_TRUE(document->windowForSheet()->isDocumentEdited());
+    undo->undo();
+    EXPECT_FALSE(document->isDocumentEdited());
+    undo->redo();
+    EXPECT_TRUE(document->isDocumentEdited());
+    document->updateChangeCount(Document::changeCleared);
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_FALSE(document->windowForSheet()->isDocumentEdited());
+    undo->undo(); // back past the saved state
+    EXPECT_TRUE(document->isDocumentEdited());
+    undo->redo();
+    EXPECT_FALSE(document->isDocumentEdited());
+}
+
+TEST_F(DocumentTest, OpeningReadsTheFileOnceAndFindsItOpenAfterwards) {
+    const QString path = folder.filePath(QStringLiteral("notes.txt"));
+    writeFile(path, "hello");
+    bool wasOpen = true;
+    TextTestDocument *document = open(path, &wasOpen);
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(wasOpen);
+    EXPECT_EQ(document->text, QStringLiteral("hello"));
+    EXPECT_EQ(document->displayName(), QStringLiteral("notes.txt"));
+    EXPECT_EQ(document->fileType(), TextTestDocument::type);
+    EXPECT_EQ(controller().documentForURL(QUrl::fromLocalFile(path)), document);
+    EXPECT_EQ(controller().documentForWindow(document->windowForSheet()), document);
+    EXPECT_TRUE(controller().recentDocumentURLs().contains(QUrl::fromLocalFile(path)));
+
+    EXPECT_EQ(open(path, &wasOpen), document);
+    EXPECT_TRUE(wasOpen);
+    EXPECT_EQ(document->reads, 1);
+}
+
+TEST_F(DocumentTest, AFileThatCannotBeReadGivesAnErrorAndNoDocument) {
+    EXPECT_EQ(open(folder.filePath(QStringLiteral("missing.txt"))), nullptr);
+    ASSERT_TRUE(lastError);
+    EXPECT_EQ(lastError->localizedDescription(),
+              QStringLiteral("The document “missing.txt” could not be opened."));
+    EXPECT_FALSE(lastError->localizedRecoverySuggestion().isEmpty());
+    EXPECT_TRUE(controller().documents().empty());
+}
+
+TEST_F(DocumentTest, SavingWritesTheDataAndKeepsEditsMadeMeanwhile) {
+    const QString path = folder.filePath(QStringLiteral("a.txt"));
+    writeFile(path, "old", 60);
+    TextTestDocument *document = open(path);
+    ASSERT_NE(document, nullptr);
+
+    document->text = QStringLiteral("new");
+    document->updateChangeCount(Document::changeDone);
+    EXPECT_TRUE(save(document));
+    EXPECT_EQ(readFile(path), QByteArray("new"));
+    EXPECT_FALSE(document->isDocumentEdited());
+
+    // An edit made while the bytes are written is not covered by that save.
+    document->text = QStringLiteral("newer");
+    document->updateChangeCount(Document::changeDone);
+    bool done = false;
+    document->saveDocumentWithCompletion([&](const auto &) { done = true; });
+    document->updateChangeCount(Document::changeDone);
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(readFile(path), QByteArray("newer"));
+    EXPECT_TRUE(document->isDocumentEdited());
+}
+
+TEST_F(DocumentTest, SavingOverAFileChangedByAnotherProgramAsksFirst) {
+    const QString path = folder.filePath(QStringLiteral("b.txt"));
+    writeFile(path, "mine", 60);
+    TextTestDocument *document = open(path);
+    ASSERT_NE(document, nullptr);
+    document->updateChangeCount(Document::changeDone);
+    writeFile(path, "theirs");
+
+    for (const char *answer : {"Cancel", "Save Anyway"}) {
+        SCOPED_TRACE(answer);
+        bool done = false;
+        std::optional<PlatformError> error;
+        document->saveToURL(document->fileURL(), document->fileType(), Document::SaveOperation::save,
+                            [&](const std::optional<PlatformError> &e) {
+                                error = e;
+                                done = true;
+                            });
+        Alert *alert = onlyAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->buttonTitles(), (QStringList{"Save Anyway", "Cancel"}));
+        alert->pressButton(int(alert->buttonTitles().indexOf(QString::fromUtf8(answer))));
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+        const bool saved = QByteArray(answer) == "Save Anyway";
+        EXPECT_EQ(!error, saved);
+        EXPECT_EQ(readFile(path), saved ? QByteArray("mine") : QByteArray("theirs"));
+    }
+}
+
+TEST_F(DocumentTest, AnUneditedDocumentReloadsWhenAnotherProgramChangesItsFile) {
+    const QString path = folder.filePath(QStringLiteral("c.txt"));
+    writeFile(path, "first", 60);
+    TextTestDocument *document = open(path);
+    ASSERT_NE(document, nullptr);
+    writeFile(path, "second");
+    EXPECT_TRUE(waitUntil([&] { return document->text == QStringLiteral("second"); }));
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_TRUE(Alert::presentedAlerts().empty());
+}
+
+TEST_F(DocumentTest, AnEditedDocumentAsksWhetherToRevertWhenItsFileChanges) {
+    const QString path = folder.filePath(QStringLiteral("d.txt"));
+    writeFile(path, "first", 60);
+    TextTestDocument *document = open(path);
+    ASSERT_NE(document, nullptr);
+    document->text = QStringLiteral("edited");
+    document->updateChangeCount(Document::changeDone);
+    writeFile(path, "second");
+    ASSERT_TRUE(waitUntil([] { return onlyAlert() != nullptr; }));
+    EXPECT_EQ(onlyAlert()->buttonTitles(), (QStringList{"Keep Changes", "Revert"}));
+    EXPECT_EQ(document->text, QStringLiteral("edited"));
+    onlyAlert()->pressButton(1);
+    EXPECT_EQ(document->text, QStringLiteral("second"));
+    EXPECT_FALSE(document->isDocumentEdited());
+}
+
+TEST_F(DocumentTest, ADeletedFileLeavesTheDocumentEdited) {
+    const QString path = folder.filePath(QStringLiteral("e.txt"));
+    writeFile(path, "text", 60);
+    TextTestDocument *document = open(path);
+    ASSERT_NE(document, nullptr);
+    QFile::remove(path);
+    EXPECT_TRUE(waitUntil([&] { return document->isDocumentEdited(); }));
+}
+
+class CloseReviewTest : public DocumentTest {
+protected:
+    CloseReviewTest() {
+        document = newDocument();
+        document->text = QStringLiteral("unsaved");
+        document->updateChangeCount(Document::changeDone);
+        document->windowForSheet()->performClose(nullptr);
+    }
+    TextTestDocument *document = nullptr;
+};
+
+TEST_F(CloseReviewTest, ClosingAnEditedDocumentAsksSaveCancelOrDontSave) {
+    Alert *alert = onlyAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->messageText(),
+              QStringLiteral("Do you want to save the changes made to the document “Untitled”?"));
+    EXPECT_EQ(alert->buttonTitles(), (QStringList{"Save", "Cancel", "Don’t Save"}));
+    EXPECT_EQ(document->windowForSheet()->attachedSheet() != nullptr, true);
+
+    alert->pressButton(1); // Cancel
+    EXPECT_EQ(controller().documents(), std::vector<Document *>{document});
+    EXPECT_TRUE(document->windowForSheet()->isVisible());
+
+    document->windowForSheet()->performClose(nullptr);
+    ASSERT_NE(onlyAlert(), nullptr);
+    onlyAlert()->pressButton(2); // Don't Save
+    EXPECT_TRUE(controller().documents().empty());
+}
+
+TEST_F(CloseReviewTest, SaveRunsTheSavePanelForAnUntitledDocumentThenCloses) {
+    ASSERT_NE(onlyAlert(), nullptr);
+    onlyAlert()->pressButton(0);
+    const auto panels = SavePanel::presentedPanels();
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels.front()->nameFieldStringValue(), QStringLiteral("Untitled.txt"));
+    const QString path = folder.filePath(QStringLiteral("saved.txt"));
+    panels.front()->finish(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(waitUntil([&] { return controller().documents().empty(); }));
+    EXPECT_EQ(readFile(path), QByteArray("unsaved"));
+}
+
+TEST_F(CloseReviewTest, CancellingTheSavePanelKeepsTheDocument) {
+    onlyAlert()->pressButton(0);
+    ASSERT_EQ(SavePanel::presentedPanels().size(), 1u);
+    SavePanel::presentedPanels().front()->finish(QUrl());
+    pumpTurns(2);
+    EXPECT_EQ(controller().documents(), std::vector<Document *>{document});
+    EXPECT_TRUE(document->isDocumentEdited());
+}
+
+TEST_F(DocumentTest, AnAutosavingDocumentIsWrittenAfterAPauseAndWhenClosedWithoutAsking) {
+    FakeClock clock;
+    const QString path = folder.filePath(QStringLiteral("auto.txt"));
+    writeFile(path, "one", 60);
+    TextTestDocument *document = open(path);
+    ASSERT_NE(document, nullptr);
+    document->autosaves = true;
+
+    document->text = QStringLiteral("two");
+    document->updateChangeCount(Document::changeDone);
+    clock.advance(Document::autosaveDelay - 1);
+    document->text = QStringLiteral("three");
+    document->updateChangeCount(Document::changeDone); // typing again restarts the pause
+    clock.advance(2);
+    pumpTurns(2);
+    EXPECT_EQ(readFile(path), QByteArray("one"));
+    clock.advance(Document::autosaveDelay);
+    ASSERT_TRUE(waitUntil([&] { return !document->isDocumentEdited(); }));
+    EXPECT_EQ(readFile(path), QByteArray("three"));
+
+    document->text = QStringLiteral("four");
+    document->updateChangeCount(Document::changeDone);
+    document->windowForSheet()->performClose(nullptr);
+    EXPECT_TRUE(Alert::presentedAlerts().empty());
+    ASSERT_TRUE(waitUntil([&] { return controller().documents().empty(); }));
+    EXPECT_EQ(readFile(path), QByteArray("four"));
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "platform/ui/MenuDescription.h"
+
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuItem.h"
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MenuDescription, BuildsMenusItemsAndSubmenus) {
+    const auto menu = MenuDescription::fromJson(R"({"items": [
+        {"title": "File", "submenu": {"items": [
+            {"title": "New", "action": "newDocument:", "key": "Ctrl+N"},
+            {"separator": true},
+            {"title": "Open Recent", "submenu": {"items": [{"title": "Clear Menu", "action": "clearRecentDocuments:"}]}},
+            {"title": "Hidden", "action": "x:", "hidden": true, "tag": 4294967296, "state": "on", "enabled": false},
+            {"action": "noTitle:"}
+        ]}}
+    ]})");
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->numberOfItems(), 1);
+    Menu *file = menu->itemAtIndex(0)->submenu();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->title(), QStringLiteral("File"));
+    ASSERT_EQ(file->numberOfItems(), 4); // the item without a title is skipped
+
+    MenuItem *newItem = file->itemAtIndex(0);
+    EXPECT_EQ(newItem->title(), QStringLiteral("New"));
+    EXPECT_EQ(newItem->action(), QStringLiteral("newDocument:"));
+    EXPECT_EQ(newItem->keyEquivalent(), QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_TRUE(file->itemAtIndex(1)->isSeparatorItem());
+    EXPECT_EQ(file->itemAtIndex(2)->submenu()->itemAtIndex(0)->action(),
+              QStringLiteral("clearRecentDocuments:"));
+    EXPECT_EQ(file->itemAtIndex(2)->submenu()->supermenuItem(), file->itemAtIndex(2));
+
+    MenuItem *hidden = file->itemWithTag(4294967296LL);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_TRUE(hidden->isHidden());
+    EXPECT_EQ(hidden->state(), MenuItem::State::on);
+    EXPECT_FALSE(hidden->isEnabled());
+    EXPECT_EQ(menu->itemWithKeyEquivalent(QKeySequence(QStringLiteral("Ctrl+N"))), newItem);
+}
+
+TEST(MenuDescription, RefusesWhatIsNotAMenu) {
+    for (const char *json : {"", "[1, 2]", "{\"items\": ", "not json"}) {
+        SCOPED_TRACE(json);
+        EXPECT_EQ(MenuDescription::fromJson(json), nullptr);
+    }
+    EXPECT_EQ(MenuDescription::fromFile(QStringLiteral("/no/such/menu.json")), nullptr);
+}
+
+TEST(Menu, ItemsCanBeInsertedFoundAndRemoved) {
+    Menu menu;
+    MenuItem *b = menu.addItem(QStringLiteral("B"), QString());
+    MenuItem *a = menu.insertItem(std::make_unique<MenuItem>(QStringLiteral("A")), 0);
+    EXPECT_EQ(menu.items(), (std::vector<MenuItem *>{a, b}));
+    EXPECT_EQ(menu.indexOfItem(b), 1);
+    EXPECT_EQ(menu.itemWithTitle(QStringLiteral("B")), b);
+    menu.removeItem(a);
+    EXPECT_EQ(menu.items(), std::vector<MenuItem *>{b});
+    menu.removeAllItems();
+    EXPECT_EQ(menu.numberOfItems(), 0);
+    EXPECT_EQ(menu.itemAtIndex(0), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include "platform/ui/SingleInstance.h"
+
+#include "support/QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QDBusMessage>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SingleInstanceRequest, ArgumentsBecomeFilesOrTheNewAction) {
+    const struct {
+        QStringList arguments;
+        QList<QUrl> files;
+        QString action;
+    } cases[] = {
+        {{}, {}, {}},
+        {{"--new"}, {}, "new"},
+        {{"a.txt", "/abs/b.txt"},
+         {QUrl::fromLocalFile("/work/a.txt"), QUrl::fromLocalFile("/abs/b.txt")},
+         {}},
+        {{"../up/c.txt", "file:///d%20e.txt"},
+         {QUrl::fromLocalFile("/up/c.txt"), QUrl::fromLocalFile("/d e.txt")},
+         {}},
+        {{"--new", "--unknown", "f.txt"}, {QUrl::fromLocalFile("/work/f.txt")}, "new"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const SingleInstance::Request request = SingleInstance::requestFromArguments(c.arguments, "/work");
+        EXPECT_EQ(request.files, c.files);
+        EXPECT_EQ(request.action, c.action);
+    }
+    EXPECT_EQ(SingleInstance::objectPath("org.tervane.Tervane"), QStringLiteral("/org/tervane/Tervane"));
+}
+
+// Runs under a private session bus (dbus-run-session); skipped without one.
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QDBusConnection::sessionBus().isConnected())
+            GTEST_SKIP() << "no session bus";
+        primary = std::make_unique<SingleInstance>(appId);
+        ASSERT_EQ(primary->start({}), SingleInstance::Role::primary);
+    }
+
+    // A second process is a second connection to the bus.
+    SingleInstance::Role forward(const QStringList &arguments) {
+        QDBusConnection other =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("second"));
+        SingleInstance second(appId, other);
+        const SingleInstance::Role role =
+            second.start(SingleInstance::requestFromArguments(arguments, "/work"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("second"));
+        return role;
+    }
+
+    const QString appId =
+        QStringLiteral("org.tervane.TervaneTest.P") + QString::number(QCoreApplication::applicationPid());
+    std::unique_ptr<SingleInstance> primary;
+};
+
+TEST_F(SingleInstanceTest, ASecondInstanceForwardsItsFilesAndActions) {
+    QSignalSpy opened(primary.get(), &SingleInstance::openRequested);
+    QSignalSpy actions(primary.get(), &SingleInstance::actionRequested);
+    QSignalSpy activated(primary.get(), &SingleInstance::activateRequested);
+
+    EXPECT_EQ(forward({"one.txt", "/two.txt"}), SingleInstance::Role::forwarded);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.front().front().value<QList<QUrl>>(),
+              (QList<QUrl>{QUrl::fromLocalFile("/work/one.txt"), QUrl::fromLocalFile("/two.txt")}));
+
+    EXPECT_EQ(forward({"--new"}), SingleInstance::Role::forwarded);
+    ASSERT_EQ(actions.size(), 1);
+    EXPECT_EQ(actions.front().front().toString(), QStringLiteral("new"));
+
+    EXPECT_EQ(forward({}), SingleInstance::Role::forwarded);
+    EXPECT_EQ(activated.size(), 2); // opening brings the instance forward too
+}
+
+TEST_F(SingleInstanceTest, CallsFromTheBusAreCheckedBeforeTheyReachTheApplication) {
+    QSignalSpy opened(primary.get(), &SingleInstance::openRequested);
+    QSignalSpy actions(primary.get(), &SingleInstance::actionRequested);
+    QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("raw"));
+    const auto call = [&](const QString &method, const QVariantList &arguments) {
+        QDBusMessage message = QDBusMessage::createMethodCall(appId, SingleInstance::objectPath(appId),
+                                                              "org.freedesktop.Application", method);
+        message.setArguments(arguments);
+        return other.call(message, QDBus::BlockWithGui, 5000).type();
+    };
+    EXPECT_EQ(
+        call("Open", {QStringList{"http://example.com/x", "relative.txt", "file:///ok.txt"}, QVariantMap()}),
+        QDBusMessage::ReplyMessage);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.front().front().value<QList<QUrl>>(), QList<QUrl>{QUrl::fromLocalFile("/ok.txt")});
+    EXPECT_EQ(call("ActivateAction", {QStringLiteral("new; rm -rf /"), QVariantList(), QVariantMap()}),
+              QDBusMessage::ReplyMessage);
+    EXPECT_EQ(actions.size(), 0);
+    QDBusConnection::disconnectFromBus(QStringLiteral("raw"));
+}
+
+} // namespace

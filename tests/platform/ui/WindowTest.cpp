@@ -1,0 +1,191 @@
+#include "UiTestSupport.h"
+#include "platform/core/GeometryString.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WindowDelegate.h"
+#include "support/QtPrinters.h"
+
+namespace {
+
+class RecordingWindowDelegate final : public QObject, public WindowDelegate {
+    Q_OBJECT
+public:
+    std::vector<QString> events;
+    bool allowClose = true;
+
+    bool windowShouldClose(Window *w) override {
+        record(w, "shouldClose");
+        return allowClose;
+    }
+    void windowWillClose(Window *w) override { record(w, "willClose"); }
+    void windowDidBecomeKey(Window *w) override { record(w, "becomeKey"); }
+    void windowDidResignKey(Window *w) override { record(w, "resignKey"); }
+    void windowDidBecomeMain(Window *w) override { record(w, "becomeMain"); }
+    void windowDidResignMain(Window *w) override { record(w, "resignMain"); }
+    void windowWillBeginSheet(Window *w) override { record(w, "willBeginSheet"); }
+    void windowDidResize(Window *w) override { record(w, "resize"); }
+    void windowDidMove(Window *w) override { record(w, "move"); }
+
+private:
+    void record(Window *w, const char *what) {
+        events.push_back(w->title() + QLatin1Char(' ') + QLatin1String(what));
+    }
+};
+
+class WindowTest : public UiTest {
+protected:
+    std::unique_ptr<Window> make(const QString &title, Window::Kind kind = Window::Kind::standard) {
+        auto window = std::make_unique<Window>(kind);
+        window->setTitle(title);
+        window->setDelegate(&delegate);
+        return window;
+    }
+    std::vector<QString> titles(const std::vector<Window *> &windows) {
+        std::vector<QString> result;
+        for (Window *w : windows)
+            result.push_back(w->title());
+        return result;
+    }
+    QString key() { return application.keyWindow() ? application.keyWindow()->title() : QString(); }
+    QString main() { return application.mainWindow() ? application.mainWindow()->title() : QString(); }
+
+    RecordingWindowDelegate delegate;
+};
+
+TEST_F(WindowTest, OrderKeyAndMainAreTrackedByTheModel) {
+    auto a = make(QStringLiteral("A"));
+    auto b = make(QStringLiteral("B"));
+    auto panel = make(QStringLiteral("P"), Window::Kind::panel);
+
+    a->makeKeyAndOrderFront(nullptr);
+    b->makeKeyAndOrderFront(nullptr);
+    EXPECT_EQ(titles(application.orderedWindows()), (std::vector<QString>{"B", "A"}));
+    EXPECT_EQ(key(), QStringLiteral("B"));
+    EXPECT_EQ(main(), QStringLiteral("B"));
+
+    panel->makeKeyAndOrderFront(nullptr);
+    EXPECT_EQ(key(), QStringLiteral("P"));
+    EXPECT_EQ(main(), QStringLiteral("B")); // a panel never becomes main
+
+    b->orderOut(nullptr);
+    EXPECT_EQ(key(), QStringLiteral("P"));
+    EXPECT_EQ(main(), QStringLiteral("A"));
+
+    b->orderWindow(Window::Ordering::below, a.get());
+    EXPECT_EQ(titles(application.orderedWindows()), (std::vector<QString>{"P", "A", "B"}));
+
+    panel.reset();
+    EXPECT_EQ(key(), QStringLiteral("A"));
+    a->miniaturize(nullptr);
+    EXPECT_EQ(key(), QStringLiteral("B"));
+    EXPECT_EQ(main(), QStringLiteral("B"));
+}
+
+TEST_F(WindowTest, KeyAndMainChangesReachTheDelegate) {
+    auto a = make(QStringLiteral("A"));
+    auto b = make(QStringLiteral("B"));
+    a->makeKeyAndOrderFront(nullptr);
+    delegate.events.clear();
+    b->makeKeyAndOrderFront(nullptr);
+    EXPECT_EQ(delegate.events,
+              (std::vector<QString>{"A resignKey", "B becomeKey", "A resignMain", "B becomeMain"}));
+}
+
+TEST_F(WindowTest, CloseAsksTheDelegateFirst) {
+    auto a = make(QStringLiteral("A"));
+    a->makeKeyAndOrderFront(nullptr);
+    delegate.events.clear();
+    delegate.allowClose = false;
+    a->performClose(nullptr);
+    EXPECT_TRUE(a->isVisible());
+    delegate.allowClose = true;
+    a->performClose(nullptr);
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_EQ(delegate.events, (std::vector<QString>{"A shouldClose", "A shouldClose", "A willClose",
+                                                     "A resignKey", "A resignMain"}));
+}
+
+TEST_F(WindowTest, ASheetIsKeyWhileItRunsAndReportsItsCode) {
+    auto a = make(QStringLiteral("A"));
+    auto sheet = make(QStringLiteral("S"), Window::Kind::panel);
+    a->makeKeyAndOrderFront(nullptr);
+    int code = 0;
+    a->beginSheet(sheet.get(), [&code](int returned) { code = returned; });
+    EXPECT_EQ(a->attachedSheet(), sheet.get());
+    EXPECT_EQ(key(), QStringLiteral("S"));
+    EXPECT_EQ(main(), QStringLiteral("A"));
+    a->performClose(nullptr); // a window with a sheet does not close
+    EXPECT_TRUE(a->isVisible());
+
+    a->endSheet(sheet.get(), 7);
+    EXPECT_EQ(code, 7);
+    EXPECT_EQ(a->attachedSheet(), nullptr);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(key(), QStringLiteral("A"));
+    EXPECT_EQ(std::count(delegate.events.begin(), delegate.events.end(), QStringLiteral("A willBeginSheet")),
+              1);
+}
+
+TEST_F(WindowTest, FrameAutosaveNamesKeepTheFrameAcrossWindows) {
+    const QRect frame(40, 50, 300, 200);
+    {
+        auto first = make(QStringLiteral("A"));
+        EXPECT_TRUE(first->setFrameAutosaveName(QStringLiteral("Shared")));
+        first->setFrame(frame);
+        auto second = make(QStringLiteral("B"));
+        EXPECT_FALSE(second->setFrameAutosaveName(QStringLiteral("Shared"))); // one live window per name
+    }
+    EXPECT_EQ(
+        rectFromString(UserDefaults::standard().stringForKey(QStringLiteral("WindowFrame Shared"))).toRect(),
+        frame);
+    auto later = make(QStringLiteral("C"));
+    EXPECT_TRUE(later->setFrameAutosaveName(QStringLiteral("Shared")));
+    EXPECT_EQ(later->frame(), frame);
+}
+
+class LifecycleController final : public ViewController {
+    Q_OBJECT
+public:
+    std::vector<QString> events;
+
+protected:
+    void viewDidLoad() override { events.push_back(QStringLiteral("didLoad")); }
+    void viewWillAppear() override { events.push_back(QStringLiteral("willAppear")); }
+    void viewDidAppear() override { events.push_back(QStringLiteral("didAppear")); }
+    void viewWillDisappear() override { events.push_back(QStringLiteral("willDisappear")); }
+    void viewDidDisappear() override { events.push_back(QStringLiteral("didDisappear")); }
+};
+
+TEST_F(WindowTest, AViewControllerLoadsOnceAndFollowsItsWindowOnAndOffScreen) {
+    auto window = make(QStringLiteral("A"));
+    auto owned = std::make_unique<LifecycleController>();
+    LifecycleController *controller = owned.get();
+    EXPECT_FALSE(controller->isViewLoaded());
+    window->setContentViewController(std::move(owned));
+    EXPECT_EQ(ViewController::forView(controller->view()), controller);
+    EXPECT_EQ(controller->viewWindow(), window.get());
+    window->makeKeyAndOrderFront(nullptr);
+    window->orderOut(nullptr);
+    EXPECT_EQ(controller->events,
+              (std::vector<QString>{"didLoad", "willAppear", "didAppear", "willDisappear", "didDisappear"}));
+}
+
+TEST_F(WindowTest, AccessoriesStackUnderTheToolbarAndGoWithTheirViews) {
+    auto window = make(QStringLiteral("A"));
+    auto first = std::make_unique<ViewController>();
+    auto second = std::make_unique<ViewController>();
+    QPointer<QWidget> firstView = first->view();
+    ViewController *secondController = second.get();
+    window->addTitlebarAccessoryViewController(std::move(first));
+    window->addTitlebarAccessoryViewController(std::move(second));
+    EXPECT_EQ(window->titlebarAccessoryViewControllers().size(), 2u);
+    window->removeTitlebarAccessoryViewControllerAtIndex(0);
+    EXPECT_EQ(window->titlebarAccessoryViewControllers(), std::vector<ViewController *>{secondController});
+    EXPECT_TRUE(firstView.isNull());
+    window->removeTitlebarAccessoryViewControllerAtIndex(5); // out of range: nothing
+    EXPECT_EQ(window->titlebarAccessoryViewControllers().size(), 1u);
+}
+
+} // namespace
+
+#include "WindowTest.moc"
