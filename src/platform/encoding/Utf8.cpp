@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__)
-#include <tmmintrin.h>
+#include <immintrin.h>
 #define TERVANE_UTF8_BLOCKS 1
 #endif
 
@@ -75,29 +75,51 @@ constexpr auto packTable = [] {
     return table;
 }();
 
-// The character each of eight lanes would start, given its byte and the next two (16-bit lanes).
-// Lanes holding continuation bytes get garbage; the caller drops them.
-__attribute__((target("ssse3"))) inline __m128i characters(__m128i b0, __m128i b1, __m128i b2) noexcept {
-    const __m128i c1 = _mm_and_si128(b1, _mm_set1_epi16(0x3F));
-    const __m128i c2 = _mm_and_si128(b2, _mm_set1_epi16(0x3F));
-    const __m128i two = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(b0, _mm_set1_epi16(0x1F)), 6), c1);
-    const __m128i three = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(b0, 12), _mm_slli_epi16(c1, 6)), c2);
-    const __m128i ascii = _mm_cmplt_epi16(b0, _mm_set1_epi16(0x80));
-    const __m128i isThree = _mm_cmpgt_epi16(b0, _mm_set1_epi16(0xDF));
-    const __m128i multi = _mm_or_si128(_mm_and_si128(isThree, three), _mm_andnot_si128(isThree, two));
-    return _mm_or_si128(_mm_and_si128(ascii, b0), _mm_andnot_si128(ascii, multi));
+// Byte lanes moved one or two places up across the whole register, zeros shifted in.
+__attribute__((target("avx2"))) inline __m256i oneByteBack(__m256i v) noexcept {
+    return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 15);
 }
 
-// Decodes the characters that start in the first 14 of the 16 bytes at `s` (which starts a
-// character), validating every one of the 16; `s` then points at the next character. Needs 32
-// readable bytes. Blocks with four-byte sequences go to the scalar decoder.
-__attribute__((target("ssse3,popcnt"))) bool decodeBlock(const quint8 *&s, const quint8 *end,
-                                                         char16_t *&dst) noexcept {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i ones = _mm_cmpeq_epi8(zero, zero);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(x, _mm_set1_epi8(char(0xF0))), x)) != 0) {
-        const quint8 *const stop = s + 16;
+__attribute__((target("avx2"))) inline __m256i twoBytesBack(__m256i v) noexcept {
+    return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(v, v, 0x08), 14);
+}
+
+__attribute__((target("avx2"))) inline __m256i notZero(__m256i v) noexcept {
+    return _mm256_xor_si256(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()), _mm256_set1_epi8(char(0xFF)));
+}
+
+// The character each of sixteen 16-bit lanes would start, given its byte and the next two.
+// Lanes holding continuation bytes get garbage; the caller drops them.
+__attribute__((target("avx2"))) inline __m256i characters(__m128i first, __m128i second,
+                                                          __m128i third) noexcept {
+    const __m256i b0 = _mm256_cvtepu8_epi16(first);
+    const __m256i c1 = _mm256_and_si256(_mm256_cvtepu8_epi16(second), _mm256_set1_epi16(0x3F));
+    const __m256i c2 = _mm256_and_si256(_mm256_cvtepu8_epi16(third), _mm256_set1_epi16(0x3F));
+    const __m256i two =
+        _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(b0, _mm256_set1_epi16(0x1F)), 6), c1);
+    const __m256i three =
+        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(b0, 12), _mm256_slli_epi16(c1, 6)), c2);
+    const __m256i ascii = _mm256_cmpgt_epi16(_mm256_set1_epi16(0x80), b0);
+    const __m256i isThree = _mm256_cmpgt_epi16(b0, _mm256_set1_epi16(0xDF));
+    return _mm256_blendv_epi8(_mm256_blendv_epi8(two, three, isThree), b0, ascii);
+}
+
+// Appends the lanes of `values` whose bit is set in `starts`.
+__attribute__((target("avx2,popcnt"))) inline void pack(__m128i values, unsigned starts,
+                                                        char16_t *&dst) noexcept {
+    const auto *control = reinterpret_cast<const __m128i *>(packTable[starts].data());
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_shuffle_epi8(values, _mm_loadu_si128(control)));
+    dst += __builtin_popcount(starts);
+}
+
+// Decodes the characters that start in the first 30 of the 32 bytes at `s` (which starts a
+// character), validating all 32; `s` then points at the next character. Needs 64 readable
+// bytes. Blocks with four-byte sequences go to the scalar decoder.
+__attribute__((target("avx2,popcnt"))) bool decodeBlock(const quint8 *&s, const quint8 *end,
+                                                        char16_t *&dst) noexcept {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(x, _mm256_set1_epi8(char(0xF0))), x)) != 0) {
+        const quint8 *const stop = s + 32;
         while (s < stop) {
             if (*s < 0x80)
                 *dst++ = *s++;
@@ -106,47 +128,41 @@ __attribute__((target("ssse3,popcnt"))) bool decodeBlock(const quint8 *&s, const
         }
         return true;
     }
-    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 1));
-    const __m128i x2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 2));
+    const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + 1));
+    const __m256i x2 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + 2));
     // Signed compares: 0x80..0xBF are the bytes below -64.
-    const __m128i continuation = _mm_cmplt_epi8(x, _mm_set1_epi8(char(0xC0)));
-    const __m128i lead =
-        _mm_xor_si128(_mm_cmpeq_epi8(_mm_subs_epu8(x, _mm_set1_epi8(char(0xBF))), zero), ones);
-    const __m128i lead3 =
-        _mm_xor_si128(_mm_cmpeq_epi8(_mm_subs_epu8(x, _mm_set1_epi8(char(0xDF))), zero), ones);
+    const __m256i continuation = _mm256_cmpgt_epi8(_mm256_set1_epi8(char(0xC0)), x);
+    const __m256i lead = notZero(_mm256_subs_epu8(x, _mm256_set1_epi8(char(0xBF))));
+    const __m256i lead3 = notZero(_mm256_subs_epu8(x, _mm256_set1_epi8(char(0xDF))));
     // A byte must be a continuation exactly when a lead one or two bytes before asks for it.
-    const __m128i expected = _mm_or_si128(_mm_slli_si128(lead, 1), _mm_slli_si128(lead3, 2));
-    __m128i bad = _mm_xor_si128(expected, continuation);
-    bad = _mm_or_si128(
-        bad, _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(char(0xFE))), _mm_set1_epi8(char(0xC0))));
-    bad = _mm_or_si128(bad, _mm_and_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(char(0xE0))),
-                                          _mm_cmplt_epi8(x1, _mm_set1_epi8(char(0xA0)))));
-    bad = _mm_or_si128(bad, _mm_and_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(char(0xED))),
-                                          _mm_cmpgt_epi8(x1, _mm_set1_epi8(char(0x9F)))));
-    if (_mm_movemask_epi8(bad) != 0)
+    __m256i bad = _mm256_xor_si256(_mm256_or_si256(oneByteBack(lead), twoBytesBack(lead3)), continuation);
+    bad = _mm256_or_si256(bad, _mm256_cmpeq_epi8(_mm256_and_si256(x, _mm256_set1_epi8(char(0xFE))),
+                                                 _mm256_set1_epi8(char(0xC0))));
+    bad = _mm256_or_si256(bad, _mm256_and_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(char(0xE0))),
+                                                _mm256_cmpgt_epi8(_mm256_set1_epi8(char(0xA0)), x1)));
+    bad = _mm256_or_si256(bad, _mm256_and_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(char(0xED))),
+                                                _mm256_cmpgt_epi8(x1, _mm256_set1_epi8(char(0x9F)))));
+    if (_mm256_movemask_epi8(bad) != 0)
         return false;
 
-    const unsigned continuationBits = unsigned(_mm_movemask_epi8(continuation));
-    const unsigned starts = ~continuationBits & 0x3FFF;
-    const unsigned lowStarts = starts & 0xFF;
-    const unsigned highStarts = starts >> 8;
+    const unsigned continuationBits = unsigned(_mm256_movemask_epi8(continuation));
+    const unsigned starts = ~continuationBits & 0x3FFFFFFF;
     // Each store writes eight units; they stay inside the text because the output index never
-    // passes the input index and 16 more bytes follow.
-    __m128i v =
-        characters(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(x1, zero), _mm_unpacklo_epi8(x2, zero));
-    v = _mm_shuffle_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i *>(packTable[lowStarts].data())));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), v);
-    dst += __builtin_popcount(lowStarts);
-    v = characters(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(x1, zero), _mm_unpackhi_epi8(x2, zero));
-    v = _mm_shuffle_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i *>(packTable[highStarts].data())));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), v);
-    dst += __builtin_popcount(highStarts);
-    s += (continuationBits & 0x4000) == 0 ? 14 : (continuationBits & 0x8000) == 0 ? 15 : 16;
+    // passes the input index and 32 more bytes follow.
+    const __m256i low =
+        characters(_mm256_castsi256_si128(x), _mm256_castsi256_si128(x1), _mm256_castsi256_si128(x2));
+    pack(_mm256_castsi256_si128(low), starts & 0xFF, dst);
+    pack(_mm256_extracti128_si256(low, 1), (starts >> 8) & 0xFF, dst);
+    const __m256i high = characters(_mm256_extracti128_si256(x, 1), _mm256_extracti128_si256(x1, 1),
+                                    _mm256_extracti128_si256(x2, 1));
+    pack(_mm256_castsi256_si128(high), (starts >> 16) & 0xFF, dst);
+    pack(_mm256_extracti128_si256(high, 1), starts >> 24, dst);
+    s += (continuationBits & (1u << 30)) == 0 ? 30 : (continuationBits & (1u << 31)) == 0 ? 31 : 32;
     return true;
 }
 
 bool hasBlockDecoder() noexcept {
-    static const bool supported = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+    static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     return supported;
 }
 
@@ -227,7 +243,7 @@ std::optional<QString> Utf8::decode(const char *data, qsizetype size) {
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 16));
             if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) {
 #if defined(TERVANE_UTF8_BLOCKS)
-                if (blocks) {
+                if (blocks && end - s >= 64) {
                     if (!decodeBlock(s, end, dst))
                         return std::nullopt;
                     continue;

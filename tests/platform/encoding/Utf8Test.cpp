@@ -69,9 +69,10 @@ TEST(Utf8, RejectsDamageInsideLongRunsOfMultiByteText) {
         QStringLiteral("ωβγδεζηθ日本語ÿþ한국어üïöéàß€₽"),
     };
     for (const QString &run : runs) {
-        const QByteArray bytes = run.toUtf8();
+        // Long enough for every kind of damage to fall on each place of a block.
+        const QByteArray bytes = run.repeated(3).toUtf8();
         SCOPED_TRACE(bytes.constData());
-        ASSERT_EQ(Utf8::decode(bytes.constData(), bytes.size()), run);
+        ASSERT_EQ(Utf8::decode(bytes.constData(), bytes.size()), run.repeated(3));
         for (int i = 0; i < bytes.size(); ++i) {
             SCOPED_TRACE(i);
             // Without any one byte, a text of multi-byte characters only is never well formed.
