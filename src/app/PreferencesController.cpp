@@ -8,6 +8,7 @@
 #include "pavisk/LineEnding.h"
 #include "pavisk/PrefsForms.h"
 #include "platform/encoding/Encoding.h"
+#include "vintrel/SyntaxHelper.h"
 
 PreferencesController &PreferencesController::shared() {
     static PreferencesController controller;
@@ -15,7 +16,9 @@ PreferencesController &PreferencesController::shared() {
 }
 
 void PreferencesController::setDefaults() {
-    Defaults().registerDefaults(defaultsTable());
+    QVariantMap defaults = defaultsTable();
+    SyntaxHelper::addToDefaults(defaults);
+    Defaults().registerDefaults(defaults);
 }
 
 QVariantMap PreferencesController::defaultsTable() {

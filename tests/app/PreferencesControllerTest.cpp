@@ -1,6 +1,7 @@
 #include "app/PreferencesController.h"
 
 #include "pavisk/Defaults.h"
+#include "pavisk/Prefs.h"
 #include "support/QtPrinters.h"
 
 #include <QFontDatabase>
@@ -91,6 +92,8 @@ TEST(PreferencesControllerTest, FirstLaunchReadsEveryRegisteredDefaultWithItsTyp
         EXPECT_EQ(value, entry.value);
     }
     EXPECT_EQ(Defaults().boolForKey("ShowPageGuide"), false);
+    // The syntax framework's entries (its theme list among them) come in the same registration.
+    EXPECT_FALSE(Defaults().arrayForKey(Prefs::themes).isEmpty());
     Defaults().removeObjectForKey("ShowStatusBar");
     EXPECT_EQ(Defaults().boolForKey("ShowStatusBar"), true);
 }
