@@ -20,7 +20,8 @@ QString frameKey(const QString &name) {
 Window::Window(Kind kind, QObject *parent)
     : QObject(parent)
     , m_kind(kind)
-    , m_widget(new WindowWidget(this)) {
+    , m_widget(new WindowWidget(this))
+    , m_collectionBehavior(kind == Kind::standard ? fullScreenPrimary : collectionDefault) {
     if (kind == Kind::popover)
         m_widget->setWindowFlags(Qt::Popup);
     else if (kind == Kind::panel)
@@ -54,9 +55,9 @@ void Window::setTitle(const QString &title) {
     updateWindowTitle();
 }
 
-void Window::setRepresentedFilename(const QString &path) {
-    m_representedFilename = path;
-    m_widget->setWindowFilePath(path);
+void Window::setRepresentedURL(const QUrl &url) {
+    m_representedURL = url;
+    m_widget->setWindowFilePath(url.isLocalFile() ? url.toLocalFile() : QString());
 }
 
 void Window::setDocumentEdited(bool edited) {
@@ -204,6 +205,8 @@ bool Window::makeFirstResponder(QObject *responder) {
 }
 
 void Window::toggleFullScreen(QObject *) {
+    if (!m_fullScreen && !(m_collectionBehavior & (fullScreenPrimary | fullScreenAuxiliary)))
+        return;
     m_fullScreen = !m_fullScreen;
     if (m_fullScreen)
         m_widget->showFullScreen();

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -24,6 +25,9 @@ class Window final : public QObject {
 public:
     enum class Kind { standard, panel, popover };
     enum class Ordering { above, below, out };
+    // Which desktop arrangements the window takes part in; the values are the platform's.
+    enum CollectionBehaviorFlag { collectionDefault = 0, fullScreenPrimary = 1 << 7, fullScreenAuxiliary = 1 << 8 };
+    Q_DECLARE_FLAGS(CollectionBehavior, CollectionBehaviorFlag)
 
     explicit Window(Kind kind = Kind::standard, QObject *parent = nullptr);
     ~Window() override;
@@ -36,8 +40,9 @@ public:
 
     QString title() const { return m_title; }
     void setTitle(const QString &title);
-    QString representedFilename() const { return m_representedFilename; }
-    void setRepresentedFilename(const QString &path);
+    // The file (or application) the window stands for; a local file becomes the toolkit's file path.
+    QUrl representedURL() const { return m_representedURL; }
+    void setRepresentedURL(const QUrl &url);
     bool isDocumentEdited() const noexcept { return m_edited; }
     void setDocumentEdited(bool edited);
 
@@ -76,7 +81,10 @@ public:
     // A widget of this window gets the focus; the window itself (or none) clears it.
     bool makeFirstResponder(QObject *responder);
 
+    CollectionBehavior collectionBehavior() const noexcept { return m_collectionBehavior; }
+    void setCollectionBehavior(CollectionBehavior behavior) noexcept { m_collectionBehavior = behavior; }
     bool isFullScreen() const noexcept { return m_fullScreen; }
+    // Does nothing for a window whose collection behaviour allows no full screen.
     Q_INVOKABLE void toggleFullScreen(QObject *sender);
     bool isMiniaturized() const noexcept { return m_miniaturized; }
     Q_INVOKABLE void miniaturize(QObject *sender);
@@ -131,7 +139,7 @@ private:
     const Kind m_kind;
     QPointer<WindowWidget> m_widget; // deleted by the window unless a parent widget took it
     QString m_title;
-    QString m_representedFilename;
+    QUrl m_representedURL;
     bool m_edited = false;
     QPointer<QWidget> m_contentView;
     std::unique_ptr<ViewController> m_contentViewController;
@@ -142,9 +150,12 @@ private:
     QPointer<Window> m_sheet;
     QPointer<Window> m_sheetParent;
     std::function<void(int)> m_sheetCompletion;
+    CollectionBehavior m_collectionBehavior;
     bool m_visible = false;
     bool m_fullScreen = false;
     bool m_miniaturized = false;
     bool m_closing = false;
     bool m_settingFrame = false;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Window::CollectionBehavior)

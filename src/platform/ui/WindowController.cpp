@@ -58,8 +58,7 @@ void WindowController::synchronizeWindowTitleWithDocumentName() {
     if (!m_window || !m_document)
         return;
     m_window->setTitle(m_document->displayName());
-    m_window->setRepresentedFilename(m_document->fileURL().isLocalFile() ? m_document->fileURL().toLocalFile()
-                                                                         : QString());
+    m_window->setRepresentedURL(m_document->fileURL());
     m_window->setDocumentEdited(m_document->isDocumentEdited());
 }
 

@@ -47,6 +47,13 @@ void Workspace::activateFileViewerSelectingURLs(const QList<QUrl> &urls) {
                      });
 }
 
+bool Workspace::selectFile(const QString &path, const QString &) {
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    activateFileViewerSelectingURLs({QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())});
+    return true;
+}
+
 bool Workspace::openURLWithApplication(const QUrl &url, const QString &desktopId) {
     const std::optional<DesktopEntry> entry = DesktopEntry::find(desktopId);
     if (!entry || !url.isLocalFile())

@@ -15,6 +15,9 @@ public:
     // Selects the files in the file manager (the FileManager1 D-Bus interface); when no file
     // manager answers, opens their folders instead.
     virtual void activateFileViewerSelectingURLs(const QList<QUrl> &urls);
+    // Reveals one file; false when there is no such file. The root folder is the file manager's
+    // business on this desktop and is not passed on.
+    bool selectFile(const QString &path, const QString &rootFullPath);
     // Opens a local file with the application of a desktop-file id ("org.example.App.desktop").
     virtual bool openURLWithApplication(const QUrl &url, const QString &desktopId);
 };

@@ -126,6 +126,21 @@ TEST_F(WindowTest, ASheetIsKeyWhileItRunsAndReportsItsCode) {
               1);
 }
 
+TEST_F(WindowTest, FullScreenFollowsTheCollectionBehaviour) {
+    auto standard = make(QStringLiteral("A"));
+    auto panel = make(QStringLiteral("P"), Window::Kind::panel);
+    standard->makeKeyAndOrderFront(nullptr);
+    standard->toggleFullScreen(nullptr);
+    EXPECT_TRUE(standard->isFullScreen());
+    standard->toggleFullScreen(nullptr);
+    EXPECT_FALSE(standard->isFullScreen());
+    panel->toggleFullScreen(nullptr);
+    EXPECT_FALSE(panel->isFullScreen());
+    standard->setCollectionBehavior(Window::collectionDefault);
+    standard->toggleFullScreen(nullptr);
+    EXPECT_FALSE(standard->isFullScreen());
+}
+
 TEST_F(WindowTest, FrameAutosaveNamesKeepTheFrameAcrossWindows) {
     const QRect frame(40, 50, 300, 200);
     {
