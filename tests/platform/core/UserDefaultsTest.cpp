@@ -190,3 +190,32 @@ TEST_F(UserDefaultsTest, StandardStoreLivesInTheConfigFolder) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(UserDefaultsThreadTest, ReadsRaceWithWritesOnAnotherThread) {
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath("Settings.json"));
+    defaults.registerDefaults({{"Counter", -1}});
+    constexpr int writes = 2000;
+    std::unique_ptr<QThread> writer(QThread::create([&] {
+        for (int i = 0; i < writes; ++i) {
+            defaults.setInteger(i, "Counter");
+            defaults.setObject(QVariantList{i, QString::number(i)}, QStringLiteral("List%1").arg(i % 7));
+        }
+    }));
+    writer->start();
+    qint64 last = -1;
+    bool ordered = true;
+    while (!writer->isFinished()) {
+        const qint64 now = defaults.integerForKey("Counter");
+        ordered = ordered && now >= last;
+        last = now;
+        defaults.arrayForKey("List3");
+    }
+    writer->wait();
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(defaults.integerForKey("Counter"), writes - 1);
+}
+
+} // namespace
