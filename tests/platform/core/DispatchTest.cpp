@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
