@@ -8,14 +8,15 @@ inline constexpr char16_t nextLine = u'\u0085';
 inline constexpr char16_t lineSeparator = u'\u2028';
 inline constexpr char16_t paragraphSeparator = u'\u2029';
 
-// Which terminators a lookup honours: lines end at all six, paragraphs at all but U+2028.
+// Which terminators a lookup honours: lines end at all of them, paragraphs only at LF, CR, CRLF and
+// U+2029 (NEL and U+2028 break a line inside a paragraph).
 enum class Kind { line, paragraph };
 
 constexpr bool isParagraphTerminator(char16_t unit) noexcept {
-    return unit == lineFeed || unit == carriageReturn || unit == nextLine || unit == paragraphSeparator;
+    return unit == lineFeed || unit == carriageReturn || unit == paragraphSeparator;
 }
 constexpr bool isLineTerminator(char16_t unit) noexcept {
-    return isParagraphTerminator(unit) || unit == lineSeparator;
+    return isParagraphTerminator(unit) || unit == nextLine || unit == lineSeparator;
 }
 constexpr bool isTerminator(Kind kind, char16_t unit) noexcept {
     return kind == Kind::line ? isLineTerminator(unit) : isParagraphTerminator(unit);

@@ -47,7 +47,7 @@ public:
     // does not reach into the next line. The platform's getLineStart:end:contentsEnd:forRange:.
     void getLineStart(qint64 *start, qint64 *end, qint64 *contentsEnd, Range range) const;
     Range lineRangeForRange(Range range) const;
-    // As getLineStart, with paragraphs, which U+2028 does not end.
+    // As getLineStart, with paragraphs, which NEL and U+2028 do not end.
     void getParagraphStart(qint64 *start, qint64 *end, qint64 *contentsEnd, Range range) const;
     Range paragraphRangeForRange(Range range) const;
 

@@ -34,6 +34,7 @@ void expectSameAsModel(const TextSnapshot &buffer, const QString &model, QRandom
     ASSERT_EQ(buffer.length(), model.size());
     EXPECT_EQ(buffer.toString(), model);
     const std::vector<qint64> starts = lineStartsOf(model, false);
+    const std::vector<qint64> paragraphStarts = lineStartsOf(model, true);
     ASSERT_EQ(buffer.lineCount(), qint64(starts.size()));
     for (int probe = 0; probe < 8; ++probe) {
         const qint64 line = pick(random, qint64(starts.size()));
@@ -42,6 +43,14 @@ void expectSameAsModel(const TextSnapshot &buffer, const QString &model, QRandom
         // The last line starting at or before the offset (a CRLF's line starts after its LF).
         const qint64 expected = std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin() - 1;
         EXPECT_EQ(buffer.lineIndexForOffset(offset), expected) << "offset " << offset;
+        const std::size_t paragraph =
+            std::size_t(std::upper_bound(paragraphStarts.begin(), paragraphStarts.end(), offset) -
+                        paragraphStarts.begin() - 1);
+        const qint64 paragraphEnd =
+            paragraph + 1 < paragraphStarts.size() ? paragraphStarts[paragraph + 1] : qint64(model.size());
+        EXPECT_EQ(buffer.paragraphRangeForRange(Range(offset, 0)),
+                  Range(paragraphStarts[paragraph], paragraphEnd - paragraphStarts[paragraph]))
+            << "offset " << offset;
         if (offset < model.size()) {
             EXPECT_EQ(buffer.at(offset), model.at(int(offset)).unicode());
         }
@@ -173,8 +182,8 @@ TEST(TextBufferTest, LineAndParagraphRangesFollowTheTerminators) {
     const LineCase cases[] = {
         {{0, 0}, {0, 4}, 2, {0, 4}},     {{3, 0}, {0, 4}, 2, {0, 4}},     {{4, 0}, {4, 3}, 6, {4, 6}},
         {{5, 3}, {4, 6}, 9, {4, 6}},     {{7, 0}, {7, 3}, 9, {4, 6}},     {{0, 4}, {0, 4}, 2, {0, 4}},
-        {{0, 5}, {0, 7}, 6, {0, 10}},    {{12, 1}, {10, 3}, 12, {10, 3}}, {{13, 0}, {13, 3}, 15, {13, 3}},
-        {{16, 2}, {16, 2}, 17, {16, 2}}, {{18, 0}, {18, 0}, 18, {18, 0}},
+        {{0, 5}, {0, 7}, 6, {0, 10}},    {{12, 1}, {10, 3}, 12, {10, 3}}, {{13, 0}, {13, 3}, 15, {13, 5}},
+        {{16, 2}, {16, 2}, 17, {13, 5}}, {{18, 0}, {18, 0}, 18, {18, 0}},
     };
     for (const LineCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "range " << c.range.location << "," << c.range.length);
