@@ -28,6 +28,9 @@ void Alert::beginSheetModalForWindow(Window *window, std::function<void(int)> co
         m_buttons.append(LString("OK"));
     m_completion = std::move(completion);
     m_parent = window;
+    // An alert whose window goes away unanswered goes with it.
+    if (window)
+        setParent(window);
     m_window = std::make_unique<Window>(Window::Kind::panel);
     m_window->setTitle(m_message);
 

@@ -231,10 +231,15 @@ void Document::writeData(const QUrl &url, const QString &type, SaveOperation ope
     QPointer<Document> self(this);
     m_saveQueue->addOperation(
         [path, data = std::move(data), result](const Operation &) { *result = SafeSaver::save(path, data); },
-        [self, url, type, operation, token, result, completion] {
+        [self, url, type, operation, token, result, completion, name = displayName()] {
             if (!self) {
+                // The write ran to its end before the document went; its outcome still counts.
                 if (completion)
-                    completion(std::nullopt);
+                    completion(*result
+                                   ? std::optional(fileError(PlatformError::fileWrite,
+                                                             LString("The document “%@” could not be saved."),
+                                                             name, (*result)->reason()))
+                                   : std::nullopt);
                 return;
             }
             --self->m_savesInFlight;

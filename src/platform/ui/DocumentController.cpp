@@ -257,31 +257,28 @@ void DocumentController::clearRecentDocuments(QObject *) {
 }
 
 void DocumentController::reviewUnsavedDocuments(std::function<void(bool)> completion) {
-    std::vector<QPointer<Document>> edited;
+    auto review = std::make_shared<Review>();
     for (Document *document : m_documents)
         if (document->isDocumentEdited())
-            edited.emplace_back(document);
-    // Each answer moves on to the next document; one cancel ends the review.
-    auto step = std::make_shared<std::function<void(size_t)>>();
-    *step = [edited, completion, step](size_t index) {
-        while (index < edited.size() && !edited[index])
-            ++index;
-        if (index == edited.size()) {
-            completion(true);
-            *step = nullptr;
-            return;
-        }
-        edited[index]->canClose([step, index, completion](bool mayClose) {
-            if (!mayClose) {
-                completion(false);
-                *step = nullptr;
-                return;
-            }
-            if (*step)
-                (*step)(index + 1);
-        });
-    };
-    (*step)(0);
+            review->edited.emplace_back(document);
+    review->completion = std::move(completion);
+    reviewFrom(review, 0);
+}
+
+void DocumentController::reviewFrom(const std::shared_ptr<Review> &review, size_t index) {
+    // Documents closed meanwhile need no answer.
+    while (index < review->edited.size() && !review->edited[index])
+        ++index;
+    if (index == review->edited.size()) {
+        review->completion(true);
+        return;
+    }
+    review->edited[index]->canClose([review, index](bool mayClose) {
+        if (mayClose)
+            reviewFrom(review, index + 1);
+        else
+            review->completion(false);
+    });
 }
 
 void DocumentController::closeAllDocuments() {

@@ -6,9 +6,11 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -82,6 +84,12 @@ Q_SIGNALS:
     void documentsChanged();
 
 private:
+    struct Review {
+        std::vector<QPointer<Document>> edited;
+        std::function<void(bool)> completion;
+    };
+    // One answer at a time; a cancel ends the review.
+    static void reviewFrom(const std::shared_ptr<Review> &review, size_t index);
     int nextUntitledNumber() const;
     void finishOpening(const QUrl &url, std::unique_ptr<Document> document, bool display,
                        const std::optional<PlatformError> &error);

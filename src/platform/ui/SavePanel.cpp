@@ -24,6 +24,9 @@ SavePanel::~SavePanel() {
 
 void SavePanel::beginSheetModalForWindow(Window *window, std::function<void(bool)> completion) {
     m_completion = std::move(completion);
+    // A panel whose window goes away unanswered goes with it.
+    if (window)
+        setParent(window);
     auto *dialog = new QFileDialog(window ? window->widget() : nullptr);
     m_dialog = dialog;
     dialog->setAcceptMode(QFileDialog::AcceptSave);

@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
-
 #include <utility>
 
 namespace {
@@ -32,15 +31,13 @@ QList<QUrl> filesOf(const QVariantList &items) {
 SharingService::SharingService(Kind kind, QString title, QIcon image)
     : m_kind(kind)
     , m_title(std::move(title))
-    , m_image(std::move(image))
-{
-}
+    , m_image(std::move(image)) {}
 
 std::vector<SharingService *> SharingService::servicesForItems(const QVariantList &items) {
     static SharingService *copy =
         new SharingService(Kind::copy, LString("Copy"), QIcon::fromTheme(QStringLiteral("edit-copy")));
-    static SharingService *email =
-        new SharingService(Kind::email, LString("Email"), QIcon::fromTheme(QStringLiteral("mail-message-new")));
+    static SharingService *email = new SharingService(Kind::email, LString("Email"),
+                                                      QIcon::fromTheme(QStringLiteral("mail-message-new")));
     std::vector<SharingService *> services;
     for (SharingService *service : {copy, email})
         if (service->canPerformWithItems(items))

@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
-
 #include <vector>
 
 // A way to hand text and files to something else. This desktop has no sharing framework, so

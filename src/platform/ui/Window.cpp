@@ -33,6 +33,13 @@ Window::Window(Kind kind, QObject *parent)
 Window::~Window() {
     if (m_sheetParent)
         m_sheetParent->endSheet(this);
+    // A sheet outliving its window is let go unanswered; its owner decides what becomes of it.
+    if (m_sheet) {
+        m_sheet->m_sheetParent = nullptr;
+        if (m_sheet->m_widget)
+            m_sheet->m_widget->setParent(nullptr, Qt::Dialog);
+        m_sheet->orderOut(nullptr);
+    }
     WindowList::shared().remove(this);
     // Views of owned controllers live inside the widget; the controllers go first so that each
     // deletes its own view.

@@ -26,7 +26,11 @@ public:
     enum class Kind { standard, panel, popover };
     enum class Ordering { above, below, out };
     // Which desktop arrangements the window takes part in; the values are the platform's.
-    enum CollectionBehaviorFlag { collectionDefault = 0, fullScreenPrimary = 1 << 7, fullScreenAuxiliary = 1 << 8 };
+    enum CollectionBehaviorFlag {
+        collectionDefault = 0,
+        fullScreenPrimary = 1 << 7,
+        fullScreenAuxiliary = 1 << 8
+    };
     Q_DECLARE_FLAGS(CollectionBehavior, CollectionBehaviorFlag)
 
     explicit Window(Kind kind = Kind::standard, QObject *parent = nullptr);

@@ -202,6 +202,20 @@ TEST_F(DocumentTest, AnEditedDocumentAsksWhetherToRevertWhenItsFileChanges) {
     EXPECT_FALSE(document->isDocumentEdited());
 }
 
+TEST_F(DocumentTest, ClosingADocumentWithAQuestionOpenTakesTheQuestionAlong) {
+    const QString path = folder.filePath(QStringLiteral("f.txt"));
+    writeFile(path, "first", 60);
+    TextTestDocument *document = open(path);
+    ASSERT_NE(document, nullptr);
+    document->updateChangeCount(Document::changeDone);
+    writeFile(path, "second");
+    ASSERT_TRUE(waitUntil([] { return onlyAlert() != nullptr; }));
+    document->close();
+    pumpTurns(3);
+    EXPECT_TRUE(Alert::presentedAlerts().empty());
+    EXPECT_TRUE(controller().documents().empty());
+}
+
 TEST_F(DocumentTest, ADeletedFileLeavesTheDocumentEdited) {
     const QString path = folder.filePath(QStringLiteral("e.txt"));
     writeFile(path, "text", 60);

@@ -1,4 +1,5 @@
 #include "platform/ui/SharingService.h"
+
 #include "support/QtPrinters.h"
 
 #include <QApplication>
