@@ -15,6 +15,9 @@ public:
 
     bool isNull() const noexcept { return !m_data; }
     AttachmentCell *attachmentCell() const noexcept;
+    // Replaces the cell of this attachment, for every copy of the handle; nothing for the null one.
+    // Lets a higher layer give a shared attachment the cell subclass that draws it.
+    void setAttachmentCell(std::unique_ptr<AttachmentCell> cell) const;
 
     friend bool operator==(const TextAttachment &a, const TextAttachment &b) noexcept {
         return a.m_data == b.m_data;
@@ -23,7 +26,7 @@ public:
 
 private:
     struct Data;
-    std::shared_ptr<const Data> m_data;
+    std::shared_ptr<Data> m_data;
 };
 
 Q_DECLARE_METATYPE(TextAttachment)

@@ -176,6 +176,11 @@ TEST(TextStorageBaseTest, EqualDictionariesAreOneAndAttachmentsCompareByIdentity
               AttributeDictionary({{name, QVariant::fromValue(copy)}}));
     EXPECT_NE(AttributeDictionary({{name, QVariant::fromValue(first)}}),
               AttributeDictionary({{name, QVariant::fromValue(second)}}));
+    // The cell belongs to the attachment, not to one handle of it.
+    auto cell = std::make_unique<AttachmentCell>();
+    const AttachmentCell *replacement = cell.get();
+    copy.setAttachmentCell(std::move(cell));
+    EXPECT_EQ(first.attachmentCell(), replacement);
 }
 
 struct WordCase {
