@@ -2,9 +2,17 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRectF>
+
+class LayoutManager;
+class QMouseEvent;
+class QPainter;
+class QWidget;
+class TextContainer;
 
 // The cell of a text attachment: what the layout measures and draws in place of the attachment's
-// character. This base keeps the appearance values; drawing and mouse tracking belong to subclasses.
+// character. This base keeps the appearance values and shows its image; subclasses change the frame,
+// the drawing and the mouse tracking.
 class AttachmentCell {
 public:
     // An image cell; a null image draws nothing of its own.
@@ -23,6 +31,23 @@ public:
     // The fill behind the content; invalid for none.
     const QColor &backgroundColor() const noexcept { return m_backgroundColor; }
     void setBackgroundColor(const QColor &color) { m_backgroundColor = color; }
+
+    // The cell's frame for a line fragment the typesetter proposes, its origin relative to the glyph's
+    // position on the baseline, y down: (0, -baseline offset) puts the cell's top at the fragment's
+    // top. The base frame is the image's size plus the insets (at most maxWidth), standing on the
+    // baseline. Called while the text container's layout manager lays the line out.
+    virtual QRectF cellFrameForTextContainer(TextContainer *container, QRectF proposedLineFragment,
+                                             QPointF glyphPosition, qint64 characterIndex);
+    // Draws the cell in frame (the painter's coordinates); view and layoutManager may be null (printing,
+    // images). The base fills the background colour and draws the image inside the insets.
+    virtual void drawWithFrame(QPainter *painter, QRectF cellFrame, QWidget *controlView,
+                               qint64 characterIndex, LayoutManager *layoutManager);
+    // Whether the cell takes a mouse press in its frame (view coordinates); the base takes none.
+    virtual bool wantsToTrackMouseForEvent(QMouseEvent *event, QRectF cellFrame, QWidget *controlView,
+                                           qint64 characterIndex);
+    // Handles a press the cell wanted; true when the click was the cell's. The base handles none.
+    virtual bool trackMouse(QMouseEvent *event, QRectF cellFrame, QWidget *controlView, qint64 characterIndex,
+                            bool untilMouseUp);
 
 private:
     QImage m_image;

@@ -21,10 +21,18 @@ public:
         std::unique_ptr<ParagraphLayout> layout;
     };
 
-    DisplayedParagraph(qint64 storedParagraphCount, qint64 length, bool wraps, std::vector<Segment> segments);
+    DisplayedParagraph(qint64 storedParagraphCount, qint64 length, bool wraps, std::vector<Segment> segments,
+                       std::vector<ParagraphLayout::GlyphRun> glyphRuns);
 
     qint64 storedParagraphCount() const noexcept { return m_storedParagraphCount; }
     qint64 length() const noexcept { return m_length; }
+    GlyphKind glyphKindAt(qint64 offset) const;
+    // The glyph runs meeting range, cut to it, offsets from range's start.
+    std::vector<ParagraphLayout::GlyphRun> glyphRunsIn(Range range) const;
+    // An edit inside segment `index`: oldRange (paragraph offsets) became newLength characters with
+    // the given glyph runs (offsets from oldRange's start); later segments and runs move.
+    void replaceInSegment(std::size_t index, Range oldRange, qint64 newLength,
+                          const std::vector<ParagraphLayout::GlyphRun> &glyphRuns);
     bool wraps() const noexcept { return m_wraps; }
 
     std::size_t segmentCount() const noexcept { return m_segments.size(); }
@@ -49,4 +57,5 @@ private:
     qint64 m_length;
     bool m_wraps;
     std::vector<Segment> m_segments;
+    std::vector<ParagraphLayout::GlyphRun> m_glyphRuns;
 };

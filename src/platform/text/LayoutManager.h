@@ -3,7 +3,9 @@
 #include "platform/core/Range.h"
 #include "platform/text/AttributeDictionary.h"
 #include "platform/text/AttributeRuns.h"
+#include "platform/text/DisplayedParagraph.h"
 #include "platform/text/GlyphStorage.h"
+#include "platform/text/ParagraphHeightIndex.h"
 #include "platform/text/ParagraphLayout.h"
 #include "platform/text/TextStorageObserver.h"
 
@@ -16,9 +18,7 @@
 #include <map>
 #include <memory>
 
-class DisplayedParagraph;
 class GlyphGenerator;
-class ParagraphHeightIndex;
 class QPainter;
 class TextContainer;
 class TextLayoutView;
@@ -145,19 +145,39 @@ Q_SIGNALS:
     void layoutChanged();
 
 private:
-    // ... the lazy layout's state and helpers follow in the implementation.
+    // Where a character's segment lies: its displayed paragraph (by first stored paragraph), the
+    // segment's laid-out layout, its first character and its origin in container coordinates.
+    struct Location {
+        qint64 storedParagraph = 0;
+        DisplayedParagraph *paragraph = nullptr;
+        std::size_t segment = 0;
+        const ParagraphLayout *layout = nullptr;
+        qint64 segmentStart = 0;
+        QPointF origin;
+    };
+
     void resetLayout();
-    DisplayedParagraph *displayedParagraphForStoredParagraph(qint64 storedParagraph);
-    qint64 displayedStartForStoredParagraph(qint64 storedParagraph);
     qint64 storedParagraphForCharacterIndex(qint64 characterIndex) const;
     qint64 characterIndexForStoredParagraph(qint64 storedParagraph) const;
-    qreal yForStoredParagraph(qint64 storedParagraph);
-    qint64 storedParagraphAtY(qreal y);
-    const ParagraphLayout *segmentLayoutForCharacterIndex(qint64 characterIndex, QPointF *segmentOrigin);
-    std::vector<ParagraphLayout::GlyphRun> generateGlyphRuns(Range characterRange);
+    qint64 terminatorStart(qint64 storedParagraph) const;
     qreal estimatedHeight(qint64 length) const;
-    void ensureContiguousLayoutBefore(qint64 storedParagraph);
+    std::vector<ParagraphHeightIndex::Entry> estimatesForStoredParagraphs(qint64 first, qint64 last) const;
+    std::vector<DisplayedParagraph::Segment> segmentsForRange(Range characterRange) const;
+    qint64 displayedStartForStoredParagraph(qint64 storedParagraph);
+    DisplayedParagraph *displayedParagraphForStoredParagraph(qint64 storedParagraph);
+    const ParagraphLayout *ensureSegmentLayout(qint64 storedParagraph, DisplayedParagraph *paragraph,
+                                               std::size_t segment);
+    void updateHeight(qint64 storedParagraph, DisplayedParagraph *paragraph);
     void evictLayouts(qint64 keepStoredParagraph);
+    qreal yForStoredParagraph(qint64 storedParagraph);
+    void ensureContiguousLayoutBefore(qint64 storedParagraph);
+    Location locate(qint64 characterIndex);
+    Location locateAtPoint(QPointF point);
+    QRectF fragmentRect(qint64 glyphIndex, Range *effectiveGlyphRange, bool used);
+    void forEachSegmentInRange(Range glyphRange,
+                               const std::function<void(const Location &, Range local)> &visit);
+    bool editInsideSegment(qint64 storedParagraph, Range newCharacterRange, qint64 changeInLength,
+                           Range invalidatedRange);
     void backgroundLayoutStep();
     void
     changeTemporaryAttributes(Range characterRange,
@@ -172,6 +192,10 @@ private:
     std::unique_ptr<ParagraphHeightIndex> m_heights;
     // Laid-out displayed paragraphs by their first stored paragraph; few (what was shown recently).
     std::map<qint64, std::unique_ptr<DisplayedParagraph>> m_paragraphs;
+    qreal m_lineHeight = 0;
+    qreal m_characterWidth = 0;
+    // The widest displayed paragraph seen (laid out or estimated), for the used rect without wrapping.
+    qreal m_maximumWidth = 0;
     qint64 m_backgroundNext = 0;
     QTimer m_backgroundTimer;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <cmath>
 #include <vector>
 
 // The heights of a text's stored paragraphs in order, each exact (laid out) or estimated, with the
@@ -44,7 +45,7 @@ private:
     static float encode(Entry entry) noexcept {
         return entry.exact ? float(entry.height) : -float(entry.height);
     }
-    static Entry decode(float value) noexcept { return {qreal(value < 0 ? -value : value), value >= 0}; }
+    static Entry decode(float value) noexcept { return {qreal(std::fabs(value)), !std::signbit(value)}; }
     std::size_t chunkFor(qint64 *paragraph) const;
     void recount(std::size_t chunk);
 

@@ -52,6 +52,7 @@ public:
     qint64 length() const noexcept { return m_length; }
     qreal height() const noexcept { return m_height; }
     qreal lineFragmentWidth() const noexcept { return m_lineFragmentWidth; }
+    qreal padding() const noexcept { return m_padding; }
     // The width the text uses, padding at both ends included.
     qreal usedWidth() const;
 
@@ -60,10 +61,13 @@ public:
     const Attachment *attachmentAt(qint64 offset) const;
     const std::vector<Attachment> &attachments() const noexcept { return m_attachments; }
 
-    // Offsets and display units; displayIndexForOffset of a character without a unit is the unit
-    // after it (after a whole hidden run it is the unit that follows the run).
+    // Offsets and display units. A character without a unit maps to the unit after it; a caret
+    // position (display index) maps back to the offset before removed characters, except hidden
+    // ones, which it skips: the caret after a fold's placeholder is at the fold's end.
     int displayIndexForOffset(qint64 offset) const;
     qint64 offsetForDisplayIndex(int displayIndex) const;
+    // The display units of a character range.
+    std::pair<int, int> displayRange(Range range) const;
 
     int lineCount() const { return m_layout.lineCount(); }
     int lineForOffset(qint64 offset) const;
@@ -78,15 +82,24 @@ public:
     // The offset of the glyph nearest to point and, when fraction is given, how far point lies through
     // it (0 to 1). Points above the piece hit its first line, below it its last.
     qint64 offsetForPoint(QPointF point, qreal *fraction) const;
+    // The caret position nearest to point (between glyphs) and how far point lies between the two
+    // caret positions around it.
+    qint64 caretOffsetForPoint(QPointF point, qreal *fraction) const;
     // The rectangles that cover range, one per line it touches (a caret rectangle for an empty range).
     QVector<QRectF> rectsForRange(Range range) const;
 
-    // Draws the lines that meet clip (piece coordinates) at origin, with colour overrides given in
-    // display units, then the attachments' cells.
+    // Draws the glyphs of the lines that meet clip (piece coordinates) at origin in the painter's pen,
+    // with colour overrides given in display units (sorted, not overlapping). Attachments are drawn by
+    // the layout manager.
     void draw(QPainter *painter, QPointF origin, const QVector<QTextLayout::FormatRange> &overrides,
               QRectF clip) const;
 
 private:
+    // The character of display unit displayIndex (after the characters removed before it).
+    qint64 offsetForUnit(int displayIndex) const;
+    // Characters removed before offset.
+    qint64 removedBefore(qint64 offset) const;
+
     qint64 m_length;
     std::vector<GlyphRun> m_glyphRuns;
     std::vector<RemovedRun> m_removedRuns;

@@ -1,0 +1,1032 @@
+#include "platform/text/LayoutManager.h"
+
+#include "platform/text/AttachmentCell.h"
+#include "platform/text/AttributeName.h"
+#include "platform/text/DisplayedParagraph.h"
+#include "platform/text/GlyphGenerator.h"
+#include "platform/text/GlyphRunCollector.h"
+#include "platform/text/LineTerminator.h"
+#include "platform/text/ParagraphHeightIndex.h"
+#include "platform/text/TextContainer.h"
+#include "platform/text/TextLayoutView.h"
+#include "platform/text/TextStorageBase.h"
+#include "platform/text/Typesetter.h"
+
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Laid-out displayed paragraphs kept around the last one asked for; segments kept per paragraph.
+constexpr std::size_t maximumCachedParagraphs = 2048;
+constexpr std::size_t maximumSegmentLayouts = 64;
+// How far back from a segment's nominal end a break opportunity is looked for.
+constexpr qint64 segmentBreakSearch = 256;
+// Background layout works in slices of this many milliseconds.
+constexpr qint64 backgroundSliceMs = 4;
+
+QColor colorValue(const AttributeDictionary &attributes, const QString &name) {
+    const QVariant value = attributes.value(name);
+    return value.canConvert<QColor>() ? value.value<QColor>() : QColor();
+}
+} // namespace
+
+LayoutManager::LayoutManager(QObject *parent)
+    : QObject(parent)
+    , m_typesetter(std::make_unique<Typesetter>())
+    , m_glyphGenerator(std::make_unique<GlyphGenerator>())
+    , m_heights(std::make_unique<ParagraphHeightIndex>()) {
+    m_backgroundTimer.setSingleShot(true);
+    m_backgroundTimer.setInterval(0);
+    connect(&m_backgroundTimer, &QTimer::timeout, this, [this] { backgroundLayoutStep(); });
+}
+
+LayoutManager::~LayoutManager() {
+    if (m_container)
+        m_container->setLayoutManager(nullptr);
+}
+
+// MARK: storage, container, components
+
+void LayoutManager::replaceTextStorage(TextStorageBase *storage) {
+    TextStorageBase *old = textStorage();
+    if (old == storage)
+        return;
+    QList<TextStorageObserver *> managers;
+    if (old)
+        managers = old->layoutManagers();
+    if (!managers.contains(this))
+        managers.push_back(this);
+    for (TextStorageObserver *manager : managers) {
+        if (old)
+            old->removeLayoutManager(manager);
+        if (storage)
+            storage->addLayoutManager(manager);
+        if (auto *layoutManager = dynamic_cast<LayoutManager *>(manager))
+            layoutManager->resetLayout();
+    }
+}
+
+void LayoutManager::setTextContainer(std::unique_ptr<TextContainer> container) {
+    if (m_container)
+        m_container->setLayoutManager(nullptr);
+    m_container = std::move(container);
+    if (m_container)
+        m_container->setLayoutManager(this);
+    resetLayout();
+}
+
+std::unique_ptr<TextContainer> LayoutManager::takeTextContainer() {
+    if (m_container)
+        m_container->setLayoutManager(nullptr);
+    std::unique_ptr<TextContainer> container = std::move(m_container);
+    resetLayout();
+    return container;
+}
+
+TextLayoutView *LayoutManager::firstTextView() const {
+    return m_container ? m_container->textView() : nullptr;
+}
+
+void LayoutManager::textContainerChangedGeometry(TextContainer *container) {
+    if (container == m_container.get())
+        resetLayout();
+}
+
+void LayoutManager::setTypesetter(std::unique_ptr<Typesetter> typesetter) {
+    m_typesetter = typesetter ? std::move(typesetter) : std::make_unique<Typesetter>();
+    resetLayout();
+}
+
+void LayoutManager::setGlyphGenerator(std::unique_ptr<GlyphGenerator> generator) {
+    m_glyphGenerator = generator ? std::move(generator) : std::make_unique<GlyphGenerator>();
+    resetLayout();
+}
+
+void LayoutManager::setAllowsNonContiguousLayout(bool allows) {
+    m_allowsNonContiguousLayout = allows;
+}
+
+bool LayoutManager::hasNonContiguousLayout() const {
+    return m_allowsNonContiguousLayout && m_heights->nextEstimated(0) < m_heights->count();
+}
+
+void LayoutManager::setBackgroundLayoutEnabled(bool enabled) {
+    m_backgroundLayoutEnabled = enabled;
+    if (enabled)
+        m_backgroundTimer.start();
+    else
+        m_backgroundTimer.stop();
+}
+
+QFont LayoutManager::defaultFont() {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(12);
+    return font;
+}
+
+qreal LayoutManager::defaultLineHeightForFont(const QFont &font) {
+    // QTextLine rounds a line's height up to whole pixels; estimates must match laid-out lines.
+    const QFontMetricsF metrics(font);
+    return std::ceil(metrics.ascent() + metrics.descent());
+}
+
+// MARK: stored paragraphs and estimates
+
+qint64 LayoutManager::storedParagraphForCharacterIndex(qint64 characterIndex) const {
+    const TextSnapshot &text = textStorage()->string();
+    return text.lineIndexForOffset(std::clamp<qint64>(characterIndex, 0, text.length()));
+}
+
+qint64 LayoutManager::characterIndexForStoredParagraph(qint64 storedParagraph) const {
+    return textStorage()->string().offsetForLineIndex(storedParagraph);
+}
+
+qreal LayoutManager::estimatedHeight(qint64 length) const {
+    if (!m_container || !m_container->wrapsLines())
+        return m_lineHeight;
+    const qreal width =
+        std::max<qreal>(m_container->size().width() - 2 * m_container->lineFragmentPadding(), 1);
+    return m_lineHeight * std::max<qreal>(1, std::ceil(qreal(length) * m_characterWidth / width));
+}
+
+std::vector<ParagraphHeightIndex::Entry> LayoutManager::estimatesForStoredParagraphs(qint64 first,
+                                                                                     qint64 last) const {
+    std::vector<ParagraphHeightIndex::Entry> entries;
+    if (last < first)
+        return entries;
+    entries.reserve(std::size_t(last - first + 1));
+    if (!m_container || !m_container->wrapsLines()) {
+        entries.assign(std::size_t(last - first + 1), {m_lineHeight, false});
+        return entries;
+    }
+    // One pass over the characters: lengths without a lookup per paragraph.
+    const TextSnapshot &text = textStorage()->string();
+    const qint64 start = text.offsetForLineIndex(first);
+    const qint64 end = text.offsetForLineIndex(last + 1);
+    qint64 length = 0;
+    bool afterCarriageReturn = false;
+    text.forEachChunk(Range(start, end - start), [&](QStringView piece) {
+        for (QChar unit : piece) {
+            const char16_t u = unit.unicode();
+            if (afterCarriageReturn) {
+                afterCarriageReturn = false;
+                if (u == LineTerminator::lineFeed) {
+                    entries.back().height = estimatedHeight(length);
+                    length = 0;
+                    continue;
+                }
+                length = 0;
+            }
+            ++length;
+            if (LineTerminator::isLineTerminator(u)) {
+                entries.push_back({estimatedHeight(length), false});
+                afterCarriageReturn = u == LineTerminator::carriageReturn;
+                if (!afterCarriageReturn)
+                    length = 0;
+            }
+        }
+        return true;
+    });
+    if (afterCarriageReturn)
+        length = 0;
+    while (qint64(entries.size()) < last - first + 1)
+        entries.push_back({estimatedHeight(length), false});
+    entries.resize(std::size_t(last - first + 1));
+    return entries;
+}
+
+void LayoutManager::resetLayout() {
+    m_paragraphs.clear();
+    m_maximumWidth = 0;
+    TextStorageBase *storage = textStorage();
+    m_temporaryAttributes = AttributeRuns();
+    m_heights = std::make_unique<ParagraphHeightIndex>();
+    if (!storage) {
+        Q_EMIT layoutChanged();
+        return;
+    }
+    m_temporaryAttributes.replaceCharacters(Range(0, 0), storage->length());
+    const QVariant font = storage->length() > 0
+                              ? storage->attributesAtIndex(0, nullptr).value(AttributeName::font)
+                              : QVariant();
+    const QFont estimateFont = font.canConvert<QFont>() ? font.value<QFont>() : defaultFont();
+    m_lineHeight = defaultLineHeightForFont(estimateFont);
+    m_characterWidth = QFontMetricsF(estimateFont).averageCharWidth();
+    m_heights->replace(0, 0, estimatesForStoredParagraphs(0, storage->string().lineCount() - 1));
+    m_backgroundNext = 0;
+    if (m_backgroundLayoutEnabled)
+        m_backgroundTimer.start();
+    Q_EMIT layoutChanged();
+}
+
+// MARK: displayed paragraphs
+
+GlyphKind LayoutManager::glyphKindAtIndex(qint64 glyphIndex) {
+    TextStorageBase *storage = textStorage();
+    if (!storage || glyphIndex < 0 || glyphIndex >= storage->length())
+        return GlyphKind::null;
+    const qint64 stored = storedParagraphForCharacterIndex(glyphIndex);
+    auto it = m_paragraphs.upper_bound(stored);
+    if (it != m_paragraphs.begin()) {
+        --it;
+        if (it->first + it->second->storedParagraphCount() > stored)
+            return it->second->glyphKindAt(glyphIndex - characterIndexForStoredParagraph(it->first));
+    }
+    GlyphRunCollector collector(storage, glyphIndex);
+    qint64 glyph = glyphIndex;
+    qint64 character = glyphIndex;
+    m_glyphGenerator->generateGlyphsForGlyphStorage(&collector, 1, &glyph, &character);
+    return collector.kindAt(0);
+}
+
+qint64 LayoutManager::terminatorStart(qint64 storedParagraph) const {
+    const TextSnapshot &text = textStorage()->string();
+    const qint64 next = text.offsetForLineIndex(storedParagraph + 1);
+    if (next <= text.offsetForLineIndex(storedParagraph))
+        return next;
+    if (next >= 2 && text.unitAt(next - 1) == LineTerminator::lineFeed &&
+        text.unitAt(next - 2) == LineTerminator::carriageReturn)
+        return next - 2;
+    return next - 1;
+}
+
+qint64 LayoutManager::displayedStartForStoredParagraph(qint64 storedParagraph) {
+    // A paragraph goes on from the one before while that one's terminator is hidden.
+    while (storedParagraph > 0) {
+        auto it = m_paragraphs.upper_bound(storedParagraph);
+        if (it != m_paragraphs.begin()) {
+            --it;
+            if (it->first + it->second->storedParagraphCount() > storedParagraph)
+                return it->first;
+        }
+        if (glyphKindAtIndex(terminatorStart(storedParagraph - 1)) != GlyphKind::null)
+            break;
+        --storedParagraph;
+    }
+    return storedParagraph;
+}
+
+std::vector<DisplayedParagraph::Segment> LayoutManager::segmentsForRange(Range characterRange) const {
+    std::vector<DisplayedParagraph::Segment> segments;
+    const TextSnapshot &text = textStorage()->string();
+    const bool wraps = m_container && m_container->wrapsLines();
+    auto add = [&](qint64 offset, qint64 length) {
+        const qreal width = qreal(length) * m_characterWidth;
+        segments.push_back(
+            {offset, length, QSizeF(width, wraps ? estimatedHeight(length) : m_lineHeight), false, {}});
+    };
+    if (characterRange.length <= 2 * segmentLength) {
+        add(0, characterRange.length);
+        return segments;
+    }
+    qint64 offset = 0;
+    while (characterRange.length - offset > 2 * segmentLength) {
+        qint64 cut = offset + segmentLength;
+        // Prefer to cut after a space, and never inside a surrogate pair.
+        const QString window =
+            text.substring(Range(characterRange.location + cut - segmentBreakSearch, segmentBreakSearch));
+        for (qsizetype i = window.size() - 1; i >= 0; --i) {
+            if (window.at(i).isSpace()) {
+                cut = cut - segmentBreakSearch + i + 1;
+                break;
+            }
+        }
+        if (QChar::isLowSurrogate(text.unitAt(characterRange.location + cut)))
+            --cut;
+        add(offset, cut - offset);
+        offset = cut;
+    }
+    add(offset, characterRange.length - offset);
+    return segments;
+}
+
+DisplayedParagraph *LayoutManager::displayedParagraphForStoredParagraph(qint64 storedParagraph) {
+    if (auto it = m_paragraphs.find(storedParagraph); it != m_paragraphs.end())
+        return it->second.get();
+    TextStorageBase *storage = textStorage();
+    const TextSnapshot &text = storage->string();
+    const qint64 length = text.length();
+    const qint64 lastStored = text.lineCount() - 1;
+    const qint64 start = text.offsetForLineIndex(storedParagraph);
+    GlyphRunCollector collector(storage, start);
+    qint64 position = start;
+    qint64 stored = storedParagraph;
+    qint64 end = start;
+    for (;;) {
+        end = text.offsetForLineIndex(stored + 1);
+        qint64 glyph = position;
+        qint64 character = position;
+        m_glyphGenerator->generateGlyphsForGlyphStorage(&collector, end - position, &glyph, &character);
+        if (stored >= lastStored || end >= length)
+            break;
+        if (collector.kindAt(terminatorStart(stored) - start) != GlyphKind::null)
+            break;
+        // A hidden terminator: the null run goes on into the next paragraphs; find where it stops.
+        position = end;
+        qint64 visible = Range::notFound;
+        while (position < length && visible == Range::notFound) {
+            const qint64 chunkEnd = std::min(length, position + GlyphGenerator::maximumRunLength);
+            glyph = position;
+            character = position;
+            m_glyphGenerator->generateGlyphsForGlyphStorage(&collector, chunkEnd - position, &glyph,
+                                                            &character);
+            for (qint64 i = position; i < character; ++i) {
+                if (collector.kindAt(i - start) != GlyphKind::null) {
+                    visible = i;
+                    break;
+                }
+                // Skip the rest of a null run at once.
+                const auto &runs = collector.runs();
+                const auto run = std::find_if(runs.rbegin(), runs.rend(),
+                                              [&](const auto &r) { return r.offset <= i - start; });
+                if (run != runs.rend())
+                    i = std::max(i, start + run->offset + run->length - 1);
+            }
+            position = character;
+        }
+        if (visible == Range::notFound) {
+            end = length;
+            stored = lastStored;
+            break;
+        }
+        collector.truncate(visible - start);
+        position = visible;
+        stored = text.lineIndexForOffset(visible);
+    }
+    const Range range(start, end - start);
+    const bool wraps = m_container && m_container->wrapsLines();
+    auto paragraph =
+        std::make_unique<DisplayedParagraph>(stored - storedParagraph + 1, range.length, wraps,
+                                             segmentsForRange(range), std::move(collector.runs()));
+    for (qint64 p = storedParagraph + 1; p <= stored; ++p)
+        m_heights->setEntry(p, {0, true});
+    // Cached paragraphs inside the new span are part of it now.
+    for (auto it = m_paragraphs.upper_bound(storedParagraph);
+         it != m_paragraphs.end() && it->first <= stored;)
+        it = m_paragraphs.erase(it);
+    DisplayedParagraph *result = paragraph.get();
+    m_paragraphs.emplace(storedParagraph, std::move(paragraph));
+    updateHeight(storedParagraph, result);
+    evictLayouts(storedParagraph);
+    return result;
+}
+
+void LayoutManager::updateHeight(qint64 storedParagraph, DisplayedParagraph *paragraph) {
+    bool exact = true;
+    for (std::size_t i = 0; i < paragraph->segmentCount(); ++i)
+        exact = exact && paragraph->segment(i).exact;
+    const ParagraphHeightIndex::Entry before = m_heights->entry(storedParagraph);
+    const qreal height = paragraph->height();
+    m_maximumWidth = std::max(m_maximumWidth, paragraph->width());
+    if (std::abs(before.height - height) > 1e-6 || before.exact != exact) {
+        m_heights->setEntry(storedParagraph, {height, exact});
+        if (std::abs(before.height - height) > 1e-6)
+            Q_EMIT layoutChanged();
+    }
+}
+
+const ParagraphLayout *LayoutManager::ensureSegmentLayout(qint64 storedParagraph,
+                                                          DisplayedParagraph *paragraph,
+                                                          std::size_t segment) {
+    DisplayedParagraph::Segment &piece = paragraph->segment(segment);
+    if (!piece.layout) {
+        const qint64 start = characterIndexForStoredParagraph(storedParagraph) + piece.offset;
+        std::unique_ptr<ParagraphLayout> layout =
+            m_typesetter->layoutCharacterRange(this, m_container.get(), Range(start, piece.length),
+                                               paragraph->glyphRunsIn(Range(piece.offset, piece.length)));
+        paragraph->setLayout(segment, std::move(layout));
+        if (paragraph->layoutCount() > maximumSegmentLayouts) {
+            // Keep the segments nearest to the one just laid out.
+            for (std::size_t i = 0; i < paragraph->segmentCount(); ++i) {
+                if (i + maximumSegmentLayouts / 2 < segment || i > segment + maximumSegmentLayouts / 2)
+                    paragraph->segment(i).layout.reset();
+            }
+        }
+        updateHeight(storedParagraph, paragraph);
+    }
+    return piece.layout.get();
+}
+
+void LayoutManager::evictLayouts(qint64 keepStoredParagraph) {
+    while (m_paragraphs.size() > maximumCachedParagraphs) {
+        // Drop the paragraph farthest from the one in use.
+        auto first = m_paragraphs.begin();
+        auto last = std::prev(m_paragraphs.end());
+        if (keepStoredParagraph - first->first > last->first - keepStoredParagraph)
+            m_paragraphs.erase(first);
+        else
+            m_paragraphs.erase(last);
+    }
+}
+
+qreal LayoutManager::yForStoredParagraph(qint64 storedParagraph) {
+    if (!m_allowsNonContiguousLayout)
+        ensureContiguousLayoutBefore(storedParagraph);
+    return qreal(m_heights->yForParagraph(storedParagraph));
+}
+
+void LayoutManager::ensureContiguousLayoutBefore(qint64 storedParagraph) {
+    // Lays out every paragraph before this one that still has an estimated height.
+    for (qint64 p = m_heights->nextEstimated(0); p < storedParagraph; p = m_heights->nextEstimated(p + 1)) {
+        const qint64 start = displayedStartForStoredParagraph(p);
+        DisplayedParagraph *paragraph = displayedParagraphForStoredParagraph(start);
+        for (std::size_t i = 0; i < paragraph->segmentCount(); ++i)
+            ensureSegmentLayout(start, paragraph, i);
+        p = start + paragraph->storedParagraphCount() - 1;
+    }
+}
+
+LayoutManager::Location LayoutManager::locate(qint64 characterIndex) {
+    Location location;
+    TextStorageBase *storage = textStorage();
+    if (!storage || !m_container)
+        return location;
+    const qint64 index = std::clamp<qint64>(characterIndex, 0, storage->length());
+    location.storedParagraph = displayedStartForStoredParagraph(storedParagraphForCharacterIndex(index));
+    location.paragraph = displayedParagraphForStoredParagraph(location.storedParagraph);
+    const qint64 start = characterIndexForStoredParagraph(location.storedParagraph);
+    location.segment = location.paragraph->segmentForOffset(index - start);
+    location.layout = ensureSegmentLayout(location.storedParagraph, location.paragraph, location.segment);
+    location.segmentStart = start + location.paragraph->segment(location.segment).offset;
+    location.origin = QPointF(0, yForStoredParagraph(location.storedParagraph)) +
+                      location.paragraph->segmentOrigin(location.segment);
+    return location;
+}
+
+// MARK: glyph and character ranges
+
+qint64 LayoutManager::numberOfGlyphs() const {
+    return textStorage() ? textStorage()->length() : 0;
+}
+
+Range LayoutManager::glyphRangeForCharacterRange(Range characterRange, Range *actualCharacterRange) const {
+    const qint64 length = numberOfGlyphs();
+    const qint64 start = std::clamp<qint64>(characterRange.location, 0, length);
+    const Range range(start, std::clamp<qint64>(characterRange.end(), start, length) - start);
+    if (actualCharacterRange)
+        *actualCharacterRange = range;
+    return range;
+}
+
+Range LayoutManager::characterRangeForGlyphRange(Range glyphRange, Range *actualGlyphRange) const {
+    return glyphRangeForCharacterRange(glyphRange, actualGlyphRange);
+}
+
+void LayoutManager::ensureGlyphsForGlyphRange(Range glyphRange) {
+    ensureLayoutForCharacterRange(glyphRange);
+}
+
+// MARK: layout
+
+void LayoutManager::ensureLayoutForCharacterRange(Range characterRange) {
+    TextStorageBase *storage = textStorage();
+    if (!storage || !m_container)
+        return;
+    const Range range = glyphRangeForCharacterRange(characterRange, nullptr);
+    qint64 stored = displayedStartForStoredParagraph(storedParagraphForCharacterIndex(range.location));
+    const qint64 last = storedParagraphForCharacterIndex(range.end());
+    if (!m_allowsNonContiguousLayout)
+        ensureContiguousLayoutBefore(stored);
+    while (stored <= last) {
+        DisplayedParagraph *paragraph = displayedParagraphForStoredParagraph(stored);
+        const qint64 start = characterIndexForStoredParagraph(stored);
+        const std::size_t first = paragraph->segmentForOffset(range.location - start);
+        const std::size_t end = paragraph->segmentForOffset(range.end() - start);
+        for (std::size_t i = first; i <= end && i < paragraph->segmentCount(); ++i)
+            ensureSegmentLayout(stored, paragraph, i);
+        stored += paragraph->storedParagraphCount();
+    }
+}
+
+void LayoutManager::ensureLayoutForBoundingRect(QRectF bounds, TextContainer *container) {
+    glyphRangeForBoundingRect(bounds, container);
+}
+
+Range LayoutManager::glyphRangeForBoundingRect(QRectF bounds, TextContainer *container) {
+    TextStorageBase *storage = textStorage();
+    if (!storage || !m_container || (container && container != m_container.get()))
+        return {};
+    double top = 0;
+    qint64 stored = m_heights->paragraphAtY(std::max<qreal>(bounds.top(), 0), &top);
+    if (stored < 0)
+        return {};
+    stored = displayedStartForStoredParagraph(stored);
+    if (!m_allowsNonContiguousLayout)
+        ensureContiguousLayoutBefore(stored);
+    qint64 first = Range::notFound;
+    qint64 end = 0;
+    const qint64 count = m_heights->count();
+    qreal y = yForStoredParagraph(stored);
+    while (stored < count) {
+        DisplayedParagraph *paragraph = displayedParagraphForStoredParagraph(stored);
+        const qint64 start = characterIndexForStoredParagraph(stored);
+        const QRectF local = bounds.translated(0, -y);
+        auto [from, to] = paragraph->segmentsInRect(local);
+        for (std::size_t i = from; i <= to; ++i) {
+            const ParagraphLayout *layout = ensureSegmentLayout(stored, paragraph, i);
+            const QPointF origin = paragraph->segmentOrigin(i);
+            const qint64 segmentStart = start + paragraph->segment(i).offset;
+            // The lines of the segment that meet the rectangle.
+            for (int line = 0; line < layout->lineCount(); ++line) {
+                const QRectF fragment = layout->lineFragmentRect(line).translated(origin);
+                if (fragment.bottom() <= local.top() && line + 1 < layout->lineCount())
+                    continue;
+                if (fragment.top() >= local.bottom() && first != Range::notFound)
+                    break;
+                const Range chars = layout->lineCharacterRange(line);
+                if (first == Range::notFound)
+                    first = segmentStart + chars.location;
+                end = std::max(end, segmentStart + chars.end());
+            }
+        }
+        y += paragraph->height();
+        stored += paragraph->storedParagraphCount();
+        if (y >= bounds.bottom())
+            break;
+    }
+    if (first == Range::notFound)
+        return {};
+    return {first, end - first};
+}
+
+void LayoutManager::invalidateLayoutForCharacterRange(Range characterRange, Range *actualCharacterRange) {
+    TextStorageBase *storage = textStorage();
+    if (!storage) {
+        if (actualCharacterRange)
+            *actualCharacterRange = {};
+        return;
+    }
+    const Range range = glyphRangeForCharacterRange(characterRange, nullptr);
+    qint64 firstStored = storedParagraphForCharacterIndex(range.location);
+    qint64 lastStored = storedParagraphForCharacterIndex(range.end());
+    // Displayed paragraphs that meet the stored ones go in whole, folds included.
+    auto it = m_paragraphs.upper_bound(firstStored);
+    if (it != m_paragraphs.begin() &&
+        std::prev(it)->first + std::prev(it)->second->storedParagraphCount() > firstStored)
+        --it;
+    else
+        it = m_paragraphs.lower_bound(firstStored);
+    while (it != m_paragraphs.end() && it->first <= lastStored) {
+        firstStored = std::min(firstStored, it->first);
+        lastStored = std::max(lastStored, it->first + it->second->storedParagraphCount() - 1);
+        it = m_paragraphs.erase(it);
+    }
+    const std::vector<ParagraphHeightIndex::Entry> estimates =
+        estimatesForStoredParagraphs(firstStored, lastStored);
+    m_heights->replace(firstStored, lastStored - firstStored + 1, estimates);
+    const qint64 start = characterIndexForStoredParagraph(firstStored);
+    const qint64 end = characterIndexForStoredParagraph(lastStored + 1);
+    if (actualCharacterRange)
+        *actualCharacterRange = Range(start, end - start);
+    m_backgroundNext = std::min(m_backgroundNext, firstStored);
+    if (m_backgroundLayoutEnabled)
+        m_backgroundTimer.start();
+    Q_EMIT layoutChanged();
+}
+
+QRectF LayoutManager::lineFragmentRectForGlyphAtIndex(qint64 glyphIndex, Range *effectiveGlyphRange) {
+    return fragmentRect(glyphIndex, effectiveGlyphRange, false);
+}
+
+QRectF LayoutManager::lineFragmentUsedRectForGlyphAtIndex(qint64 glyphIndex, Range *effectiveGlyphRange) {
+    return fragmentRect(glyphIndex, effectiveGlyphRange, true);
+}
+
+QRectF LayoutManager::fragmentRect(qint64 glyphIndex, Range *effectiveGlyphRange, bool used) {
+    const Location location = locate(glyphIndex);
+    if (!location.layout) {
+        if (effectiveGlyphRange)
+            *effectiveGlyphRange = {};
+        return {};
+    }
+    const qint64 offset = glyphIndex - location.segmentStart;
+    const int line = location.layout->lineForOffset(offset);
+    if (effectiveGlyphRange) {
+        const Range chars = location.layout->lineCharacterRange(line);
+        *effectiveGlyphRange = Range(location.segmentStart + chars.location, chars.length);
+    }
+    QRectF rect =
+        used ? location.layout->lineFragmentUsedRect(line) : location.layout->lineFragmentRect(line);
+    if (location.paragraph->wraps())
+        return rect.translated(location.origin);
+    // Without wrapping a segment's line continues the row: the fragment spans the whole paragraph.
+    rect.moveTop(rect.top() + location.origin.y());
+    if (!used)
+        rect.setWidth(std::max(m_container->size().width(),
+                               location.paragraph->width() + 2 * m_container->lineFragmentPadding()));
+    else
+        rect.setWidth(location.origin.x() + rect.width());
+    return rect;
+}
+
+QPointF LayoutManager::locationForGlyphAtIndex(qint64 glyphIndex) {
+    const Location location = locate(glyphIndex);
+    if (!location.layout)
+        return {};
+    const QPointF local = location.layout->locationForOffset(glyphIndex - location.segmentStart);
+    // Relative to the line fragment, which starts at the paragraph's left edge.
+    return {local.x() + location.origin.x(), local.y()};
+}
+
+LayoutManager::Location LayoutManager::locateAtPoint(QPointF point) {
+    Location location;
+    TextStorageBase *storage = textStorage();
+    if (!storage || !m_container)
+        return location;
+    // Laying a paragraph out may correct its height and so move the point onto another: settle first.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        qint64 stored = m_heights->paragraphAtY(point.y(), nullptr);
+        if (stored < 0)
+            return location;
+        stored = displayedStartForStoredParagraph(stored);
+        DisplayedParagraph *paragraph = displayedParagraphForStoredParagraph(stored);
+        const qreal top = yForStoredParagraph(stored);
+        const QRectF probe(point.x(), point.y() - top, 0, 0);
+        const std::size_t segment = paragraph->segmentsInRect(probe).first;
+        const qreal heightBefore = paragraph->height();
+        location.storedParagraph = stored;
+        location.paragraph = paragraph;
+        location.segment = segment;
+        location.layout = ensureSegmentLayout(stored, paragraph, segment);
+        location.segmentStart = characterIndexForStoredParagraph(stored) + paragraph->segment(segment).offset;
+        location.origin = QPointF(0, top) + paragraph->segmentOrigin(segment);
+        if (paragraph->height() == heightBefore)
+            break;
+    }
+    return location;
+}
+
+qint64 LayoutManager::glyphIndexForPoint(QPointF point, TextContainer *container,
+                                         qreal *fractionOfDistanceThroughGlyph) {
+    if (fractionOfDistanceThroughGlyph)
+        *fractionOfDistanceThroughGlyph = 0;
+    if (container && container != m_container.get())
+        return 0;
+    const Location location = locateAtPoint(point);
+    if (!location.layout)
+        return 0;
+    const qint64 offset =
+        location.layout->offsetForPoint(point - location.origin, fractionOfDistanceThroughGlyph);
+    return std::min(location.segmentStart + offset, numberOfGlyphs());
+}
+
+qint64 LayoutManager::characterIndexForPoint(QPointF point, TextContainer *container,
+                                             qreal *fractionOfDistanceBetweenInsertionPoints) {
+    if (fractionOfDistanceBetweenInsertionPoints)
+        *fractionOfDistanceBetweenInsertionPoints = 0;
+    if (container && container != m_container.get())
+        return 0;
+    const Location location = locateAtPoint(point);
+    if (!location.layout)
+        return 0;
+    const qint64 offset = location.layout->caretOffsetForPoint(point - location.origin,
+                                                               fractionOfDistanceBetweenInsertionPoints);
+    return std::min(location.segmentStart + offset, numberOfGlyphs());
+}
+
+QRectF LayoutManager::boundingRectForGlyphRange(Range glyphRange, TextContainer *container) {
+    QRectF bounds;
+    for (const QRectF &rect : rectsForCharacterRange(glyphRange, Range(Range::notFound, 0), container))
+        bounds = bounds.isNull() ? rect : bounds.united(rect);
+    return bounds;
+}
+
+QVector<QRectF> LayoutManager::rectsForCharacterRange(Range characterRange, Range, TextContainer *container) {
+    QVector<QRectF> rects;
+    TextStorageBase *storage = textStorage();
+    if (!storage || !m_container || (container && container != m_container.get()))
+        return rects;
+    const Range range = glyphRangeForCharacterRange(characterRange, nullptr);
+    qint64 stored = displayedStartForStoredParagraph(storedParagraphForCharacterIndex(range.location));
+    const qint64 count = m_heights->count();
+    while (stored < count) {
+        DisplayedParagraph *paragraph = displayedParagraphForStoredParagraph(stored);
+        const qint64 start = characterIndexForStoredParagraph(stored);
+        if (start > range.end() || (start == range.end() && range.length > 0))
+            break;
+        const qreal top = yForStoredParagraph(stored);
+        const std::size_t first = paragraph->segmentForOffset(range.location - start);
+        const std::size_t last = paragraph->segmentForOffset(std::max<qint64>(range.end() - start, 0));
+        for (std::size_t i = first; i <= last && i < paragraph->segmentCount(); ++i) {
+            const DisplayedParagraph::Segment &segment = paragraph->segment(i);
+            const QPointF origin = QPointF(0, top) + paragraph->segmentOrigin(i);
+            const Range local = Range(range.location - start - segment.offset, range.length)
+                                    .intersection(Range(0, segment.length));
+            const bool covered = range.location <= start + segment.offset &&
+                                 range.end() >= start + segment.offset + segment.length;
+            if (covered && !segment.layout && i != first && i != last) {
+                // A segment covered whole need not be laid out: its box is enough.
+                rects.push_back(QRectF(origin, segment.size));
+                continue;
+            }
+            const ParagraphLayout *layout = ensureSegmentLayout(stored, paragraph, i);
+            const Range piece = range.length == 0 ? Range(range.location - start - segment.offset, 0) : local;
+            for (const QRectF &rect : layout->rectsForRange(piece))
+                rects.push_back(rect.translated(origin));
+        }
+        stored += paragraph->storedParagraphCount();
+        if (range.length == 0)
+            break;
+    }
+    return rects;
+}
+
+QSizeF LayoutManager::attachmentSizeForGlyphAtIndex(qint64 glyphIndex) {
+    const Location location = locate(glyphIndex);
+    if (!location.layout)
+        return {};
+    const ParagraphLayout::Attachment *attachment =
+        location.layout->attachmentAt(glyphIndex - location.segmentStart);
+    return attachment ? attachment->frame.size() : QSizeF();
+}
+
+QRectF LayoutManager::usedRectForTextContainer(TextContainer *container) {
+    if (!m_container || (container && container != m_container.get()))
+        return {};
+    const qreal width = m_container->wrapsLines() ? m_container->size().width()
+                                                  : m_maximumWidth + 2 * m_container->lineFragmentPadding();
+    return {0, 0, width, qreal(m_heights->totalHeight())};
+}
+
+// MARK: display
+
+void LayoutManager::invalidateDisplayForCharacterRange(Range characterRange) {
+    Q_EMIT displayInvalidated(glyphRangeForCharacterRange(characterRange, nullptr));
+}
+
+void LayoutManager::forEachSegmentInRange(Range glyphRange,
+                                          const std::function<void(const Location &, Range local)> &visit) {
+    TextStorageBase *storage = textStorage();
+    if (!storage || !m_container || glyphRange.length <= 0)
+        return;
+    const Range range = glyphRangeForCharacterRange(glyphRange, nullptr);
+    qint64 stored = displayedStartForStoredParagraph(storedParagraphForCharacterIndex(range.location));
+    const qint64 count = m_heights->count();
+    while (stored < count) {
+        DisplayedParagraph *paragraph = displayedParagraphForStoredParagraph(stored);
+        const qint64 start = characterIndexForStoredParagraph(stored);
+        if (start >= range.end())
+            break;
+        const qreal top = yForStoredParagraph(stored);
+        const std::size_t first = paragraph->segmentForOffset(range.location - start);
+        const std::size_t last = paragraph->segmentForOffset(range.end() - start);
+        for (std::size_t i = first; i <= last && i < paragraph->segmentCount(); ++i) {
+            const DisplayedParagraph::Segment &segment = paragraph->segment(i);
+            const Range local = Range(range.location - start - segment.offset, range.length)
+                                    .intersection(Range(0, segment.length));
+            if (local.length == 0)
+                continue;
+            Location location;
+            location.storedParagraph = stored;
+            location.paragraph = paragraph;
+            location.segment = i;
+            location.layout = ensureSegmentLayout(stored, paragraph, i);
+            location.segmentStart = start + segment.offset;
+            location.origin = QPointF(0, top) + paragraph->segmentOrigin(i);
+            visit(location, local);
+        }
+        stored += paragraph->storedParagraphCount();
+    }
+}
+
+void LayoutManager::drawBackgroundForGlyphRange(Range glyphRange, QPointF origin, QPainter *painter) {
+    TextStorageBase *storage = textStorage();
+    if (!painter || !storage)
+        return;
+    const Range range = glyphRangeForCharacterRange(glyphRange, nullptr);
+    for (qint64 i = range.location; i < range.end();) {
+        Range stored;
+        Range temporary;
+        const AttributeDictionary attributes = storage->attributesAtIndex(i, &stored);
+        const AttributeDictionary overlay = m_temporaryAttributes.attributesAt(i, &temporary);
+        const qint64 next = std::clamp<qint64>(std::min(stored.end(), temporary.end()), i + 1, range.end());
+        QColor color = colorValue(overlay, AttributeName::backgroundColor);
+        if (!color.isValid())
+            color = colorValue(attributes, AttributeName::backgroundColor);
+        if (color.isValid()) {
+            for (const QRectF &rect :
+                 rectsForCharacterRange(Range(i, next - i), Range(Range::notFound, 0), nullptr))
+                painter->fillRect(rect.translated(origin), color);
+        }
+        i = next;
+    }
+}
+
+void LayoutManager::drawGlyphsForGlyphRange(Range glyphRange, QPointF origin, QPainter *painter) {
+    TextStorageBase *storage = textStorage();
+    if (!painter || !storage)
+        return;
+    const QPen pen = painter->pen();
+    forEachSegmentInRange(glyphRange, [&](const Location &location, Range local) {
+        const ParagraphLayout *layout = location.layout;
+        // Colours: the storage's foreground overlaid by the temporary one, in display units.
+        QVector<QTextLayout::FormatRange> colours;
+        QColor defaultColour = Qt::black;
+        for (qint64 i = local.location; i < local.end();) {
+            Range stored;
+            Range temporary;
+            const qint64 index = location.segmentStart + i;
+            const AttributeDictionary attributes = storage->attributesAtIndex(index, &stored);
+            const AttributeDictionary overlay = m_temporaryAttributes.attributesAt(index, &temporary);
+            const qint64 next = std::clamp<qint64>(
+                std::min(stored.end(), temporary.end()) - location.segmentStart, i + 1, local.end());
+            QColor colour = colorValue(overlay, AttributeName::foregroundColor);
+            if (!colour.isValid())
+                colour = colorValue(attributes, AttributeName::foregroundColor);
+            const auto [from, count] = layout->displayRange(Range(i, next - i));
+            if (count > 0) {
+                QTextLayout::FormatRange format;
+                format.start = from;
+                format.length = count;
+                format.format.setForeground(colour.isValid() ? colour : defaultColour);
+                colours.push_back(format);
+            }
+            i = next;
+        }
+        QRectF clip;
+        for (const QRectF &rect : layout->rectsForRange(local))
+            clip = clip.isNull() ? rect : clip.united(rect);
+        const QPointF at = origin + location.origin;
+        layout->draw(painter, at, colours, clip.adjusted(0, 0, 0, 0.5));
+        for (const ParagraphLayout::Attachment &attachment : layout->attachments()) {
+            if (!local.contains(attachment.offset))
+                continue;
+            if (AttachmentCell *cell = attachment.attachment.attachmentCell()) {
+                TextLayoutView *view = firstTextView();
+                cell->drawWithFrame(painter, attachment.frame.translated(at),
+                                    view ? view->layoutViewWidget() : nullptr,
+                                    location.segmentStart + attachment.offset, this);
+            }
+        }
+    });
+    painter->setPen(pen);
+}
+
+// MARK: temporary attributes
+
+AttributeDictionary LayoutManager::temporaryAttributesAtCharacterIndex(qint64 characterIndex,
+                                                                       Range *effectiveRange) const {
+    return m_temporaryAttributes.attributesAt(characterIndex, effectiveRange);
+}
+
+QVariant LayoutManager::temporaryAttribute(const QString &name, qint64 characterIndex,
+                                           Range *effectiveRange) const {
+    return m_temporaryAttributes.attributesAt(characterIndex, effectiveRange).value(name);
+}
+
+void LayoutManager::changeTemporaryAttributes(
+    Range characterRange, const std::function<AttributeDictionary(const AttributeDictionary &)> &change) {
+    const Range range = glyphRangeForCharacterRange(characterRange, nullptr);
+    if (range.length == 0)
+        return;
+    for (qint64 i = range.location; i < range.end();) {
+        Range run;
+        const AttributeDictionary attributes = m_temporaryAttributes.attributesAt(i, &run);
+        const qint64 next = std::min(run.end(), range.end());
+        const AttributeDictionary changed = change(attributes);
+        if (changed != attributes)
+            m_temporaryAttributes.setAttributes(changed, Range(i, next - i));
+        i = next;
+    }
+    invalidateDisplayForCharacterRange(range);
+}
+
+void LayoutManager::setTemporaryAttributes(const QVariantMap &attributes, Range characterRange) {
+    const AttributeDictionary dictionary(attributes);
+    changeTemporaryAttributes(characterRange, [&](const AttributeDictionary &) { return dictionary; });
+}
+
+void LayoutManager::addTemporaryAttribute(const QString &name, const QVariant &value, Range characterRange) {
+    changeTemporaryAttributes(characterRange, [&](const AttributeDictionary &attributes) {
+        return attributes.adding(name, value);
+    });
+}
+
+void LayoutManager::addTemporaryAttributes(const QVariantMap &attributes, Range characterRange) {
+    changeTemporaryAttributes(characterRange,
+                              [&](const AttributeDictionary &current) { return current.adding(attributes); });
+}
+
+void LayoutManager::removeTemporaryAttribute(const QString &name, Range characterRange) {
+    changeTemporaryAttributes(
+        characterRange, [&](const AttributeDictionary &attributes) { return attributes.removing(name); });
+}
+
+// MARK: edits
+
+bool LayoutManager::editInsideSegment(qint64 storedParagraph, Range newCharacterRange, qint64 changeInLength,
+                                      Range invalidatedRange) {
+    auto it = m_paragraphs.find(storedParagraph);
+    if (it == m_paragraphs.end() || it->second->storedParagraphCount() != 1 || it->second->segmentCount() < 2)
+        return false;
+    DisplayedParagraph *paragraph = it->second.get();
+    const qint64 start = characterIndexForStoredParagraph(storedParagraph);
+    const Range oldRange(newCharacterRange.location - start, newCharacterRange.length - changeInLength);
+    const std::size_t index = paragraph->segmentForOffset(oldRange.location);
+    const DisplayedParagraph::Segment &segment = paragraph->segment(index);
+    const qint64 newSegmentLength = segment.length + changeInLength;
+    const Range invalidated(invalidatedRange.location - start, invalidatedRange.length);
+    if (oldRange.end() > segment.offset + segment.length || newSegmentLength <= 0 ||
+        newSegmentLength > 2 * segmentLength || invalidated.location < segment.offset ||
+        invalidated.end() > segment.offset + newSegmentLength)
+        return false;
+    GlyphRunCollector collector(textStorage(), newCharacterRange.location);
+    qint64 glyph = newCharacterRange.location;
+    qint64 character = newCharacterRange.location;
+    m_glyphGenerator->generateGlyphsForGlyphStorage(&collector, newCharacterRange.length, &glyph, &character);
+    paragraph->replaceInSegment(index, oldRange, newCharacterRange.length, collector.runs());
+    // The paragraph's end must still be visible, or it now runs on into the next one.
+    if (paragraph->length() > 0 && storedParagraph + 1 < m_heights->count() &&
+        glyphKindAtIndex(terminatorStart(storedParagraph)) == GlyphKind::null) {
+        m_paragraphs.erase(it);
+        return false;
+    }
+    return true;
+}
+
+void LayoutManager::processEditingForTextStorage(TextStorageBase *storage, int editMask,
+                                                 Range newCharacterRange, qint64 changeInLength,
+                                                 Range invalidatedRange) {
+    if (!storage || storage != textStorage())
+        return;
+    const TextSnapshot &text = storage->string();
+    if (editMask & TextStorageBase::EditedCharacters) {
+        const Range oldRange(newCharacterRange.location, newCharacterRange.length - changeInLength);
+        m_temporaryAttributes.replaceCharacters(oldRange, newCharacterRange.length);
+        const qint64 newCount = text.lineCount();
+        const qint64 oldCount = m_heights->count();
+        const qint64 first = text.lineIndexForOffset(std::max<qint64>(newCharacterRange.location - 1, 0));
+        const qint64 newLast =
+            std::max(first, text.lineIndexForOffset(std::min(newCharacterRange.end(), text.length())));
+        const qint64 tail = newCount - 1 - newLast;
+        const qint64 oldLast = std::max(first - 1, oldCount - 1 - tail);
+        if (newCount == oldCount && first == newLast && oldLast == first &&
+            editInsideSegment(first, newCharacterRange, changeInLength, invalidatedRange)) {
+            invalidateDisplayForCharacterRange(invalidatedRange);
+            Q_EMIT layoutChanged();
+            return;
+        }
+        // Drop the displayed paragraphs that met the edited stored ones and move the later ones.
+        std::map<qint64, std::unique_ptr<DisplayedParagraph>> kept;
+        qint64 resetFrom = first;
+        qint64 resetTo = oldLast;
+        for (auto &[stored, paragraph] : m_paragraphs) {
+            const qint64 last = stored + paragraph->storedParagraphCount() - 1;
+            if (last < first) {
+                kept.emplace(stored, std::move(paragraph));
+            } else if (stored > oldLast) {
+                kept.emplace(stored + newCount - oldCount, std::move(paragraph));
+            } else {
+                resetFrom = std::min(resetFrom, stored);
+                resetTo = std::max(resetTo, last);
+            }
+        }
+        m_paragraphs = std::move(kept);
+        const qint64 newResetTo = resetTo + newCount - oldCount;
+        m_heights->replace(resetFrom, resetTo - resetFrom + 1,
+                           estimatesForStoredParagraphs(resetFrom, newResetTo));
+        m_backgroundNext = std::min(m_backgroundNext, resetFrom);
+    }
+    Range actual;
+    invalidateLayoutForCharacterRange(invalidatedRange, &actual);
+    const bool movedLines = (editMask & TextStorageBase::EditedCharacters) != 0;
+    invalidateDisplayForCharacterRange(movedLines ? Range(actual.location, text.length() - actual.location)
+                                                  : actual);
+}
+
+// MARK: background layout
+
+void LayoutManager::backgroundLayoutStep() {
+    if (!m_backgroundLayoutEnabled || !textStorage() || !m_container)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    const double heightBefore = m_heights->totalHeight();
+    qint64 stored = m_heights->nextEstimated(m_backgroundNext);
+    const bool signals = blockSignals(true);
+    while (stored < m_heights->count() && timer.elapsed() < backgroundSliceMs) {
+        const qint64 start = displayedStartForStoredParagraph(stored);
+        const bool cached = m_paragraphs.count(start) != 0;
+        DisplayedParagraph *paragraph = displayedParagraphForStoredParagraph(start);
+        for (std::size_t i = 0; i < paragraph->segmentCount() && timer.elapsed() < backgroundSliceMs; ++i) {
+            const bool hadLayout = paragraph->segment(i).layout != nullptr;
+            ensureSegmentLayout(start, paragraph, i);
+            // Only the height was wanted: keep no layout that was not there.
+            if (!hadLayout)
+                paragraph->segment(i).layout.reset();
+        }
+        if (!cached && paragraph->segmentCount() == 1 && paragraph->storedParagraphCount() == 1)
+            m_paragraphs.erase(start);
+        stored = m_heights->nextEstimated(start + 1);
+    }
+    blockSignals(signals);
+    m_backgroundNext = stored;
+    if (m_heights->totalHeight() != heightBefore)
+        Q_EMIT layoutChanged();
+    if (stored < m_heights->count())
+        m_backgroundTimer.start();
+}
