@@ -124,6 +124,20 @@ void decodeOurs(benchmark::State &state) {
     finish(state, which);
 }
 
+// Pieces of 64 Ki units, as a text buffer would take them; nothing of the input's size is allocated.
+void decodeOursInChunks(benchmark::State &state) {
+    const int which = int(state.range(0));
+    const QByteArray &bytes = input(which);
+    for (auto _ : state) {
+        const bool decoded =
+            StrictCodec::decodeInChunks(bytes, encodingOf(which), 1 << 16,
+                                        [](QStringView piece) { benchmark::DoNotOptimize(piece.data()); });
+        if (!decoded)
+            std::abort();
+    }
+    finish(state, which);
+}
+
 void decodeQt(benchmark::State &state) {
     const int which = int(state.range(0));
     const QByteArray &bytes = input(which);
@@ -214,6 +228,7 @@ void allInputs(benchmark::internal::Benchmark *benchmark) {
 } // namespace
 
 BENCHMARK(decodeOurs)->Apply(allInputs);
+BENCHMARK(decodeOursInChunks)->Apply(allInputs);
 BENCHMARK(decodeQt)->Apply(allInputs);
 BENCHMARK(decodeIconv)->Apply(allInputs);
 BENCHMARK(encodeOurs)->Apply(allInputs);

@@ -144,3 +144,49 @@ bool StrictCodec::canBeConverted(QStringView text, Encoding encoding) {
         return fitsLatin1(text);
     return encode(text, encoding).has_value();
 }
+
+bool StrictCodec::decodeInChunks(const QByteArray &bytes, Encoding encoding, qsizetype chunkUnits,
+                                 const std::function<void(QStringView)> &sink) {
+    chunkUnits = std::max<qsizetype>(chunkUnits, 4);
+    if (encoding == utf8 || encoding == isoLatin1) {
+        const char *data = bytes.constData();
+        qsizetype size = bytes.size();
+        if (encoding == utf8 && ByteOrderMark::hasUtf8Mark(data, size)) {
+            data += 3;
+            size -= 3;
+        }
+        // One byte makes at most one unit, so a piece of `chunkUnits` bytes fits.
+        QString piece(int(std::min(size, chunkUnits)), Qt::Uninitialized);
+        auto *const out = reinterpret_cast<char16_t *>(piece.data());
+        for (qsizetype start = 0; start < size;) {
+            qsizetype end = std::min(size, start + chunkUnits);
+            qsizetype length = end - start;
+            if (encoding == utf8) {
+                // Cut before a byte that starts a character; a longer run of continuation bytes
+                // is invalid and fails in either piece.
+                for (int back = 0; back < 3 && end < size && (quint8(data[end]) & 0xC0) == 0x80; ++back)
+                    --end;
+                length = Utf8::decodeInto(data + start, end - start, out);
+                if (length < 0)
+                    return false;
+            } else {
+                std::transform(data + start, data + end, out, [](char c) { return char16_t(quint8(c)); });
+            }
+            sink(QStringView(out, length));
+            start = end;
+        }
+        return true;
+    }
+    const std::optional<QString> text = decode(bytes, encoding);
+    if (!text)
+        return false;
+    const qsizetype size = text->size();
+    for (qsizetype start = 0; start < size;) {
+        qsizetype end = std::min(size, start + chunkUnits);
+        if (end < size && text->at(int(end)).isLowSurrogate())
+            --end;
+        sink(QStringView(*text).mid(start, end - start));
+        start = end;
+    }
+    return true;
+}

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <functional>
 #include <optional>
 
 // Decoding and encoding that never substitute: a byte sequence that is invalid in the encoding,
@@ -19,4 +20,11 @@ public:
     static std::optional<QString> decode(const char *data, qsizetype size, Encoding encoding);
     static std::optional<QByteArray> encode(QStringView text, Encoding encoding);
     static bool canBeConverted(QStringView text, Encoding encoding);
+    // Decodes in pieces of at most `chunkUnits` units (4 at least), cut between characters, and
+    // hands each piece to `sink` in order, so a large file can go into a text buffer without one
+    // text of its whole size; UTF-8 and ISO Latin 1 hold one piece at a time, the other
+    // encodings are decoded whole first. False when the bytes are not valid in `encoding`: what
+    // `sink` received until then is to be dropped.
+    static bool decodeInChunks(const QByteArray &bytes, Encoding encoding, qsizetype chunkUnits,
+                               const std::function<void(QStringView)> &sink);
 };

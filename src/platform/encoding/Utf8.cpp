@@ -226,8 +226,15 @@ std::optional<QString> Utf8::decode(const char *data, qsizetype size) {
     if (size > std::numeric_limits<int>::max() - 64)
         return std::nullopt;
     QString text(int(size), Qt::Uninitialized);
-    char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
-    char16_t *dst = begin;
+    const qsizetype length = decodeInto(data, size, reinterpret_cast<char16_t *>(text.data()));
+    if (length < 0)
+        return std::nullopt;
+    text.resize(int(length));
+    return text;
+}
+
+qsizetype Utf8::decodeInto(const char *data, qsizetype size, char16_t *out) noexcept {
+    char16_t *dst = out;
     const auto *s = reinterpret_cast<const quint8 *>(data);
     const quint8 *const end = s + size;
 #if defined(TERVANE_UTF8_BLOCKS)
@@ -245,7 +252,7 @@ std::optional<QString> Utf8::decode(const char *data, qsizetype size) {
 #if defined(TERVANE_UTF8_BLOCKS)
                 if (blocks && end - s >= 64) {
                     if (!decodeBlock(s, end, dst))
-                        return std::nullopt;
+                        return -1;
                     continue;
                 }
 #endif
@@ -277,11 +284,10 @@ std::optional<QString> Utf8::decode(const char *data, qsizetype size) {
         // A run of non-ASCII characters stays on the scalar path until the next ASCII byte.
         while (s < end && *s >= 0x80) {
             if (!decodeSequence(s, end, dst))
-                return std::nullopt;
+                return -1;
         }
     }
-    text.resize(int(dst - begin));
-    return text;
+    return dst - out;
 }
 
 std::optional<QByteArray> Utf8::encode(QStringView text) {

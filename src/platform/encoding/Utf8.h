@@ -11,6 +11,8 @@
 class Utf8 {
 public:
     static std::optional<QString> decode(const char *data, qsizetype size);
+    // Decodes into `out`, which has room for `size` units; the number of units written, or -1.
+    static qsizetype decodeInto(const char *data, qsizetype size, char16_t *out) noexcept;
     static std::optional<QByteArray> encode(QStringView text);
     // Number of leading bytes below 0x80.
     static qsizetype asciiPrefixLength(const char *data, qsizetype size) noexcept;

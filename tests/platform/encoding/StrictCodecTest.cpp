@@ -16,9 +16,16 @@ TEST(ByteOrderMark, NamesTheEncodingOfEachMark) {
         QByteArray bytes;
         Encoding encoding;
     } cases[] = {
-        {"UTF-8", "\xEF\xBB\xBF" "a", utf8},
+        {"UTF-8",
+         "\xEF\xBB\xBF"
+         "a",
+         utf8},
         {"UTF-8 cut short", "\xEF\xBB", none},
-        {"UTF-16 little-endian", QByteArray("\xFF\xFE" "a\0", 4), utf16},
+        {"UTF-16 little-endian",
+         QByteArray("\xFF\xFE"
+                    "a\0",
+                    4),
+         utf16},
         {"UTF-16 big-endian", "\xFE\xFF\0a", utf16BigEndian},
         {"UTF-32 little-endian before UTF-16", QByteArray("\xFF\xFE\0\0", 4), utf32},
         {"UTF-32 big-endian", QByteArray("\0\0\xFE\xFF", 4), utf32BigEndian},
@@ -104,6 +111,57 @@ TEST(StrictCodec, EncodesOnlyWhatTheEncodingHolds) {
         EXPECT_EQ(StrictCodec::encode(c.text, c.encoding), c.bytes);
         EXPECT_EQ(StrictCodec::canBeConverted(c.text, c.encoding), c.bytes.has_value());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(StrictCodec, DecodesInChunksExactlyWhatItDecodesWhole) {
+    const QString text = QStringLiteral("Съешь 日本 😀 ok é ").repeated(20);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        Encoding encoding;
+    } cases[] = {
+        {"UTF-8", text.toUtf8(), utf8},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + text.toUtf8(), utf8},
+        {"Latin 1", "caf\xE9 cr\xE8me \x81\xFF", isoLatin1},
+        {"UTF-16 with surrogate pairs", *StrictCodec::encode(text, utf16), utf16},
+        {"Windows-1251", *StrictCodec::encode(QStringLiteral("Съешь же ещё этих булок"), windowsCP1251),
+         windowsCP1251},
+        {"empty", QByteArray(), utf8},
+    };
+    for (const auto &c : cases) {
+        for (const qsizetype chunk : {1, 4, 5, 7, 16, 33, 64, 1 << 16}) {
+            SCOPED_TRACE(testing::Message() << c.name << " in pieces of " << chunk);
+            QString joined;
+            bool split = false;
+            const bool decoded =
+                StrictCodec::decodeInChunks(c.bytes, c.encoding, chunk, [&](QStringView piece) {
+                    EXPECT_LE(piece.size(), std::max<qsizetype>(chunk, 4));
+                    EXPECT_FALSE(piece.isEmpty());
+                    split = split || piece.front().isLowSurrogate() || piece.back().isHighSurrogate();
+                    joined += piece;
+                });
+            EXPECT_TRUE(decoded);
+            EXPECT_FALSE(split);
+            EXPECT_EQ(joined, StrictCodec::decode(c.bytes, c.encoding));
+        }
+    }
+}
+
+TEST(StrictCodec, ChunkedDecodingFailsWhereWholeDecodingFails) {
+    const QByteArray valid = QStringLiteral("日本語のテキスト").repeated(10).toUtf8();
+    for (int i = 0; i < valid.size(); ++i) {
+        QByteArray damaged = valid;
+        damaged.remove(i, 1);
+        for (const qsizetype chunk : {4, 5, 6, 7}) {
+            SCOPED_TRACE(testing::Message() << "byte " << i << " missing, pieces of " << chunk);
+            EXPECT_FALSE(StrictCodec::decodeInChunks(damaged, utf8, chunk, [](QStringView) {}));
+        }
+    }
+    EXPECT_FALSE(StrictCodec::decodeInChunks("abc", 31, 16, [](QStringView) {}));
 }
 
 } // namespace
