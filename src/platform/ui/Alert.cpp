@@ -1,6 +1,8 @@
 #include "platform/ui/Alert.h"
 
+#include "platform/core/Dispatch.h"
 #include "platform/core/Localized.h"
+#include "platform/ui/PlatformError.h"
 #include "platform/ui/Window.h"
 
 #include <QHBoxLayout>
@@ -21,6 +23,9 @@ Alert::Alert() = default;
 Alert::~Alert() {
     auto &alerts = presented();
     alerts.erase(std::remove(alerts.begin(), alerts.end(), this), alerts.end());
+    // Whoever waits for the answer still gets one, once the window's teardown is over.
+    if (!m_answered && m_completion)
+        Main([completion = std::move(m_completion)] { completion(abortResponse); });
 }
 
 void Alert::beginSheetModalForWindow(Window *window, std::function<void(int)> completion) {
@@ -67,6 +72,21 @@ void Alert::beginSheetModalForWindow(Window *window, std::function<void(int)> co
         m_window->widget()->setWindowModality(Qt::ApplicationModal);
         m_window->makeKeyAndOrderFront(nullptr);
     }
+}
+
+void Alert::presentError(const PlatformError &error, Window *window, std::function<void()> done) {
+    if (error.isUserCancelled()) {
+        if (done)
+            done();
+        return;
+    }
+    auto *alert = new Alert;
+    alert->setMessageText(error.localizedDescription());
+    alert->setInformativeText(error.localizedRecoverySuggestion());
+    alert->beginSheetModalForWindow(window, [done = std::move(done)](int) {
+        if (done)
+            done();
+    });
 }
 
 std::vector<Alert *> Alert::presentedAlerts() {

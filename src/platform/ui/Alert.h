@@ -8,16 +8,19 @@
 #include <memory>
 #include <vector>
 
+class PlatformError;
 class Window;
 
 // A question with buttons, shown as a sheet on a window (or as a modal panel without one). The
 // answer arrives in the completion: firstButtonReturn for the first button added, then +1 each.
-// The alert deletes itself once answered.
+// The alert deletes itself once answered, and goes with its window if that closes first.
 class Alert final : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int firstButtonReturn = 1000;
+    // The answer of an alert whose window went away before anyone answered.
+    static constexpr int abortResponse = -1000;
 
     Alert();
     ~Alert() override;
@@ -30,6 +33,9 @@ public:
     QStringList buttonTitles() const { return m_buttons; }
 
     void beginSheetModalForWindow(Window *window, std::function<void(int)> completion);
+    // The error's description and recovery suggestion with an OK button, on `window` (none: on
+    // its own). A cancelled action is not an error to show: nothing appears and `done` runs.
+    static void presentError(const PlatformError &error, Window *window, std::function<void()> done = {});
     // The alerts on screen, oldest first.
     static std::vector<Alert *> presentedAlerts();
     // Answers as if the button at `index` had been pressed.

@@ -204,22 +204,18 @@ void Document::saveToURL(const QUrl &url, const QString &type, SaveOperation ope
         writeData(url, type, operation, std::move(*data), std::move(completion));
         return;
     }
-    auto *alert = new Alert;
-    alert->setMessageText(
-        LFString(LString("The file for “%@” has been changed by another application."), displayName()));
-    alert->setInformativeText(LString("Saving will replace the changes made by the other application."));
-    alert->addButtonWithTitle(LString("Save Anyway"));
-    alert->addButtonWithTitle(LString("Cancel"));
     QPointer<Document> self(this);
-    alert->beginSheetModalForWindow(windowForSheet(), [self, url, type, operation, data = std::move(*data),
-                                                       completion](int response) mutable {
-        if (!self)
-            return;
-        if (response == Alert::firstButtonReturn)
-            self->writeData(url, type, operation, std::move(data), std::move(completion));
-        else if (completion)
-            completion(PlatformError::cancelled());
-    });
+    ask(LFString(LString("The file for “%@” has been changed by another application."), displayName()),
+        LString("Saving will replace the changes made by the other application."),
+        {LString("Save Anyway"), LString("Cancel")},
+        [self, url, type, operation, data = std::move(*data), completion](int answer) mutable {
+            if (!self)
+                return;
+            if (answer == 0)
+                self->writeData(url, type, operation, std::move(data), std::move(completion));
+            else if (completion)
+                completion(PlatformError::cancelled());
+        });
 }
 
 void Document::writeData(const QUrl &url, const QString &type, SaveOperation operation, QByteArray data,
@@ -316,28 +312,26 @@ void Document::runSavePanel(SaveOperation operation, Completion completion) {
     });
 }
 
+Document::Completion Document::presentingErrors(Completion then) {
+    return
+        [self = QPointer<Document>(this), then = std::move(then)](const std::optional<PlatformError> &error) {
+            if (self && error)
+                self->presentError(*error);
+            if (then)
+                then(error);
+        };
+}
+
 void Document::saveDocument(QObject *) {
-    QPointer<Document> self(this);
-    saveDocumentWithCompletion([self](const std::optional<PlatformError> &error) {
-        if (self && error && !error->isUserCancelled())
-            self->presentError(*error);
-    });
+    saveDocumentWithCompletion(presentingErrors());
 }
 
 void Document::saveDocumentAs(QObject *) {
-    QPointer<Document> self(this);
-    runSavePanel(SaveOperation::saveAs, [self](const std::optional<PlatformError> &error) {
-        if (self && error && !error->isUserCancelled())
-            self->presentError(*error);
-    });
+    runSavePanel(SaveOperation::saveAs, presentingErrors());
 }
 
 void Document::saveDocumentTo(QObject *) {
-    QPointer<Document> self(this);
-    runSavePanel(SaveOperation::saveTo, [self](const std::optional<PlatformError> &error) {
-        if (self && error && !error->isUserCancelled())
-            self->presentError(*error);
-    });
+    runSavePanel(SaveOperation::saveTo, presentingErrors());
 }
 
 void Document::revertDocumentToSaved(QObject *) {
@@ -361,45 +355,26 @@ void Document::canClose(std::function<void(bool)> completion) {
         return;
     }
     if (autosavesInPlace() && !m_fileURL.isEmpty() && !m_fileMissing) {
-        QPointer<Document> self(this);
-        autosaveWithCompletion([self, completion](const std::optional<PlatformError> &error) {
-            if (self && error && !error->isUserCancelled())
-                self->presentError(*error);
-            completion(!error);
-        });
+        autosaveWithCompletion(presentingErrors(
+            [completion](const std::optional<PlatformError> &error) { completion(!error); }));
         return;
     }
     if (Window *window = windowForSheet())
         window->makeKeyAndOrderFront(nullptr);
-    auto *alert = new Alert;
-    alert->setMessageText(
-        LFString(LString("Do you want to save the changes made to the document “%@”?"), displayName()));
-    alert->setInformativeText(LString("Your changes will be lost if you don’t save them."));
-    alert->addButtonWithTitle(LString("Save"));
-    alert->addButtonWithTitle(LString("Cancel"));
-    alert->addButtonWithTitle(LString("Don’t Save"));
     QPointer<Document> self(this);
-    alert->beginSheetModalForWindow(windowForSheet(), [self, completion](int response) {
-        if (!self) {
-            completion(true);
-            return;
-        }
-        switch (response - Alert::firstButtonReturn) {
-        case 0:
-            self->saveDocumentWithCompletion([self, completion](const std::optional<PlatformError> &error) {
-                if (self && error && !error->isUserCancelled())
-                    self->presentError(*error);
-                completion(!error);
-            });
-            break;
-        case 2:
-            completion(true);
-            break;
-        default:
-            completion(false);
-            break;
-        }
-    });
+    ask(LFString(LString("Do you want to save the changes made to the document “%@”?"), displayName()),
+        LString("Your changes will be lost if you don’t save them."),
+        {LString("Save"), LString("Cancel"), LString("Don’t Save")}, [self, completion](int answer) {
+            if (!self) {
+                completion(true); // nothing is left to save
+                return;
+            }
+            if (answer == 0)
+                self->saveDocumentWithCompletion(self->presentingErrors(
+                    [completion](const std::optional<PlatformError> &error) { completion(!error); }));
+            else
+                completion(answer == 2);
+        });
 }
 
 void Document::shouldCloseWindowController(WindowController *controller,
@@ -438,12 +413,18 @@ void Document::close() {
 }
 
 void Document::presentError(const PlatformError &error, std::function<void()> done) {
+    Alert::presentError(error, windowForSheet(), std::move(done));
+}
+
+void Document::ask(const QString &message, const QString &informative, const QStringList &buttons,
+                   std::function<void(int)> answer) {
     auto *alert = new Alert;
-    alert->setMessageText(error.localizedDescription());
-    alert->setInformativeText(error.localizedRecoverySuggestion());
-    alert->beginSheetModalForWindow(windowForSheet(), [done](int) {
-        if (done)
-            done();
+    alert->setMessageText(message);
+    alert->setInformativeText(informative);
+    for (const QString &button : buttons)
+        alert->addButtonWithTitle(button);
+    alert->beginSheetModalForWindow(windowForSheet(), [answer = std::move(answer)](int response) {
+        answer(response == Alert::abortResponse ? -1 : response - Alert::firstButtonReturn);
     });
 }
 
@@ -458,23 +439,17 @@ void Document::fileChangedOnDisk() {
         return;
     }
     m_askingAboutDisk = true;
-    auto *alert = new Alert;
-    alert->setMessageText(
-        LFString(LString("The file for “%@” has been changed by another application."), displayName()));
-    alert->setInformativeText(LString("Do you want to keep your changes or revert to the version on disk?"));
-    alert->addButtonWithTitle(LString("Keep Changes"));
-    alert->addButtonWithTitle(LString("Revert"));
     QPointer<Document> self(this);
-    alert->beginSheetModalForWindow(windowForSheet(), [self](int response) {
-        if (!self)
-            return;
-        self->m_askingAboutDisk = false;
-        if (response != Alert::firstButtonReturn + 1)
-            return;
-        PlatformError error;
-        if (!self->revertToContentsOfURL(self->m_fileURL, self->m_fileType, &error))
-            self->presentError(error);
-    });
+    ask(LFString(LString("The file for “%@” has been changed by another application."), displayName()),
+        LString("Do you want to keep your changes or revert to the version on disk?"),
+        {LString("Keep Changes"), LString("Revert")}, [self](int answer) {
+            if (!self)
+                return;
+            self->m_askingAboutDisk = false;
+            PlatformError error;
+            if (answer == 1 && !self->revertToContentsOfURL(self->m_fileURL, self->m_fileType, &error))
+                self->presentError(error);
+        });
 }
 
 void Document::fileDeletedOnDisk() {

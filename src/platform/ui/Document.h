@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -116,6 +117,12 @@ public:
     bool revertToContentsOfURL(const QUrl &url, const QString &type, PlatformError *error);
 
 private:
+    // A question as a sheet on the document's window. `answer` gets the index of the button
+    // pressed, or -1 when the alert went away unanswered (its window closed).
+    void ask(const QString &message, const QString &informative, const QStringList &buttons,
+             std::function<void(int)> answer);
+    // Presents the error (if any) on the document's window, then calls `then`.
+    Completion presentingErrors(Completion then = {});
     void changeCountDidChange();
     void scheduleAutosave();
     void writeData(const QUrl &url, const QString &type, SaveOperation operation, QByteArray data,

@@ -223,9 +223,7 @@ void DocumentController::removeDocument(Document *document) {
 void DocumentController::newDocument(QObject *) {
     PlatformError error;
     if (!openUntitledDocumentAndDisplay(true, &error)) {
-        auto *alert = new Alert;
-        alert->setMessageText(error.localizedDescription());
-        alert->beginSheetModalForWindow(nullptr, {});
+        Alert::presentError(error, nullptr);
     }
 }
 
@@ -241,12 +239,8 @@ void DocumentController::openDocument(QObject *) {
                 self->openDocumentWithContentsOfURL(
                     QUrl::fromLocalFile(file), true,
                     [](Document *, bool, const std::optional<PlatformError> &error) {
-                        if (error) {
-                            auto *alert = new Alert;
-                            alert->setMessageText(error->localizedDescription());
-                            alert->setInformativeText(error->localizedRecoverySuggestion());
-                            alert->beginSheetModalForWindow(nullptr, {});
-                        }
+                        if (error)
+                            Alert::presentError(*error, nullptr);
                     });
     });
     dialog->open();

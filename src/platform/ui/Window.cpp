@@ -354,23 +354,22 @@ void Window::widgetActivated() {
 }
 
 void Window::noteKey(bool key) {
-    if (key) {
-        tellDelegate([this](WindowDelegate *d) { d->windowDidBecomeKey(this); });
-        Q_EMIT didBecomeKey();
-    } else {
-        tellDelegate([this](WindowDelegate *d) { d->windowDidResignKey(this); });
-        Q_EMIT didResignKey();
-    }
+    if (key)
+        notify(&WindowDelegate::windowDidBecomeKey, &Window::didBecomeKey);
+    else
+        notify(&WindowDelegate::windowDidResignKey, &Window::didResignKey);
 }
 
 void Window::noteMain(bool main) {
-    if (main) {
-        tellDelegate([this](WindowDelegate *d) { d->windowDidBecomeMain(this); });
-        Q_EMIT didBecomeMain();
-    } else {
-        tellDelegate([this](WindowDelegate *d) { d->windowDidResignMain(this); });
-        Q_EMIT didResignMain();
-    }
+    if (main)
+        notify(&WindowDelegate::windowDidBecomeMain, &Window::didBecomeMain);
+    else
+        notify(&WindowDelegate::windowDidResignMain, &Window::didResignMain);
+}
+
+void Window::notify(void (WindowDelegate::*callback)(Window *), void (Window::*signal)()) {
+    tellDelegate([this, callback](WindowDelegate *d) { (d->*callback)(this); });
+    (this->*signal)();
 }
 
 template <typename Call> void Window::tellDelegate(Call call) {

@@ -14,6 +14,7 @@ class QMenuBar;
 
 class ViewController;
 class WindowController;
+class WindowDelegate;
 class WindowWidget;
 
 // A top-level window: content (a view or a view controller), frame, order, key and main state
@@ -136,6 +137,7 @@ private:
     void widgetActivated();
     void noteKey(bool key);
     void noteMain(bool main);
+    void notify(void (WindowDelegate::*callback)(Window *), void (Window::*signal)());
     void saveFrame();
     void updateWindowTitle();
     template <typename Call> void tellDelegate(Call call);

@@ -44,35 +44,16 @@ void WindowList::detach(Window *window) {
     m_order.erase(std::remove(m_order.begin(), m_order.end(), window), m_order.end());
 }
 
-void WindowList::orderFront(Window *window) {
-    detach(window);
-    m_order.insert(m_order.begin(), window);
-    if (!m_key && window->canBecomeKeyWindow())
-        setKey(window);
-    if (!m_main && window->canBecomeMainWindow())
-        setMain(window);
-}
-
-void WindowList::orderBack(Window *window) {
-    detach(window);
-    m_order.push_back(window);
-    if (!m_key && window->canBecomeKeyWindow())
-        setKey(window);
-    if (!m_main && window->canBecomeMainWindow())
-        setMain(window);
-}
-
 void WindowList::orderRelative(Window *window, Window *other, bool above) {
     if (window == other)
         return;
-    const auto place = std::find(m_order.begin(), m_order.end(), other);
-    if (!other || place == m_order.end()) {
-        above ? orderFront(window) : orderBack(window);
-        return;
-    }
     detach(window);
-    auto at = std::find(m_order.begin(), m_order.end(), other);
-    m_order.insert(above ? at : at + 1, window);
+    const auto place = std::find(m_order.begin(), m_order.end(), other);
+    if (place == m_order.end())
+        m_order.insert(above ? m_order.begin() : m_order.end(), window);
+    else
+        m_order.insert(above ? place : place + 1, window);
+    // The first window on screen takes the free roles.
     if (!m_key && window->canBecomeKeyWindow())
         setKey(window);
     if (!m_main && window->canBecomeMainWindow())
@@ -102,24 +83,17 @@ void WindowList::chooseKeyAndMain() {
     const auto visible = [this](Window *w) {
         return std::find(m_order.begin(), m_order.end(), w) != m_order.end();
     };
-    if (!m_key || !visible(m_key)) {
-        Window *next = nullptr;
-        for (Window *candidate : m_order)
-            if (candidate->canBecomeKeyWindow()) {
-                next = candidate;
-                break;
-            }
-        setKey(next);
-    }
-    if (!m_main || !visible(m_main)) {
-        Window *next = nullptr;
-        for (Window *candidate : m_order)
-            if (candidate->canBecomeMainWindow()) {
-                next = candidate;
-                break;
-            }
-        setMain(next);
-    }
+    if (!m_key || !visible(m_key))
+        setKey(frontmost(&Window::canBecomeKeyWindow));
+    if (!m_main || !visible(m_main))
+        setMain(frontmost(&Window::canBecomeMainWindow));
+}
+
+Window *WindowList::frontmost(bool (Window::*can)() const) const {
+    for (Window *candidate : m_order)
+        if ((candidate->*can)())
+            return candidate;
+    return nullptr;
 }
 
 void WindowList::setKey(Window *window) {

@@ -35,8 +35,6 @@ private:
 
     void add(Window *window);
     void remove(Window *window);
-    void orderFront(Window *window);
-    void orderBack(Window *window);
     // Places the window just above or below `other` (front or back when `other` is not visible).
     void orderRelative(Window *window, Window *other, bool above);
     void orderOut(Window *window);
@@ -44,6 +42,7 @@ private:
     void makeMain(Window *window);
     // After the key or main window left the screen: the frontmost candidates take over.
     void chooseKeyAndMain();
+    Window *frontmost(bool (Window::*can)() const) const;
     void setKey(Window *window);
     void setMain(Window *window);
     void detach(Window *window);
