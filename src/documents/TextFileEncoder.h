@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/encoding/Encoding.h"
+
+#include <QByteArray>
+#include <QStringView>
+#include <optional>
+
+// The bytes of a save: the text, its line endings converted when the settings ask for it, encoded
+// strictly in the document's encoding, with the UTF-8 byte-order mark when the setting asks for it.
+// Runs on any thread.
+class TextFileEncoder {
+public:
+    struct Settings {
+        // "ConvertLineEndings", and "LineEndings" (a line ending's raw value; any other number keeps
+        // the text's own endings).
+        bool convertLineEndings = false;
+        qint64 lineEndings = 0;
+        // "UTF8WithBOM": only UTF-8 ever gets a mark from here.
+        bool utf8WithBOM = false;
+    };
+
+    // None when a character of the text (after the conversion) cannot be encoded, or the encoding
+    // is unknown: the caller reports the cannot-convert error and the file stays as it is. An empty
+    // text gives empty bytes (or the mark alone).
+    static std::optional<QByteArray> encode(QStringView text, Encoding encoding, const Settings &settings);
+};

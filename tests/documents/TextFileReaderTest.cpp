@@ -1,0 +1,138 @@
+#include "documents/TextFileReader.h"
+
+#include "FileFixture.h"
+#include "documents/TextFileEncoder.h"
+#include "platform/encoding/EncodingAttribute.h"
+
+#include <QDir>
+#include <QTextCodec>
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace Encodings;
+
+const QString russian = QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю. "
+                                       "Широкая электрификация южных губерний даст мощный толчок.\n");
+const QString japanese =
+    QStringLiteral("いろはにほへと　ちりぬるを、わかよたれそ　つねならむ。日本語の文章です。\n");
+
+QByteArray encoded(const char *codec, const QString &text) {
+    return QTextCodec::codecForName(codec)->fromUnicode(text);
+}
+
+struct ReadCase {
+    const char *name;
+    QByteArray bytes;
+    Encoding expectedEncoding;
+    QString expectedText;
+    TextFileReader::Request request{};
+    // The mark of a UTF-8 file comes back only through the setting.
+    bool utf8WithBOM = false;
+};
+
+std::vector<ReadCase> readCases() {
+    const QByteArray grusseUtf8 = QStringLiteral("Grüße €\r\nzweite Zeile").toUtf8();
+    const auto always = [](Encoding encodingsPopUp) {
+        return TextFileReader::Request{utf8, true, qint64(encodingsPopUp), {}};
+    };
+    return {
+        {"ascii", "plain text\n", utf8, QStringLiteral("plain text\n")},
+        {"empty", "", utf8, QString()},
+        {"utf8 keeps CRLF", grusseUtf8, utf8, QStringLiteral("Grüße €\r\nzweite Zeile")},
+        {"utf8 with mark",
+         "\xEF\xBB\xBF" + grusseUtf8,
+         utf8,
+         QStringLiteral("Grüße €\r\nzweite Zeile"),
+         {},
+         true},
+        {"utf8 mark only", "\xEF\xBB\xBF", utf8, QString(), {}, true},
+        {"utf16 little-endian mark",
+         QByteArray("\xFF\xFE"
+                    "a\0\xE9\0\n\0",
+                    8),
+         utf16, QStringLiteral("aé\n")},
+        {"utf16 big-endian mark", QByteArray("\xFE\xFF\0a\0\xE9", 6), utf16BigEndian,
+         QStringLiteral("\uFEFFaé")},
+        {"windows-1251", encoded("windows-1251", russian), windowsCP1251, russian},
+        {"shift-jis", encoded("Shift_JIS", japanese), shiftJIS, japanese},
+        {"attribute names the encoding",
+         "caf\xE9",
+         windowsCP1251,
+         QStringLiteral("cafй"),
+         {utf8, false, 0, EncodingAttribute::value(windowsCP1251)}},
+        {"attribute the bytes do not fit",
+         grusseUtf8,
+         utf8,
+         QStringLiteral("Grüße €\r\nzweite Zeile"),
+         {utf8, false, 0, EncodingAttribute::value(ascii)}},
+        {"nonsense attribute", "abc", utf8, QStringLiteral("abc"), {utf8, false, 0, "nonsense;99999999"}},
+        {"always Latin 1 over utf8", grusseUtf8, isoLatin1, QString::fromLatin1(grusseUtf8),
+         always(isoLatin1)},
+        {"always windows-1251", encoded("windows-1251", russian), windowsCP1251, russian,
+         always(windowsCP1251)},
+        {"always ascii, utf8 bytes", grusseUtf8, utf8, QStringLiteral("Grüße €\r\nzweite Zeile"),
+         always(ascii)},
+        {"always ascii, Latin 1 bytes", "caf\xE9", isoLatin1, QStringLiteral("café"), always(ascii)},
+        {"always utf16, odd length", "abc", utf8, QStringLiteral("abc"), always(utf16)},
+        {"always unknown number", "abc", utf8, QStringLiteral("abc"), {utf8, true, 987654, {}}},
+        {"always negative number", "abc", utf8, QStringLiteral("abc"), {utf8, true, -5, {}}},
+        {"always, empty file", "", isoLatin1, QString(), always(isoLatin1)},
+    };
+}
+
+TEST(TextFileReaderTest, ReadsEachFixtureAndSavesItBackUnchanged) {
+    FileFixture files;
+    for (const ReadCase &row : readCases()) {
+        SCOPED_TRACE(row.name);
+        const QString path = files.write(QString::fromUtf8(row.name), row.bytes);
+        const FileResult<TextFileReader::Result> read = TextFileReader::read(path, row.request);
+        ASSERT_TRUE(read.ok()) << read.error().message().toStdString();
+        EXPECT_EQ(read.value().encoding, row.expectedEncoding);
+        EXPECT_EQ(read.value().text, row.expectedText);
+        TextFileEncoder::Settings settings;
+        settings.utf8WithBOM = row.utf8WithBOM;
+        EXPECT_EQ(TextFileEncoder::encode(read.value().text, read.value().encoding, settings), row.bytes);
+    }
+}
+
+TEST(TextFileReaderTest, DetectionNeverTakesALossyDecode) {
+    // Invalid UTF-8 that no guess claims still opens: ISO Latin 1 gives every byte a character.
+    const QByteArray bytes("\xC3\x28\xFF\xFE\x80\x81", 6);
+    const std::optional<TextFileReader::Result> read = TextFileReader::decode(bytes, {});
+    ASSERT_TRUE(read);
+    EXPECT_EQ(TextFileEncoder::encode(read->text, read->encoding, {}), bytes);
+}
+
+TEST(TextFileReaderTest, AFileThatCannotBeReadIsAnErrorNamingIt) {
+    FileFixture files;
+    const QString regular = files.write(QStringLiteral("regular"), "text");
+    const QString fifo = files.path(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = files.path(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    struct Case {
+        const char *name;
+        QString path;
+        int code;
+    };
+    const Case cases[] = {
+        {"missing", files.path(QStringLiteral("missing")), ENOENT},
+        {"directory", folder, EISDIR},
+        {"under a regular file", regular + QStringLiteral("/inside"), ENOTDIR},
+        {"fifo", fifo, 0},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        const FileResult<TextFileReader::Result> read = TextFileReader::read(row.path, {});
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error().path(), row.path);
+        EXPECT_EQ(read.error().code(), row.code);
+        EXPECT_FALSE(read.error().reason().isEmpty());
+        EXPECT_TRUE(read.error().message().contains(row.path));
+    }
+}
+
+} // namespace
