@@ -93,9 +93,20 @@ Encoding encodingOf(int which) {
     return which == 2 ? Encodings::isoLatin1 : Encodings::utf8;
 }
 
-void finish(benchmark::State &state, int which) {
+// Runs `step` on input `state.range(0)` once per iteration and counts that input's bytes.
+template <typename Step> void measure(benchmark::State &state, Step step) {
+    const int which = int(state.range(0));
+    input(which);
+    for (auto _ : state)
+        step(which);
     state.SetBytesProcessed(int64_t(state.iterations()) * input(which).size());
     state.SetLabel(label(which));
+}
+
+template <typename T> void keep(const std::optional<T> &result) {
+    if (!result)
+        std::abort();
+    benchmark::DoNotOptimize(result->constData());
 }
 
 // iconv into a buffer allocated per call, as a decoder returning a new string would.
@@ -113,112 +124,68 @@ void iconvConvert(const char *to, const char *from, const char *data, size_t siz
 }
 
 void decodeOurs(benchmark::State &state) {
-    const int which = int(state.range(0));
-    const QByteArray &bytes = input(which);
-    for (auto _ : state) {
-        std::optional<QString> text = StrictCodec::decode(bytes, encodingOf(which));
-        if (!text)
-            std::abort();
-        benchmark::DoNotOptimize(text->constData());
-    }
-    finish(state, which);
+    measure(state, [](int which) { keep(StrictCodec::decode(input(which), encodingOf(which))); });
 }
 
 // Pieces of 64 Ki units, as a text buffer would take them; nothing of the input's size is allocated.
 void decodeOursInChunks(benchmark::State &state) {
-    const int which = int(state.range(0));
-    const QByteArray &bytes = input(which);
-    for (auto _ : state) {
-        const bool decoded =
-            StrictCodec::decodeInChunks(bytes, encodingOf(which), 1 << 16,
-                                        [](QStringView piece) { benchmark::DoNotOptimize(piece.data()); });
-        if (!decoded)
+    measure(state, [](int which) {
+        if (!StrictCodec::decodeInChunks(input(which), encodingOf(which), 1 << 16,
+                                         [](QStringView piece) { benchmark::DoNotOptimize(piece.data()); }))
             std::abort();
-    }
-    finish(state, which);
+    });
 }
 
 void decodeQt(benchmark::State &state) {
-    const int which = int(state.range(0));
-    const QByteArray &bytes = input(which);
-    for (auto _ : state) {
-        QString text = which == 2 ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+    measure(state, [](int which) {
+        const QString text = which == 2 ? QString::fromLatin1(input(which)) : QString::fromUtf8(input(which));
         benchmark::DoNotOptimize(text.constData());
-    }
-    finish(state, which);
+    });
 }
 
 void decodeIconv(benchmark::State &state) {
-    const int which = int(state.range(0));
-    const QByteArray &bytes = input(which);
-    for (auto _ : state)
+    measure(state, [](int which) {
+        const QByteArray &bytes = input(which);
         iconvConvert("UTF-16LE", which == 2 ? "ISO-8859-1" : "UTF-8", bytes.constData(), size_t(bytes.size()),
                      size_t(bytes.size()) * 2);
-    finish(state, which);
+    });
 }
 
 void encodeOurs(benchmark::State &state) {
-    const int which = int(state.range(0));
-    const QString &text = decoded(which);
-    for (auto _ : state) {
-        std::optional<QByteArray> bytes = StrictCodec::encode(text, encodingOf(which));
-        if (!bytes)
-            std::abort();
-        benchmark::DoNotOptimize(bytes->constData());
-    }
-    finish(state, which);
+    decoded(int(state.range(0)));
+    measure(state, [](int which) { keep(StrictCodec::encode(decoded(which), encodingOf(which))); });
 }
 
 void encodeQt(benchmark::State &state) {
-    const int which = int(state.range(0));
-    const QString &text = decoded(which);
-    for (auto _ : state) {
-        QByteArray bytes = which == 2 ? text.toLatin1() : text.toUtf8();
+    decoded(int(state.range(0)));
+    measure(state, [](int which) {
+        const QByteArray bytes = which == 2 ? decoded(which).toLatin1() : decoded(which).toUtf8();
         benchmark::DoNotOptimize(bytes.constData());
-    }
-    finish(state, which);
+    });
 }
 
 void encodeIconv(benchmark::State &state) {
-    const int which = int(state.range(0));
-    const QString &text = decoded(which);
-    for (auto _ : state)
+    decoded(int(state.range(0)));
+    measure(state, [](int which) {
+        const QString &text = decoded(which);
         iconvConvert(which == 2 ? "ISO-8859-1" : "UTF-8", "UTF-16LE",
                      reinterpret_cast<const char *>(text.utf16()), size_t(text.size()) * 2,
                      size_t(text.size()) * 3);
-    finish(state, which);
+    });
 }
 
 // The whole chain a document reader runs on bytes it could not read by itself: guess, then the
 // first lossless decode.
 void detect(benchmark::State &state) {
-    const int which = int(state.range(0));
-    const QByteArray &bytes = input(which);
-    for (auto _ : state) {
-        EncodingDetector::Result result = EncodingDetector::detect(bytes, {});
-        if (!result.text || result.encoding == Encodings::none)
-            std::abort();
-        benchmark::DoNotOptimize(result.text->constData());
-    }
-    finish(state, which);
+    measure(state, [](int which) { keep(EncodingDetector::detect(input(which), {}).text); });
 }
 
 void guess(benchmark::State &state) {
-    const int which = int(state.range(0));
-    const QByteArray &bytes = input(which);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(EncodingGuesser::guess(bytes));
-    finish(state, which);
+    measure(state, [](int which) { benchmark::DoNotOptimize(EncodingGuesser::guess(input(which))); });
 }
 
 void detectingReader(benchmark::State &state) {
-    const int which = int(state.range(0));
-    const QByteArray &bytes = input(which);
-    for (auto _ : state) {
-        std::optional<DetectingReader::Result> result = DetectingReader::read(bytes);
-        benchmark::DoNotOptimize(result);
-    }
-    finish(state, which);
+    measure(state, [](int which) { benchmark::DoNotOptimize(DetectingReader::read(input(which))); });
 }
 
 void allInputs(benchmark::internal::Benchmark *benchmark) {
