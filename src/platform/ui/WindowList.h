@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/ui/Window.h"
+
 #include <QObject>
 #include <QPointer>
 #include <vector>
-
-class Window;
 
 // The order of the windows on screen and which is key and which is main, kept by us: window
 // managers may ignore raise and activation requests, and the offscreen platform has no stacking.

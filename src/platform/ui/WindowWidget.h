@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/ui/Window.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class QVBoxLayout;
-class Window;
 
 // The top-level widget of a Window: a menu bar slot, the accessory area under it, then the
 // content. It reports the toolkit's moves, resizes, activations and close requests to its Window.

@@ -47,6 +47,13 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return done; }));
         return result;
     }
+    // A document of a file written a minute ago, so that a later write shows as a change; the
+    // file's path is left in `path`.
+    TextTestDocument *openFile(const QString &name, const QByteArray &data) {
+        path = folder.filePath(name);
+        writeFile(path, data, 60);
+        return open(path);
+    }
     bool save(Document *document) {
         bool done = false;
         std::optional<PlatformError> error;
@@ -58,6 +65,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    QString path;
     std::optional<PlatformError> lastError;
 };
 
@@ -125,9 +133,7 @@ TEST_F(DocumentTest, AFileThatCannotBeReadGivesAnErrorAndNoDocument) {
 }
 
 TEST_F(DocumentTest, SavingWritesTheDataAndKeepsEditsMadeMeanwhile) {
-    const QString path = folder.filePath(QStringLiteral("a.txt"));
-    writeFile(path, "old", 60);
-    TextTestDocument *document = open(path);
+    TextTestDocument *document = openFile(QStringLiteral("a.txt"), "old");
     ASSERT_NE(document, nullptr);
 
     document->text = QStringLiteral("new");
@@ -148,9 +154,7 @@ TEST_F(DocumentTest, SavingWritesTheDataAndKeepsEditsMadeMeanwhile) {
 }
 
 TEST_F(DocumentTest, SavingOverAFileChangedByAnotherProgramAsksFirst) {
-    const QString path = folder.filePath(QStringLiteral("b.txt"));
-    writeFile(path, "mine", 60);
-    TextTestDocument *document = open(path);
+    TextTestDocument *document = openFile(QStringLiteral("b.txt"), "mine");
     ASSERT_NE(document, nullptr);
     document->updateChangeCount(Document::changeDone);
     writeFile(path, "theirs");
@@ -176,9 +180,7 @@ TEST_F(DocumentTest, SavingOverAFileChangedByAnotherProgramAsksFirst) {
 }
 
 TEST_F(DocumentTest, AnUneditedDocumentReloadsWhenAnotherProgramChangesItsFile) {
-    const QString path = folder.filePath(QStringLiteral("c.txt"));
-    writeFile(path, "first", 60);
-    TextTestDocument *document = open(path);
+    TextTestDocument *document = openFile(QStringLiteral("c.txt"), "first");
     ASSERT_NE(document, nullptr);
     writeFile(path, "second");
     EXPECT_TRUE(waitUntil([&] { return document->text == QStringLiteral("second"); }));
@@ -187,9 +189,7 @@ TEST_F(DocumentTest, AnUneditedDocumentReloadsWhenAnotherProgramChangesItsFile) 
 }
 
 TEST_F(DocumentTest, AnEditedDocumentAsksWhetherToRevertWhenItsFileChanges) {
-    const QString path = folder.filePath(QStringLiteral("d.txt"));
-    writeFile(path, "first", 60);
-    TextTestDocument *document = open(path);
+    TextTestDocument *document = openFile(QStringLiteral("d.txt"), "first");
     ASSERT_NE(document, nullptr);
     document->text = QStringLiteral("edited");
     document->updateChangeCount(Document::changeDone);
@@ -203,9 +203,7 @@ TEST_F(DocumentTest, AnEditedDocumentAsksWhetherToRevertWhenItsFileChanges) {
 }
 
 TEST_F(DocumentTest, ClosingADocumentWithAQuestionOpenTakesTheQuestionAlong) {
-    const QString path = folder.filePath(QStringLiteral("f.txt"));
-    writeFile(path, "first", 60);
-    TextTestDocument *document = open(path);
+    TextTestDocument *document = openFile(QStringLiteral("f.txt"), "first");
     ASSERT_NE(document, nullptr);
     document->updateChangeCount(Document::changeDone);
     writeFile(path, "second");
@@ -217,9 +215,7 @@ TEST_F(DocumentTest, ClosingADocumentWithAQuestionOpenTakesTheQuestionAlong) {
 }
 
 TEST_F(DocumentTest, ADeletedFileLeavesTheDocumentEdited) {
-    const QString path = folder.filePath(QStringLiteral("e.txt"));
-    writeFile(path, "text", 60);
-    TextTestDocument *document = open(path);
+    TextTestDocument *document = openFile(QStringLiteral("e.txt"), "text");
     ASSERT_NE(document, nullptr);
     QFile::remove(path);
     EXPECT_TRUE(waitUntil([&] { return document->isDocumentEdited(); }));
@@ -277,9 +273,7 @@ TEST_F(CloseReviewTest, CancellingTheSavePanelKeepsTheDocument) {
 
 TEST_F(DocumentTest, AnAutosavingDocumentIsWrittenAfterAPauseAndWhenClosedWithoutAsking) {
     FakeClock clock;
-    const QString path = folder.filePath(QStringLiteral("auto.txt"));
-    writeFile(path, "one", 60);
-    TextTestDocument *document = open(path);
+    TextTestDocument *document = openFile(QStringLiteral("auto.txt"), "one");
     ASSERT_NE(document, nullptr);
     document->autosaves = true;
 
