@@ -12,8 +12,11 @@ RopeNode::RopeNode(std::vector<RopeNodePtr> children)
     : m_height(children.front()->height() + 1)
     , m_children(std::move(children)) {
     m_childSummaries.reserve(m_children.size());
-    for (const RopeNodePtr &child : m_children)
+    m_childLengths.reserve(m_children.size());
+    for (const RopeNodePtr &child : m_children) {
         m_childSummaries.push_back(child->summary());
+        m_childLengths.push_back(child->length());
+    }
     updateSummary();
 }
 
@@ -31,8 +34,8 @@ void RopeNode::updateSummary() noexcept {
 std::size_t RopeNode::childIndexAt(qint64 index, qint64 *childStart) const noexcept {
     qint64 offset = 0;
     std::size_t i = 0;
-    while (i + 1 < m_childSummaries.size() && index - offset >= m_childSummaries[i].length) {
-        offset += m_childSummaries[i].length;
+    while (i + 1 < m_childLengths.size() && index - offset >= m_childLengths[i]) {
+        offset += m_childLengths[i];
         ++i;
     }
     *childStart = offset;
@@ -195,7 +198,7 @@ bool RopeNode::fitsInLeaf(const RopeNode &node, qint64 start, qint64 end, qint64
     }
     qint64 childStart = 0;
     const std::size_t child = node.childIndexAt(start, &childStart);
-    return end <= childStart + node.m_childSummaries[child].length &&
+    return end <= childStart + node.m_childLengths[child] &&
            fitsInLeaf(*node.m_children[child], start - childStart, end - childStart, inserted, false);
 }
 
@@ -231,22 +234,52 @@ void RopeNode::editLeafPath(RopeNodePtr &node, qint64 start, qint64 end, QString
     qint64 childStart = 0;
     const std::size_t child = self.childIndexAt(start, &childStart);
     RopeNodePtr childSplit;
+    const TextSummary before = self.m_childSummaries[child];
     editLeafPath(self.m_children[child], start - childStart, end - childStart, text, owned, &childSplit);
     self.m_childSummaries[child] = self.m_children[child]->summary();
-    if (childSplit) {
-        self.m_childSummaries.insert(self.m_childSummaries.begin() + qsizetype(child + 1),
-                                     childSplit->summary());
-        self.m_children.insert(self.m_children.begin() + qsizetype(child + 1), std::move(childSplit));
+    self.m_childLengths[child] = self.m_childSummaries[child].length;
+    if (!childSplit) {
+        self.childChanged(child, before);
+        return;
     }
+    self.m_childSummaries.insert(self.m_childSummaries.begin() + qsizetype(child + 1), childSplit->summary());
+    self.m_childLengths.insert(self.m_childLengths.begin() + qsizetype(child + 1), childSplit->length());
+    self.m_children.insert(self.m_children.begin() + qsizetype(child + 1), std::move(childSplit));
     if (self.m_children.size() > maxChildren) {
-        const std::size_t half = self.m_children.size() / 2;
-        *split = fromChildren(
-            std::vector<RopeNodePtr>(self.m_children.begin() + qsizetype(half), self.m_children.end()));
-        self.m_children.erase(self.m_children.begin() + qsizetype(half), self.m_children.end());
-        self.m_childSummaries.erase(self.m_childSummaries.begin() + qsizetype(half),
-                                    self.m_childSummaries.end());
+        const auto half = qsizetype(self.m_children.size() / 2);
+        *split =
+            fromChildren(std::vector<RopeNodePtr>(self.m_children.begin() + half, self.m_children.end()));
+        self.m_children.erase(self.m_children.begin() + half, self.m_children.end());
+        self.m_childSummaries.erase(self.m_childSummaries.begin() + half, self.m_childSummaries.end());
+        self.m_childLengths.erase(self.m_childLengths.begin() + half, self.m_childLengths.end());
     }
     self.updateSummary();
+}
+
+// Updates the summary after one child's summary changed from before, reading only its neighbours'
+// summaries: a CRLF can only join or part at the child's two boundaries.
+void RopeNode::childChanged(std::size_t child, const TextSummary &before) noexcept {
+    const TextSummary &after = m_childSummaries[child];
+    qint64 crlfBefore = 0;
+    qint64 crlfAfter = 0;
+    if (child > 0) {
+        const bool carriageReturn = m_childSummaries[child - 1].endsWithCarriageReturn;
+        crlfBefore += carriageReturn && before.startsWithLineFeed;
+        crlfAfter += carriageReturn && after.startsWithLineFeed;
+    }
+    if (child + 1 < m_childSummaries.size()) {
+        const bool lineFeed = m_childSummaries[child + 1].startsWithLineFeed;
+        crlfBefore += before.endsWithCarriageReturn && lineFeed;
+        crlfAfter += after.endsWithCarriageReturn && lineFeed;
+    }
+    m_summary.length += after.length - before.length;
+    m_summary.lineTerminators += after.lineTerminators - before.lineTerminators - (crlfAfter - crlfBefore);
+    m_summary.paragraphTerminators +=
+        after.paragraphTerminators - before.paragraphTerminators - (crlfAfter - crlfBefore);
+    if (child == 0)
+        m_summary.startsWithLineFeed = after.startsWithLineFeed;
+    if (child + 1 == m_childSummaries.size())
+        m_summary.endsWithCarriageReturn = after.endsWithCarriageReturn;
 }
 
 bool RopeNode::replaceInLeaf(RopeNodePtr &root, qint64 start, qint64 end, QStringView text) {
@@ -270,13 +303,13 @@ void RopeNode::check(bool isRoot) const {
         return;
     }
     TextSummary summary;
-    if (m_childSummaries.size() != m_children.size())
+    if (m_childSummaries.size() != m_children.size() || m_childLengths.size() != m_children.size())
         qFatal("RopeNode: %zu summaries for %zu children", m_childSummaries.size(), m_children.size());
     for (std::size_t i = 0; i < m_children.size(); ++i) {
         const RopeNode &child = *m_children[i];
         if (child.height() != m_height - 1)
             qFatal("RopeNode: children of unequal height");
-        if (!(m_childSummaries[i] == child.summary()))
+        if (!(m_childSummaries[i] == child.summary()) || m_childLengths[i] != child.length())
             qFatal("RopeNode: summary of child %zu out of date", i);
         child.check(false);
         summary = summary.joined(child.summary());

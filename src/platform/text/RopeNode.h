@@ -62,10 +62,13 @@ private:
                              RopeNodePtr *split);
     std::size_t childIndexAt(qint64 index, qint64 *childStart) const noexcept;
     void updateSummary() noexcept;
+    void childChanged(std::size_t child, const TextSummary &before) noexcept;
 
     TextSummary m_summary;
     int m_height = 0;
     std::vector<char16_t> m_units;
     std::vector<RopeNodePtr> m_children;
     std::vector<TextSummary> m_childSummaries;
+    // The children's lengths once more, packed: the offset walk reads two cache lines per node.
+    std::vector<qint64> m_childLengths;
 };

@@ -168,6 +168,38 @@ TEST(TextBufferTest, SnapshotIsReadOnAnotherThreadWhileTheBufferIsEdited) {
     EXPECT_NE(buffer.toString(), original);
 }
 
+struct BoundaryCase {
+    const char *name;
+    QString head;
+    QString tail;
+    Range range;
+    QString text;
+};
+
+// Edits next to a chunk boundary (appended pieces keep theirs) that make or break a CRLF across it.
+TEST(TextBufferTest, EditsAtAChunkBoundaryJoinAndPartCrlf) {
+    const QString x(1000, u'x');
+    const QString y(999, u'y');
+    const BoundaryCase cases[] = {
+        {"LF typed after a CR that ends the chunk", x + u'\r', y, {1001, 0}, QStringLiteral("\n")},
+        {"CR typed before a LF that starts the chunk", x, u'\n' + y, {999, 1}, QStringLiteral("\r")},
+        {"LF of a split CRLF deleted", x + u'\r', u'\n' + y, {1001, 1}, QString()},
+        {"CR of a split CRLF replaced", x + u'\r', u'\n' + y, {1000, 1}, QStringLiteral("a")},
+        {"text typed inside a split CRLF", x + u'\r', u'\n' + y, {1001, 0}, QStringLiteral("z")},
+    };
+    QRandomGenerator random(1);
+    for (const BoundaryCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextBuffer text;
+        text.append(c.head);
+        text.append(c.tail);
+        text.replace(c.range, c.text);
+        QString model = c.head + c.tail;
+        model.replace(int(c.range.location), int(c.range.length), c.text);
+        expectSameAsModel(text, model, random);
+    }
+}
+
 struct LineCase {
     Range range;
     Range line;
