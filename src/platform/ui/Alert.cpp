@@ -2,6 +2,7 @@
 
 #include "platform/core/Dispatch.h"
 #include "platform/core/Localized.h"
+#include "platform/ui/OnScreen.h"
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/Window.h"
 
@@ -11,18 +12,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace {
-std::vector<Alert *> &presented() {
-    static std::vector<Alert *> alerts;
-    return alerts;
-}
-} // namespace
-
 Alert::Alert() = default;
 
 Alert::~Alert() {
-    auto &alerts = presented();
-    alerts.erase(std::remove(alerts.begin(), alerts.end(), this), alerts.end());
+    OnScreen<Alert>::remove(this);
     // Whoever waits for the answer still gets one, once the window's teardown is over.
     if (!m_answered && m_completion)
         Main([completion = std::move(m_completion)] { completion(abortResponse); });
@@ -65,7 +58,7 @@ void Alert::beginSheetModalForWindow(Window *window, std::function<void(int)> co
     m_window->setContentView(content);
     m_window->widget()->adjustSize();
 
-    presented().push_back(this);
+    OnScreen<Alert>::add(this);
     if (window) {
         window->beginSheet(m_window.get());
     } else {
@@ -90,15 +83,14 @@ void Alert::presentError(const PlatformError &error, Window *window, std::functi
 }
 
 std::vector<Alert *> Alert::presentedAlerts() {
-    return presented();
+    return OnScreen<Alert>::all();
 }
 
 void Alert::pressButton(int index) {
     if (m_answered || index < 0 || index >= int(m_buttons.size()))
         return;
     m_answered = true;
-    auto &alerts = presented();
-    alerts.erase(std::remove(alerts.begin(), alerts.end(), this), alerts.end());
+    OnScreen<Alert>::remove(this);
     if (m_parent)
         m_parent->endSheet(m_window.get());
     m_window->orderOut(nullptr);

@@ -1,24 +1,17 @@
 #include "platform/ui/SavePanel.h"
 
 #include "platform/core/Localized.h"
+#include "platform/ui/OnScreen.h"
 #include "platform/ui/Window.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <algorithm>
 
-namespace {
-std::vector<SavePanel *> &presented() {
-    static std::vector<SavePanel *> panels;
-    return panels;
-}
-} // namespace
-
 SavePanel::SavePanel() = default;
 
 SavePanel::~SavePanel() {
-    auto &panels = presented();
-    panels.erase(std::remove(panels.begin(), panels.end(), this), panels.end());
+    OnScreen<SavePanel>::remove(this);
     delete m_dialog.data();
 }
 
@@ -48,20 +41,19 @@ void SavePanel::beginSheetModalForWindow(Window *window, std::function<void(bool
         const QStringList files = dialog->selectedFiles();
         finish(result == QDialog::Accepted && !files.isEmpty() ? QUrl::fromLocalFile(files.first()) : QUrl());
     });
-    presented().push_back(this);
+    OnScreen<SavePanel>::add(this);
     dialog->open();
 }
 
 std::vector<SavePanel *> SavePanel::presentedPanels() {
-    return presented();
+    return OnScreen<SavePanel>::all();
 }
 
 void SavePanel::finish(const QUrl &url) {
     if (m_finished)
         return;
     m_finished = true;
-    auto &panels = presented();
-    panels.erase(std::remove(panels.begin(), panels.end(), this), panels.end());
+    OnScreen<SavePanel>::remove(this);
     m_url = url.isLocalFile() ? url : QUrl();
     if (m_dialog)
         m_dialog->hide();

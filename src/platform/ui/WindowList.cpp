@@ -97,25 +97,22 @@ Window *WindowList::frontmost(bool (Window::*can)() const) const {
 }
 
 void WindowList::setKey(Window *window) {
-    if (m_key == window)
-        return;
-    QPointer<Window> old = m_key;
-    m_key = window;
-    if (old)
-        old->noteKey(false);
-    if (window)
-        window->noteKey(true);
-    Q_EMIT keyWindowChanged(window);
+    setRole(m_key, window, &Window::noteKey, &WindowList::keyWindowChanged);
 }
 
 void WindowList::setMain(Window *window) {
-    if (m_main == window)
+    setRole(m_main, window, &Window::noteMain, &WindowList::mainWindowChanged);
+}
+
+void WindowList::setRole(QPointer<Window> &role, Window *window, void (Window::*note)(bool),
+                         void (WindowList::*changed)(Window *)) {
+    if (role == window)
         return;
-    QPointer<Window> old = m_main;
-    m_main = window;
+    QPointer<Window> old = role;
+    role = window;
     if (old)
-        old->noteMain(false);
+        (old->*note)(false);
     if (window)
-        window->noteMain(true);
-    Q_EMIT mainWindowChanged(window);
+        (window->*note)(true);
+    (this->*changed)(window);
 }

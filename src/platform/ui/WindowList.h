@@ -45,6 +45,9 @@ private:
     Window *frontmost(bool (Window::*can)() const) const;
     void setKey(Window *window);
     void setMain(Window *window);
+    // Hands the key or main role over, telling the old and the new holder and then observers.
+    void setRole(QPointer<Window> &role, Window *window, void (Window::*note)(bool),
+                 void (WindowList::*changed)(Window *));
     void detach(Window *window);
 
     std::vector<Window *> m_all;   // entries removed by ~Window
