@@ -78,7 +78,6 @@ Encoding EncodingGuesser::guess(const QByteArray &bytes) {
         return Encodings::utf8;
     // The ASCII before the first other byte tells uchardet nothing, and long runs of it can
     // drown the evidence.
-    const qsizetype start = firstNonAscii;
     qsizetype end = std::min(size, firstNonAscii + windowSize);
     // End the window on an ASCII byte when one is near, so no multi-byte character is cut.
     for (qsizetype i = end; end < size && i > end - 16 && i > firstNonAscii; --i) {
@@ -87,5 +86,5 @@ Encoding EncodingGuesser::guess(const QByteArray &bytes) {
             break;
         }
     }
-    return fromDetectorName(detectorName(bytes.constData() + start, end - start));
+    return fromDetectorName(detectorName(bytes.constData() + firstNonAscii, end - firstNonAscii));
 }

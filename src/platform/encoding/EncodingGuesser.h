@@ -5,8 +5,8 @@
 #include <QByteArray>
 
 // A best guess at the encoding of some bytes, without decoding them: a byte-order mark, then the
-// zero bytes of UTF-16 without a mark, then plain ASCII (taken as UTF-8), then uchardet on a
-// window around the first non-ASCII byte, so large files cost little more than a scan.
+// zero bytes of UTF-16 without a mark, then plain ASCII (taken as UTF-8), then uchardet on the
+// 64 KiB from the first non-ASCII byte on, so large files cost little more than a scan.
 class EncodingGuesser {
 public:
     // Encodings::none when there is no guess.

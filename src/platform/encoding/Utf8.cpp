@@ -333,10 +333,13 @@ std::optional<QByteArray> Utf8::encode(QStringView text) {
             dst = reinterpret_cast<quint8 *>(bytes.data()) + written;
             sized = true;
         }
-        // A run of non-ASCII units stays on the scalar path until the next ASCII unit.
-        while (i < size && units[i] >= 0x80) {
+        // Non-ASCII text stays on the scalar path until two ASCII units in a row; single spaces
+        // and punctuation between its words would only make the block test fail.
+        while (i < size && (units[i] >= 0x80 || (i + 1 < size && units[i + 1] >= 0x80))) {
             const char16_t u = units[i++];
-            if (u < 0x800) {
+            if (u < 0x80) {
+                *dst++ = quint8(u);
+            } else if (u < 0x800) {
                 *dst++ = quint8(0xC0 | (u >> 6));
                 *dst++ = quint8(0x80 | (u & 0x3F));
             } else if (!isSurrogate(u)) {
