@@ -9,7 +9,6 @@
 #include "platform/files/FileReader.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -48,7 +47,7 @@ struct Fixture {
 };
 
 QTemporaryDir &folder() {
-    static QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench-documents-XXXXXX"));
+    static QTemporaryDir dir;
     return dir;
 }
 
