@@ -1,12 +1,16 @@
 #include "platform/encoding/IcuConverter.h"
 
 #include <algorithm>
+#include <limits>
 #include <unicode/ucnv.h>
 
 namespace {
 
 // ICU counts some buffer sizes in int32_t, so no single call sees more than this.
 constexpr qsizetype maxStep = qsizetype(1) << 28;
+
+// Qt 5 strings and byte arrays hold at most this much.
+constexpr qsizetype maxSize = std::numeric_limits<int>::max() - 64;
 
 qsizetype grown(qsizetype size) {
     return size + size / 2 + 64;
@@ -28,8 +32,11 @@ bool convertAll(Output &output, const Source *source, qsizetype size, Convert co
         convert(&target, targetLimit, &source, sourceLimit, flush, &status);
         written = target - begin;
         if (status == U_BUFFER_OVERFLOW_ERROR) {
-            if (written == output.size())
-                output.resize(int(grown(output.size())));
+            if (written == output.size()) {
+                if (output.size() == maxSize)
+                    return false;
+                output.resize(int(std::min(grown(output.size()), maxSize)));
+            }
             continue;
         }
         if (U_FAILURE(status))
@@ -68,6 +75,8 @@ std::optional<QString> IcuConverter::toUnicode(const char *data, qsizetype size)
     ucnv_resetToUnicode(converter);
     // No encoding in the table makes more UTF-16 units than bytes except in rare multi-character
     // mappings, which the growth covers.
+    if (size > maxSize - 16)
+        return std::nullopt;
     QString text(int(size + 16), Qt::Uninitialized);
     const bool done = convertAll<UChar>(
         text, data, size,
@@ -84,7 +93,7 @@ std::optional<QByteArray> IcuConverter::fromUnicode(const QChar *data, qsizetype
     UConverter *const converter = m_converter.get();
     ucnv_resetFromUnicode(converter);
     const qsizetype perUnit = std::min<qsizetype>(ucnv_getMaxCharSize(converter), 3);
-    QByteArray bytes(int(size * perUnit + 16), Qt::Uninitialized);
+    QByteArray bytes(int(std::min(size * perUnit + 16, maxSize)), Qt::Uninitialized);
     const bool done = convertAll<char>(
         bytes, reinterpret_cast<const UChar *>(data), size,
         [converter](char **target, const char *targetLimit, const UChar **source, const UChar *sourceLimit,
