@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/encoding/Encoding.h"
+#include "platform/ui/PlatformError.h"
 
 #include <QByteArray>
 #include <QStringView>
@@ -21,7 +22,8 @@ public:
     };
 
     // None when a character of the text (after the conversion) cannot be encoded, or the encoding
-    // is unknown: the caller reports the cannot-convert error and the file stays as it is. An empty
-    // text gives empty bytes (or the mark alone).
-    static std::optional<QByteArray> encode(QStringView text, Encoding encoding, const Settings &settings);
+    // is unknown; `error`, when given, then holds the cannot-convert error, and nothing may be
+    // written. An empty text gives empty bytes (or the mark alone).
+    static std::optional<QByteArray> encode(QStringView text, Encoding encoding, const Settings &settings,
+                                            PlatformError *error = nullptr);
 };

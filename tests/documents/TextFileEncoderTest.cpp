@@ -53,10 +53,6 @@ TEST(TextFileEncoderTest, SaveErrorsCarryTheirTexts) {
     EXPECT_EQ(convert.code, Error::Code::cannotConvertToEncoding);
     EXPECT_EQ(convert.localizedDescription,
               Error(Error::Domain::document, Error::Code::cannotConvertToEncoding).localizedDescription);
-    EXPECT_EQ(
-        convert.localizedRecoverySuggestion,
-        QStringLiteral("This document cannot be saved using its current encoding so please choose another "
-                       "encoding such as UTF-8 from the Text menu"));
     const Error &save = SaveErrors::cannotSaveDocument();
     EXPECT_EQ(save.code, Error::Code::cannotSaveDocument);
     EXPECT_EQ(save.localizedDescription, QStringLiteral("Couldn’t save document."));

@@ -2,6 +2,7 @@
 
 #include "FileFixture.h"
 #include "documents/TextFileEncoder.h"
+#include "documents/TextFileSaver.h"
 #include "platform/encoding/EncodingAttribute.h"
 
 #include <QDir>
@@ -68,6 +69,12 @@ std::vector<ReadCase> readCases() {
          utf8,
          QStringLiteral("Grüße €\r\nzweite Zeile"),
          {utf8, false, 0, EncodingAttribute::value(ascii)}},
+        // An empty text leaves the choice to the guess.
+        {"empty, with an attribute",
+         "",
+         utf8,
+         QString(),
+         {utf8, false, 0, EncodingAttribute::value(windowsCP1251)}},
         {"nonsense attribute", "abc", utf8, QStringLiteral("abc"), {utf8, false, 0, "nonsense;99999999"}},
         {"always Latin 1 over utf8", grusseUtf8, isoLatin1, QString::fromLatin1(grusseUtf8),
          always(isoLatin1)},
@@ -94,7 +101,12 @@ TEST(TextFileReaderTest, ReadsEachFixtureAndSavesItBackUnchanged) {
         EXPECT_EQ(read.value().text, row.expectedText);
         TextFileEncoder::Settings settings;
         settings.utf8WithBOM = row.utf8WithBOM;
-        EXPECT_EQ(TextFileEncoder::encode(read.value().text, read.value().encoding, settings), row.bytes);
+        const std::optional<QByteArray> bytes =
+            TextFileEncoder::encode(read.value().text, read.value().encoding, settings);
+        ASSERT_TRUE(bytes);
+        const QString saved = path + QStringLiteral(".saved");
+        ASSERT_EQ(TextFileSaver::save(saved, *bytes, read.value().encoding, nullptr), std::nullopt);
+        EXPECT_EQ(FileFixture::contents(saved), row.bytes);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "documents/TextFileSaver.h"
 
 #include "FileFixture.h"
+#include "documents/SaveErrors.h"
 #include "documents/TextFileEncoder.h"
 #include "documents/VersionStore.h"
 
@@ -64,11 +65,17 @@ TEST(TextFileSaverTest, AnEuroInLatin1FailsAndLeavesTheFileAlone) {
     const QString path = files.write(QStringLiteral("latin1.txt"), original);
     setModificationDate(path, longAgo);
     // What a save does: only bytes that encode are ever written.
+    PlatformError error;
     const std::optional<QByteArray> data =
-        TextFileEncoder::encode(QStringLiteral("café €\n"), isoLatin1, TextFileEncoder::Settings{});
+        TextFileEncoder::encode(QStringLiteral("café €\n"), isoLatin1, TextFileEncoder::Settings{}, &error);
     if (data)
         TextFileSaver::save(path, *data, isoLatin1, nullptr);
     EXPECT_EQ(data, std::nullopt);
+    EXPECT_EQ(error, SaveErrors::cannotConvertToEncoding().nsError());
+    EXPECT_EQ(
+        error.localizedRecoverySuggestion(),
+        QStringLiteral("This document cannot be saved using its current encoding so please choose another "
+                       "encoding such as UTF-8 from the Text menu"));
     EXPECT_EQ(FileFixture::contents(path), original);
     EXPECT_EQ(modificationDate(path), longAgo);
 }
