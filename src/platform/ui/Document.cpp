@@ -31,6 +31,9 @@ Document::Document(QObject *parent)
             [this](UndoManager::Change kind) { updateChangeCount(ChangeType(int(kind))); });
     connect(m_watcher.get(), &FileWatcher::fileChanged, this, &Document::fileChangedOnDisk);
     connect(m_watcher.get(), &FileWatcher::fileDeleted, this, &Document::fileDeletedOnDisk);
+    // A file renamed by another program keeps its document; the document follows it.
+    connect(m_watcher.get(), &FileWatcher::fileMoved, this,
+            [this](const QString &path) { setFileURL(QUrl::fromLocalFile(path)); });
 }
 
 Document::~Document() {
@@ -250,7 +253,7 @@ void Document::writeData(const QUrl &url, const QString &type, SaveOperation ope
                 if (url != self->m_fileURL)
                     self->setFileURL(url);
                 else
-                    self->m_watcher->noteCurrentDate();
+                    self->m_watcher->noteCurrentVersion();
                 self->setFileType(type);
                 // Edits made while the bytes were written stay unsaved.
                 if (token == self->m_changeCount)
@@ -344,7 +347,7 @@ bool Document::revertToContentsOfURL(const QUrl &url, const QString &type, Platf
     if (!readFromURL(url, type, error))
         return false;
     m_undoManager->removeAllActions();
-    m_watcher->noteCurrentDate();
+    m_watcher->noteCurrentVersion();
     updateChangeCount(changeCleared);
     return true;
 }

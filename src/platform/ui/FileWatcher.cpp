@@ -1,6 +1,16 @@
 #include "platform/ui/FileWatcher.h"
 
+#include "platform/core/Dispatch.h"
+
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <sys/stat.h>
+
+namespace {
+// A folder with more entries than this is not searched for a moved file.
+constexpr int maximumFolderEntries = 20000;
+} // namespace
 
 FileWatcher::FileWatcher(QObject *parent)
     : QObject(parent) {
@@ -19,11 +29,16 @@ void FileWatcher::watch(const QString &path) {
         return;
     m_watcher.addPath(path);
     m_watcher.addPath(QFileInfo(path).absolutePath());
-    noteCurrentDate();
+    noteCurrentVersion();
 }
 
-void FileWatcher::noteCurrentDate() {
+void FileWatcher::noteCurrentVersion() {
     m_known = QFileInfo(m_path).lastModified();
+    struct stat status {};
+    if (::stat(QFile::encodeName(m_path).constData(), &status) == 0) {
+        m_device = quint64(status.st_dev);
+        m_inode = quint64(status.st_ino);
+    }
 }
 
 bool FileWatcher::hasChangedOnDisk() const {
@@ -38,9 +53,12 @@ void FileWatcher::check() {
         return;
     const QFileInfo info(m_path);
     if (!info.exists()) {
-        if (m_known.isValid()) {
-            m_known = QDateTime();
-            Q_EMIT fileDeleted();
+        if (m_known.isValid() && !m_settling) {
+            m_settling = true;
+            Delay(settleDelay, this, [this] {
+                m_settling = false;
+                settle();
+            });
         }
         return;
     }
@@ -50,4 +68,33 @@ void FileWatcher::check() {
         m_known = info.lastModified();
         Q_EMIT fileChanged();
     }
+}
+
+void FileWatcher::settle() {
+    if (m_path.isEmpty() || !m_known.isValid())
+        return;
+    if (QFileInfo::exists(m_path)) {
+        check();
+        return;
+    }
+    const QString moved = findByIdentity();
+    if (moved.isEmpty()) {
+        m_known = QDateTime();
+        Q_EMIT fileDeleted();
+        return;
+    }
+    watch(moved);
+    Q_EMIT fileMoved(moved);
+}
+
+QString FileWatcher::findByIdentity() const {
+    QDirIterator entries(QFileInfo(m_path).absolutePath(), QDir::Files | QDir::Hidden | QDir::System);
+    for (int count = 0; entries.hasNext() && count < maximumFolderEntries; ++count) {
+        const QString candidate = entries.next();
+        struct stat status {};
+        if (::stat(QFile::encodeName(candidate).constData(), &status) == 0 &&
+            quint64(status.st_dev) == m_device && quint64(status.st_ino) == m_inode)
+            return candidate;
+    }
+    return {};
 }

@@ -7,7 +7,9 @@
 
 // Watches one file for changes made by other programs. A change is reported once its
 // modification date differs from the one last noted (saving notes its own write), and a file
-// replaced by rename (the usual safe save) stays watched.
+// replaced by rename (the usual safe save) stays watched. When the path goes empty the watcher
+// waits a moment (some programs save by deleting and renaming), then looks for the same file
+// under another name in its folder: found, it was moved; else it was deleted.
 class FileWatcher final : public QObject {
     Q_OBJECT
 
@@ -17,20 +19,30 @@ public:
     // An empty path stops watching.
     void watch(const QString &path);
     QString path() const { return m_path; }
-    // Records the file's current date as known, so that it is not reported.
-    void noteCurrentDate();
+    // Records the file's current date and identity as known, so that they are not reported.
+    void noteCurrentVersion();
     QDateTime knownDate() const { return m_known; }
     // Whether the file on disk is no longer the version last noted.
     bool hasChangedOnDisk() const;
 
+    // Seconds an emptied path is given to be filled again before it counts as moved or deleted.
+    static constexpr double settleDelay = 0.2;
+
 Q_SIGNALS:
     void fileChanged();
+    void fileMoved(const QString &newPath);
     void fileDeleted();
 
 private:
     void check();
+    void settle();
+    // The file of the noted identity in the watched folder, or an empty string.
+    QString findByIdentity() const;
 
     QFileSystemWatcher m_watcher;
     QString m_path;
     QDateTime m_known;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+    bool m_settling = false;
 };

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <vector>
 
 namespace {
 const QString interfaceName = QStringLiteral("org.freedesktop.Application");
@@ -68,26 +69,31 @@ SingleInstance::Role SingleInstance::start(const Request &request) {
 
 bool SingleInstance::forward(const Request &request) {
     const QString path = objectPath(m_appId);
-    QDBusMessage call;
+    const auto method = [&](const QString &name, const QVariantList &arguments) {
+        QDBusMessage call = QDBusMessage::createMethodCall(m_appId, path, interfaceName, name);
+        call.setArguments(arguments);
+        return call;
+    };
+    std::vector<QDBusMessage> calls;
     if (!request.files.isEmpty()) {
         QStringList uris;
         for (const QUrl &url : request.files)
             uris.append(url.toString(QUrl::FullyEncoded));
-        call = QDBusMessage::createMethodCall(m_appId, path, interfaceName, QStringLiteral("Open"));
-        call << uris << QVariantMap();
-    } else if (!request.action.isEmpty()) {
-        call = QDBusMessage::createMethodCall(m_appId, path, interfaceName, QStringLiteral("ActivateAction"));
-        call << request.action << QVariantList() << QVariantMap();
-    } else {
-        call = QDBusMessage::createMethodCall(m_appId, path, interfaceName, QStringLiteral("Activate"));
-        call << QVariantMap();
+        calls.push_back(method(QStringLiteral("Open"), {uris, QVariantMap()}));
     }
-    // BlockWithGui keeps the event loop turning, so a running instance in this very process (as in
-    // tests) can answer.
-    const QDBusMessage reply = m_bus.call(call, QDBus::BlockWithGui, forwardTimeout);
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        qWarning("Could not reach the running instance: %s", qPrintable(reply.errorMessage()));
-        return false;
+    if (!request.action.isEmpty())
+        calls.push_back(
+            method(QStringLiteral("ActivateAction"), {request.action, QVariantList(), QVariantMap()}));
+    if (calls.empty())
+        calls.push_back(method(QStringLiteral("Activate"), {QVariantMap()}));
+    for (const QDBusMessage &call : calls) {
+        // BlockWithGui keeps the event loop turning, so a running instance in this very process
+        // (as in tests) can answer.
+        const QDBusMessage reply = m_bus.call(call, QDBus::BlockWithGui, forwardTimeout);
+        if (reply.type() == QDBusMessage::ErrorMessage) {
+            qWarning("Could not reach the running instance: %s", qPrintable(reply.errorMessage()));
+            return false;
+        }
     }
     return true;
 }

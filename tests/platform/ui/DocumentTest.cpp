@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 #include "platform/core/UndoManager.h"
 #include "platform/ui/Alert.h"
+#include "platform/ui/FileWatcher.h"
 #include "platform/ui/SavePanel.h"
 #include "platform/ui/WindowController.h"
 #include "support/FakeClock.h"
@@ -214,11 +215,26 @@ TEST_F(DocumentTest, ClosingADocumentWithAQuestionOpenTakesTheQuestionAlong) {
     EXPECT_TRUE(controller().documents().empty());
 }
 
-TEST_F(DocumentTest, ADeletedFileLeavesTheDocumentEdited) {
-    TextTestDocument *document = openFile(QStringLiteral("e.txt"), "text");
-    ASSERT_NE(document, nullptr);
-    QFile::remove(path);
-    EXPECT_TRUE(waitUntil([&] { return document->isDocumentEdited(); }));
+TEST_F(DocumentTest, ADeletedFileLeavesTheDocumentEditedAndAMovedOneIsFollowed) {
+    FakeClock clock;
+    // The watcher gives an emptied path a moment before it decides; the clock lets it pass.
+    const auto settled = [&clock](const std::function<bool()> &done) {
+        return waitUntil([&] {
+            clock.advance(FileWatcher::settleDelay);
+            return done();
+        });
+    };
+    TextTestDocument *moving = openFile(QStringLiteral("moving.txt"), "text");
+    ASSERT_NE(moving, nullptr);
+    const QString movedPath = folder.filePath(QStringLiteral("moved.txt"));
+    ASSERT_TRUE(QFile::rename(path, movedPath));
+    EXPECT_TRUE(settled([&] { return moving->fileURL() == QUrl::fromLocalFile(movedPath); }));
+    EXPECT_EQ(moving->displayName(), QStringLiteral("moved.txt"));
+    EXPECT_FALSE(moving->isDocumentEdited());
+
+    QFile::remove(movedPath);
+    EXPECT_TRUE(settled([&] { return moving->isDocumentEdited(); }));
+    EXPECT_EQ(moving->fileURL(), QUrl::fromLocalFile(movedPath));
 }
 
 class CloseReviewTest : public DocumentTest {

@@ -76,6 +76,10 @@ TEST_F(SingleInstanceTest, ASecondInstanceForwardsItsFilesAndActions) {
 
     EXPECT_EQ(forward({}), SingleInstance::Role::forwarded);
     EXPECT_EQ(activated.size(), 2); // opening brings the instance forward too
+
+    EXPECT_EQ(forward({"--new", "three.txt"}), SingleInstance::Role::forwarded);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(actions.size(), 2);
 }
 
 TEST_F(SingleInstanceTest, CallsFromTheBusAreCheckedBeforeTheyReachTheApplication) {
