@@ -7,12 +7,14 @@
 #include "platform/text/ScrollView.h"
 #include "platform/text/SelectionAffinity.h"
 #include "platform/text/TextChecking.h"
+#include "platform/text/TextLayoutView.h"
 #include "platform/text/TextSelection.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
+#include <QVector>
 #include <memory>
 #include <vector>
 
@@ -30,7 +32,7 @@ class UndoManager;
 // view's own (its virtual frame), container points are those minus textContainerOrigin().
 // Nothing here costs in proportion to the document per keystroke: edits are rope edits, and only
 // the visible part is laid out and drawn. Main thread only.
-class TextView : public ScrollView {
+class TextView : public ScrollView, public TextLayoutView {
     Q_OBJECT
 public:
     static const QString didChangeNotification;
@@ -41,8 +43,9 @@ public:
     explicit TextView(QWidget *parent = nullptr);
     ~TextView() override;
 
-    // The text system: the container is the view's; its layout manager draws the text of the
-    // storage it is attached to. A fresh view has a storage of its own.
+    // The text system: the view's container belongs to its layout manager, which draws the text of
+    // the storage it is attached to. A fresh view has a layout manager (its child, as should be any
+    // that replaces it through the container) and a storage of its own.
     TextContainer *textContainer() const;
     LayoutManager *layoutManager() const;
     TextStorageBase *textStorage() const;
@@ -53,7 +56,7 @@ public:
     void setString(const QString &text);
 
     // The document's undo manager, shared by all of its views; none turns undo off.
-    UndoManager *undoManager() const { return m_undoManager; }
+    UndoManager *undoManager() const;
     void setUndoManager(UndoManager *undoManager);
 
     // Held weakly: a delegate must be a QObject that implements TextViewDelegate.
@@ -73,12 +76,15 @@ public:
     // The one funnel for every change of the selection: keys, mouse and callers all end here.
     // Ranges are clamped and joined; with stillSelecting false the change is final and, when it
     // changed anything, the selection notification is posted.
-    virtual void setSelectedRanges(const QList<Range> &ranges, SelectionAffinity affinity, bool stillSelecting);
+    virtual void setSelectedRanges(const QList<Range> &ranges, SelectionAffinity affinity,
+                                   bool stillSelecting);
     // The mouse selection's granularity hook, asked on press, on each drag and on release.
     virtual Range selectionRangeForProposedRange(Range proposed, SelectionGranularity granularity);
 
     // The event being handled, or null between events.
-    const EventRecord *currentEvent() const { return m_currentEvent.type == EventRecord::none ? nullptr : &m_currentEvent; }
+    const EventRecord *currentEvent() const {
+        return m_currentEvent.type == EventRecord::none ? nullptr : &m_currentEvent;
+    }
 
     // Appearance.
     QFont font() const;
@@ -92,8 +98,9 @@ public:
     void setSelectedTextAttributes(const QVariantMap &attributes);
     QSizeF textContainerInset() const { return m_textContainerInset; }
     void setTextContainerInset(QSizeF inset);
-    // Where the container's origin lies in the view.
-    QPointF textContainerOrigin() const;
+    // Where the container's origin lies in the view (document coordinates): the inset.
+    QPointF textContainerOrigin() const override;
+    QWidget *layoutViewWidget() override { return this; }
     // The attributes given to typed text; a subclass may filter them.
     virtual QVariantMap typingAttributes() const;
     virtual void setTypingAttributes(const QVariantMap &attributes);
@@ -127,6 +134,8 @@ public:
     // Hit testing and geometry, in document coordinates.
     qint64 characterIndexForPoint(QPointF point) const;
     QRectF caretRectForIndex(qint64 index, SelectionAffinity affinity) const;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
     // The action method for a selector ("moveLeft:"); false when the view has none.
     bool doCommandBySelector(const QByteArray &selector);
@@ -203,7 +212,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void visibleRectDidChange() override;
@@ -218,27 +226,48 @@ private:
 
     bool replaceRanges(const QList<Range> &ranges, const QStringList &strings, EditKind kind);
     std::vector<Replacement> applyReplacements(const std::vector<Replacement> &replacements);
-    void registerUndo(std::vector<Replacement> inverse);
+    void registerUndo(std::vector<Replacement> inverse, bool typed);
     bool coalesceTyping(const std::vector<Replacement> &inverse, const std::vector<Replacement> &done);
     void performUndoStep(const std::shared_ptr<std::vector<Replacement>> &step);
 
-    void moveTo(qint64 index, SelectionAffinity affinity, bool modify);
-    void deleteToward(qint64 target);
+    enum class Motion {
+        characterBackward,
+        characterForward,
+        wordBackward,
+        wordForward,
+        lineStart,
+        lineEnd,
+        paragraphStart,
+        paragraphEnd,
+        documentStart,
+        documentEnd,
+        lineUp,
+        lineDown,
+        pageUp,
+        pageDown,
+    };
+    static bool isBackward(Motion motion);
+    void moveBy(Motion motion, bool modify);
+    qint64 targetOf(Motion motion, qint64 from);
+    void deleteBy(Motion motion);
     qint64 characterStep(qint64 index, bool forward) const;
-    qint64 verticalTarget(qint64 index, qreal lines, bool *atEdge);
+    qint64 verticalTarget(qint64 index, qreal distance);
     Range lineFragmentRangeForIndex(qint64 index) const;
-    qint64 anchorFor(bool forward) const;
 
+    void toggleTextChecking(TextChecking kind);
+    void connectLayoutManager();
     void updateDocumentSize();
     void updateCaretBlink();
     void invalidateRanges(const QList<Range> &ranges);
-    void drawSelection(QPainter *painter, Range glyphRange);
-    void drawSpelling(QPainter *painter, Range characterRange);
+    void fillRanges(QPainter *painter, const QList<Range> &ranges, Range visible, const QColor &color);
+    void drawSpelling(QPainter *painter, Range visible);
     void drawMarkedText(QPainter *painter);
-    QList<QRectF> rectsForRange(Range range) const;
+    QVector<QRectF> rectsForRange(Range range) const;
+    QPointF documentPoint(QPointF viewportPoint) const;
+    void mouseSelect(EventRecord::Type type, QMouseEvent *event);
 
     std::unique_ptr<TextStorageBase> m_ownStorage;
-    std::unique_ptr<TextContainer> m_container;
+    QPointer<LayoutManager> m_connectedManager; // the manager whose signals the view follows
     QPointer<UndoManager> m_undoManager;
     QPointer<QObject> m_delegateObject;
     TextViewDelegate *m_delegate = nullptr;
@@ -250,15 +279,17 @@ private:
     qint64 m_anchor = 0;      // the fixed end of a selection being extended
     qreal m_goalX = -1;       // the x that vertical moves keep, -1 when unset
     bool m_keepGoalX = false; // set by vertical moves so the funnel does not forget the goal
-    Range m_mouseAnchor;      // the range the current mouse selection started from
+    Range m_mouseAnchor;      // what the press of the current mouse selection selected
+    qint64 m_mouseDownIndex = 0;
+    Range m_mouseProposed;
 
     EventRecord m_currentEvent;
     ClickCounter m_clicks;
-    bool m_typing = false; // inside a key or input-method event
+    bool m_typing = false;             // inside a key or input-method event
+    bool m_selectingAfterEdit = false; // the caret placed by an edit, which keeps its typing run
 
     // The run of typing being coalesced: the step's replacements, shared with its undo action.
     std::weak_ptr<std::vector<Replacement>> m_typingStep;
-    Range m_typingRange; // what the run has inserted so far, in the current text
 
     QString m_markedText;
     int m_markedCursor = 0;
@@ -269,6 +300,9 @@ private:
     QVariantMap m_typingAttributes;
     QSizeF m_textContainerInset;
     bool m_checking[9] = {};
+    Range m_paintedRange{0, Range::notFound}; // the glyphs of the last paint; all until then
+    QRectF m_paintedCaret;                    // in document coordinates
+    bool m_updatingSize = false;
 
     QTimer m_blinkTimer;
     bool m_caretVisible = true;

@@ -1,0 +1,637 @@
+#include "platform/text/TextView.h"
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/UndoManager.h"
+#include "platform/text/AttributeName.h"
+#include "platform/text/LayoutManager.h"
+#include "platform/text/SpellChecker.h"
+#include "platform/text/TextContainer.h"
+#include "platform/text/TextStorageBase.h"
+#include "platform/text/TextViewDelegate.h"
+#include "support/TurnPump.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+void PrintTo(const Range &range, std::ostream *out) {
+    *out << "(" << range.location << ", " << range.length << ")";
+}
+
+namespace {
+// A real key press and release, as the window system delivers them.
+void keyClick(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+              const QString &text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+// Text with the selection marked: "|" a caret, "[" and "]" a selected range.
+struct Marked {
+    QString text;
+    Range selection;
+};
+
+Marked parse(const QString &marked) {
+    Marked result;
+    qint64 start = -1;
+    for (const QChar c : marked) {
+        if (c == QLatin1Char('|')) {
+            result.selection = Range(result.text.size(), 0);
+        } else if (c == QLatin1Char('[')) {
+            start = result.text.size();
+        } else if (c == QLatin1Char(']')) {
+            result.selection = Range(start, result.text.size() - start);
+        } else {
+            result.text.append(c);
+        }
+    }
+    return result;
+}
+
+QString mark(const QString &text, Range selection) {
+    QString result = text;
+    if (selection.length == 0)
+        return result.insert(int(selection.location), QLatin1Char('|'));
+    result.insert(int(selection.end()), QLatin1Char(']'));
+    return result.insert(int(selection.location), QLatin1Char('['));
+}
+
+QFont testFont() {
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPixelSize(14);
+    return font;
+}
+
+class TextViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        view.setUndoManager(&undo);
+        view.setFont(testFont());
+        view.resize(400, 300);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        view.setFocus();
+    }
+
+    void setMarked(const QString &marked) {
+        const Marked parsed = parse(marked);
+        view.setString(parsed.text);
+        view.setSelectedRange(parsed.selection);
+        undo.removeAllActions();
+    }
+    QString marked() const { return mark(view.string(), view.selectedRange()); }
+
+    // Keys as QKeySequence text ("Ctrl+Shift+Left"), or a single character typed; each key is a
+    // turn of the event loop of its own, as a person typing makes it.
+    void press(const QStringList &keys) {
+        for (const QString &key : keys) {
+            if (key.size() == 1) {
+                keyClick(&view, QKeySequence::fromString(key.toUpper())[0], Qt::NoModifier, key);
+            } else {
+                const int combined = QKeySequence::fromString(key)[0];
+                keyClick(&view, combined & ~Qt::KeyboardModifierMask,
+                         Qt::KeyboardModifiers(combined & Qt::KeyboardModifierMask));
+            }
+            pumpTurns();
+        }
+    }
+
+    QPoint viewportPointFor(qint64 index) const {
+        const QRectF caret = view.caretRectForIndex(index, SelectionAffinity::downstream);
+        return (caret.center() - view.documentVisibleRect().topLeft()).toPoint();
+    }
+
+    void sendMouse(QEvent::Type type, QPoint position, ulong timestamp,
+                   Qt::KeyboardModifiers modifiers = {}) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, position, view.viewport()->mapToGlobal(position), button, buttons, modifiers);
+        event.setTimestamp(timestamp);
+        QApplication::sendEvent(view.viewport(), &event);
+    }
+
+    UndoManager undo;
+    TextView view;
+};
+
+struct EditCase {
+    const char *before;
+    QStringList keys;
+    const char *after;
+};
+
+TEST_F(TextViewTest, KeysEditAndMoveThroughTheActionMethods) {
+    const EditCase cases[] = {
+        {"|", {"a", "b", "c"}, "abc|"},
+        {"ab|cd", {"Return"}, "ab\n|cd"},
+        {"a|b", {"Tab"}, "a\t|b"},
+        {"a[bc]d", {"x"}, "ax|d"},
+        {"|ab", {"Backspace"}, "|ab"},
+        {"ab|", {"Del"}, "ab|"},
+        {"a[bc]d", {"Backspace"}, "a|d"},
+        {"a\r\n|b", {"Backspace"}, "a|b"},
+        {"a\r\n|b", {"Left"}, "a|\r\nb"},
+        {"a|\r\nb", {"Del"}, "a|b"},
+        {"a\xF0\x9F\x98\x80|b", {"Backspace"}, "a|b"},
+        {"a|\xF0\x9F\x98\x80"
+         "b",
+         {"Right"},
+         "a\xF0\x9F\x98\x80|b"},
+        {"a[bc]d", {"Left"}, "a|bcd"},
+        {"a[bc]d", {"Right"}, "abc|d"},
+        {"one tw|o three", {"Ctrl+Left"}, "one |two three"},
+        {"one tw|o three", {"Ctrl+Right"}, "one two| three"},
+        {"one two |three", {"Ctrl+Backspace"}, "one |three"},
+        {"one |two three", {"Ctrl+Del"}, "one | three"},
+        {"ab|cd", {"Shift+Right", "Shift+Right"}, "ab[cd]"},
+        {"ab|cd", {"Shift+Right", "Shift+Right", "Shift+Left"}, "ab[c]d"},
+        {"ab|cd", {"Shift+Left", "Shift+Left"}, "[ab]cd"},
+        {"ab|cd", {"Shift+Left", "Shift+Right", "Shift+Right"}, "ab[c]d"},
+        {"one two| three", {"Ctrl+Shift+Left"}, "one [two] three"},
+        {"ab\ncd|ef\ngh", {"Home"}, "ab\n|cdef\ngh"},
+        {"ab\ncd|ef\ngh", {"End"}, "ab\ncdef|\ngh"},
+        {"ab\ncd|ef\ngh", {"Shift+End"}, "ab\ncd[ef]\ngh"},
+        {"ab\ncd|ef\ngh", {"Ctrl+Home"}, "|ab\ncdef\ngh"},
+        {"ab\ncd|ef\ngh", {"Ctrl+Shift+End"}, "ab\ncd[ef\ngh]"},
+        {"abc\nde|f\nghi", {"Up"}, "ab|c\ndef\nghi"},
+        {"abc\nde|f\nghi", {"Down"}, "abc\ndef\ngh|i"},
+        {"abcd|ef\nx\nabcdef", {"Down", "Down"}, "abcdef\nx\nabcd|ef"},
+        {"abc\nde|f", {"Shift+Up"}, "ab[c\nde]f"},
+        {"ab|cd", {"Ctrl+T"}, "acb|d"},
+        {"abc|", {"Ctrl+A"}, "[abc]"},
+    };
+    for (const EditCase &c : cases) {
+        SCOPED_TRACE(c.before);
+        setMarked(QString::fromUtf8(c.before));
+        press(c.keys);
+        EXPECT_EQ(marked(), QString::fromUtf8(c.after));
+    }
+}
+
+struct UndoCase {
+    const char *name;
+    std::function<void(TextViewTest &)> edit;
+    QStringList undoSteps; // the text after each undo, until nothing is left to undo
+};
+
+TEST_F(TextViewTest, TypingIsOneUndoStepUntilTheCaretMoves) {
+    setMarked("|");
+    press({"a", "b", "c", "Backspace", "d"});
+    EXPECT_EQ(marked(), "abd|");
+    press({"Ctrl+Z"});
+    EXPECT_EQ(marked(), "|");
+    EXPECT_EQ(undo.canUndo(), false);
+    press({"Ctrl+Shift+Z"});
+    EXPECT_EQ(view.string(), "abd");
+
+    setMarked("ab|");
+    press({"x", "Left", "y", "Right", "z"});
+    EXPECT_EQ(view.string(), "abyxz");
+    press({"Ctrl+Z"});
+    EXPECT_EQ(view.string(), "abyx");
+    press({"Ctrl+Z"});
+    EXPECT_EQ(view.string(), "abx");
+    press({"Ctrl+Z"});
+    EXPECT_EQ(marked(), "ab|");
+}
+
+TEST_F(TextViewTest, BackspacingPastTheTypedTextIsUndoneWithIt) {
+    setMarked("abc|");
+    press({"x", "Backspace", "Backspace", "Backspace", "y"});
+    EXPECT_EQ(view.string(), "ay");
+    press({"Ctrl+Z"});
+    EXPECT_EQ(marked(), "a[bc]");
+}
+
+TEST_F(TextViewTest, PasteAndCallersInsertsAreStepsOfTheirOwn) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("P\r\nQ"));
+    setMarked("|");
+    press({"a", "Ctrl+V", "b"});
+    view.insertText(QStringLiteral("Z"), Range(Range::notFound, 0));
+    pumpTurns();
+    // Line endings of pasted text are kept as they are.
+    EXPECT_EQ(view.string(), "aP\r\nQbZ");
+    const QStringList afterEachUndo{"aP\r\nQb", "aP\r\nQ", "a", ""};
+    for (const QString &expected : afterEachUndo) {
+        press({"Ctrl+Z"});
+        EXPECT_EQ(view.string(), expected);
+    }
+    EXPECT_EQ(undo.canUndo(), false);
+}
+
+TEST_F(TextViewTest, UndoIsSharedByTheViewsOfOneStorage) {
+    TextView other;
+    other.setUndoManager(&undo);
+    other.layoutManager()->replaceTextStorage(view.textStorage());
+    setMarked("ab|");
+    press({"c"});
+    other.undo();
+    EXPECT_EQ(view.string(), "ab");
+    EXPECT_EQ(other.string(), "ab");
+}
+
+TEST_F(TextViewTest, CutCopyPastePlainText) {
+    setMarked("one [two] three");
+    press({"Ctrl+X"});
+    EXPECT_EQ(marked(), "one | three");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "two");
+    press({"Ctrl+V", "Ctrl+V"});
+    EXPECT_EQ(marked(), "one twotwo| three");
+    press({"Ctrl+Z"});
+    EXPECT_EQ(view.string(), "one two three");
+}
+
+TEST_F(TextViewTest, RefusedChangesLeaveTextAndSelection) {
+    class Refusing : public QObject, public TextViewDelegate {
+    public:
+        bool textViewShouldChangeTextInRanges(TextView *, const QList<Range> &,
+                                              const QStringList *) override {
+            return false;
+        }
+    } refusing;
+    view.setDelegate(&refusing);
+    setMarked("a[b]c");
+    press({"x", "Backspace", "Return"});
+    EXPECT_EQ(marked(), "a[b]c");
+    view.setDelegate(nullptr);
+}
+
+TEST_F(TextViewTest, ChangesAndFinalSelectionsAreAnnounced) {
+    int textChanges = 0;
+    QList<Range> oldRanges;
+    QObject context;
+    NotificationCenter::defaultCenter().addObserver(
+        &context, TextView::didChangeNotification, &view,
+        [&](const NotificationCenter::Posted &) { ++textChanges; });
+    QObject::connect(&view, &TextView::selectionDidChange, &context,
+                     [&](Range old) { oldRanges.append(old); });
+    setMarked("ab|");
+    oldRanges.clear();
+    textChanges = 0;
+    press({"c", "Left"});
+    view.setSelectedRange(Range(1, 0));
+    view.setSelectedRange(Range(1, 0)); // no change: nothing announced
+    EXPECT_EQ(textChanges, 1);
+    EXPECT_EQ(oldRanges, (QList<Range>{Range(2, 0), Range(3, 0), Range(2, 0)}));
+}
+
+// Records every call of the selection funnel.
+class RecordingView : public TextView {
+public:
+    struct Call {
+        QList<Range> ranges;
+        SelectionAffinity affinity;
+        bool stillSelecting;
+        friend bool operator==(const Call &, const Call &) = default;
+        friend void PrintTo(const Call &call, std::ostream *out) {
+            *out << "{";
+            for (const Range range : call.ranges)
+                PrintTo(range, out);
+            *out << " affinity " << int(call.affinity) << " still " << call.stillSelecting << "}";
+        }
+    };
+    using TextView::setSelectedRanges;
+    void setSelectedRanges(const QList<Range> &ranges, SelectionAffinity affinity,
+                           bool stillSelecting) override {
+        calls.push_back({ranges, affinity, stillSelecting});
+        TextView::setSelectedRanges(ranges, affinity, stillSelecting);
+    }
+    std::vector<Call> calls;
+};
+
+TEST_F(TextViewTest, EverySelectionChangeGoesThroughTheFunnel) {
+    RecordingView recording;
+    recording.setFont(testFont());
+    recording.resize(400, 300);
+    recording.show();
+    QApplication::setActiveWindow(&recording);
+    recording.setFocus();
+    recording.setString(QStringLiteral("hello world\nsecond line"));
+    using Call = RecordingView::Call;
+    const auto viewportPoint = [&](qint64 index) {
+        return (recording.caretRectForIndex(index, SelectionAffinity::downstream).center() -
+                recording.documentVisibleRect().topLeft())
+            .toPoint();
+    };
+    const auto mouse = [&](QEvent::Type type, qint64 index, ulong time) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const QPoint at = viewportPoint(index);
+        QMouseEvent event(type, at, recording.viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(recording.viewport(), &event);
+    };
+    const struct {
+        const char *name;
+        std::function<void()> act;
+        std::vector<Call> expected;
+    } paths[] = {
+        {"programmatic",
+         [&] { recording.setSelectedRange(Range(3, 2)); },
+         {{{Range(3, 2)}, SelectionAffinity::downstream, false}}},
+        {"key move",
+         [&] { keyClick(&recording, Qt::Key_Right); },
+         {{{Range(5, 0)}, SelectionAffinity::downstream, false}}},
+        {"key extend backward",
+         [&] { keyClick(&recording, Qt::Key_Left, Qt::ShiftModifier); },
+         {{{Range(4, 1)}, SelectionAffinity::upstream, false}}},
+        {"typing",
+         [&] { keyClick(&recording, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")); },
+         {{{Range(5, 0)}, SelectionAffinity::downstream, false}}},
+        {"mouse press, drag, release",
+         [&] {
+             mouse(QEvent::MouseButtonPress, 1, 10000);
+             mouse(QEvent::MouseMove, 4, 10010);
+             mouse(QEvent::MouseButtonRelease, 4, 10020);
+         },
+         {{{Range(1, 0)}, SelectionAffinity::downstream, true},
+          {{Range(1, 3)}, SelectionAffinity::downstream, true},
+          {{Range(1, 3)}, SelectionAffinity::downstream, false}}},
+        {"double click selects a word",
+         [&] {
+             mouse(QEvent::MouseButtonPress, 8, 20000);
+             mouse(QEvent::MouseButtonRelease, 8, 20010);
+             mouse(QEvent::MouseButtonPress, 8, 20050);
+             mouse(QEvent::MouseButtonRelease, 8, 20060);
+         },
+         {{{Range(8, 0)}, SelectionAffinity::downstream, true},
+          {{Range(8, 0)}, SelectionAffinity::downstream, false},
+          {{Range(6, 5)}, SelectionAffinity::downstream, true},
+          {{Range(6, 5)}, SelectionAffinity::downstream, false}}},
+        {"triple click selects a paragraph",
+         [&] {
+             for (ulong time : {30000, 30050, 30100}) {
+                 mouse(QEvent::MouseButtonPress, 14, time);
+                 mouse(QEvent::MouseButtonRelease, 14, time + 10);
+             }
+         },
+         {{{Range(14, 0)}, SelectionAffinity::downstream, true},
+          {{Range(14, 0)}, SelectionAffinity::downstream, false},
+          {{Range(12, 6)}, SelectionAffinity::downstream, true},
+          {{Range(12, 6)}, SelectionAffinity::downstream, false},
+          {{Range(12, 11)}, SelectionAffinity::downstream, true},
+          {{Range(12, 11)}, SelectionAffinity::downstream, false}}},
+    };
+    for (const auto &path : paths) {
+        SCOPED_TRACE(path.name);
+        recording.calls.clear();
+        path.act();
+        EXPECT_EQ(recording.calls, path.expected);
+    }
+}
+
+class HookView : public TextView {
+public:
+    Range selectionRangeForProposedRange(Range proposed, SelectionGranularity granularity) override {
+        const EventRecord *event = currentEvent();
+        seen.push_back({event ? event->type : EventRecord::none, event ? event->clickCount : 0, granularity});
+        return TextView::selectionRangeForProposedRange(proposed, granularity);
+    }
+    struct Seen {
+        EventRecord::Type type;
+        int clicks;
+        SelectionGranularity granularity;
+        friend bool operator==(const Seen &, const Seen &) = default;
+    };
+    std::vector<Seen> seen;
+};
+
+// The granularity hook sees the event that asked for the selection, with its click count.
+TEST_F(TextViewTest, GranularityHookSeesPressDragAndReleaseWithTheirClickCount) {
+    HookView hook;
+    hook.setFont(testFont());
+    hook.resize(300, 100);
+    hook.show();
+    hook.setString(QStringLiteral("alpha beta"));
+    const QPoint at = (hook.caretRectForIndex(2, SelectionAffinity::downstream).center()).toPoint();
+    for (const auto &[type, time] :
+         std::vector<std::pair<QEvent::Type, ulong>>{{QEvent::MouseButtonPress, 100},
+                                                     {QEvent::MouseButtonRelease, 110},
+                                                     {QEvent::MouseButtonPress, 150},
+                                                     {QEvent::MouseMove, 160},
+                                                     {QEvent::MouseButtonRelease, 170}}) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, hook.viewport()->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(hook.viewport(), &event);
+    }
+    using S = HookView::Seen;
+    const std::vector<S> expected{
+        {EventRecord::leftMouseDown, 1, SelectionGranularity::character},
+        {EventRecord::leftMouseUp, 1, SelectionGranularity::character},
+        {EventRecord::leftMouseDown, 2, SelectionGranularity::word},
+        {EventRecord::leftMouseDragged, 2, SelectionGranularity::word},
+        {EventRecord::leftMouseUp, 2, SelectionGranularity::word},
+    };
+    EXPECT_EQ(hook.seen, expected);
+    EXPECT_EQ(hook.currentEvent(), nullptr);
+}
+} // namespace
+
+namespace {
+// Pixels of image inside rect (viewport coordinates) that are near colour.
+int countColour(const QImage &image, const QRectF &rect, const QColor &colour) {
+    int count = 0;
+    const QRect area = rect.toAlignedRect().intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                    std::abs(pixel.blue() - colour.blue()) <
+                60)
+                ++count;
+        }
+    }
+    return count;
+}
+
+class TextViewRenderingTest : public TextViewTest {
+protected:
+    void SetUp() override {
+        TextViewTest::SetUp();
+        view.setBackgroundColor(Qt::white);
+        view.setTextColor(Qt::black);
+        view.setInsertionPointColor(Qt::red);
+        view.setSelectedTextAttributes({{AttributeName::backgroundColor, QColor(Qt::blue)}});
+        view.setTextContainerInset(QSizeF(4, 6));
+        view.setString(QStringLiteral("Hello world\nteh second line"));
+    }
+    QImage grab() { return view.viewport()->grab().toImage(); }
+    QRectF viewportRect(Range range) {
+        const QRectF start = view.caretRectForIndex(range.location, SelectionAffinity::downstream);
+        const QRectF end = view.caretRectForIndex(range.end(), SelectionAffinity::upstream);
+        return QRectF(start.topLeft(), QPointF(end.left(), start.bottom()))
+            .translated(-view.documentVisibleRect().topLeft());
+    }
+};
+
+TEST_F(TextViewRenderingTest, TextSelectionAndCaretAreDrawnWhereTheyBelong) {
+    view.setSelectedRange(Range(6, 5));
+    QImage image = grab();
+    // Text: dark pixels over "Hello", none right of the first line's text.
+    EXPECT_GT(countColour(image, viewportRect(Range(0, 5)), Qt::black), 10);
+    EXPECT_EQ(countColour(image, viewportRect(Range(0, 5)), Qt::blue), 0);
+    // Selection: blue behind "world" only.
+    const QRectF world = viewportRect(Range(6, 5));
+    EXPECT_GT(countColour(image, world, Qt::blue), int(world.width() * world.height() / 3));
+    EXPECT_EQ(countColour(image, viewportRect(Range(12, 3)), Qt::blue), 0);
+    // The inset moves the text: nothing is drawn in the top margin.
+    EXPECT_EQ(countColour(image, QRectF(0, 0, image.width(), 5), Qt::black), 0);
+    EXPECT_EQ(countColour(image, QRectF(0, 0, image.width(), 5), Qt::blue), 0);
+
+    view.setSelectedRange(Range(3, 0));
+    image = grab();
+    const QRectF caret = view.caretRectForIndex(3, SelectionAffinity::downstream);
+    EXPECT_GT(countColour(image, caret.adjusted(-1, 0, 1, 0), Qt::red), int(caret.height() / 2));
+    EXPECT_EQ(countColour(image, viewportRect(Range(6, 5)), Qt::red), 0);
+}
+
+TEST_F(TextViewRenderingTest, ContinuousSpellingUnderlinesOnlyMisspelledWords) {
+    if (!SpellChecker::shared().isAvailable())
+        GTEST_SKIP() << "no en_US Hunspell dictionary";
+    view.setSelectedRange(Range(0, 0));
+    const QRectF misspelled = viewportRect(Range(12, 3)).adjusted(0, 0, 0, 2);
+    const QRectF correct = viewportRect(Range(16, 6)).adjusted(0, 0, 0, 2);
+    const QColor red(0xe0, 0x20, 0x20);
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        view.setTextCheckingEnabled(TextChecking::continuousSpellChecking, on);
+        const QImage image = grab();
+        EXPECT_EQ(countColour(image, misspelled, red) > 0, on);
+        EXPECT_EQ(countColour(image, correct, red), 0);
+    }
+}
+
+TEST_F(TextViewTest, HitTestingRoundTripsEveryCaretPosition) {
+    for (const bool wraps : {false, true}) {
+        SCOPED_TRACE(wraps);
+        view.textContainer()->setWidthTracksTextView(wraps);
+        if (!wraps)
+            view.textContainer()->setSize(
+                QSizeF(TextContainer::unlimitedWidth, TextContainer::unlimitedWidth));
+        const QString text = QStringLiteral("a\tb\u00E9c\nwide \u4E2D\u6587 words that wrap when the view is "
+                                            "narrow enough to need it\n\nend");
+        view.setString(text);
+        for (qint64 index = 0; index <= text.size(); ++index) {
+            SCOPED_TRACE(index);
+            const QRectF caret = view.caretRectForIndex(index, SelectionAffinity::downstream);
+            EXPECT_EQ(view.characterIndexForPoint(QPointF(caret.left() + 0.25, caret.center().y())), index);
+        }
+    }
+}
+
+TEST_F(TextViewTest, WrappedLinesMoveByVisualLine) {
+    view.textContainer()->setWidthTracksTextView(true);
+    view.resize(200, 300);
+    view.setString(QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa"));
+    view.setSelectedRange(Range(0, 0));
+    press({"End"});
+    const qint64 firstLineEnd = view.selectedRange().location;
+    EXPECT_GT(firstLineEnd, 0);
+    EXPECT_LT(firstLineEnd, view.string().size());
+    // Upstream, the caret stays at the end of the first line, not at the start of the second.
+    EXPECT_EQ(view.caretRectForIndex(firstLineEnd, SelectionAffinity::upstream).top(),
+              view.caretRectForIndex(0, SelectionAffinity::downstream).top());
+    press({"Down", "Home"});
+    EXPECT_GT(view.selectedRange().location, firstLineEnd - 1);
+}
+
+TEST_F(TextViewTest, HugeDocumentScrollsToItsMiddleAndEndWithTheRightLines) {
+    // 2,000,000 lines of 50 units: 100 MB of text as UTF-16 in the rope.
+    constexpr qint64 lines = 2'000'000;
+    const QString line = QStringLiteral("%1 the quick brown fox jumps over the lazy dog\n");
+    QString text;
+    text.reserve(lines * 50);
+    // The layout estimates unseen lines with the font its storage starts with; no horizontal
+    // scroll bar comes and goes to cover the last line.
+    view.setFont(LayoutManager::defaultFont());
+    view.setHasHorizontalScroller(false);
+    for (qint64 i = 0; i < lines; ++i)
+        text.append(line.arg(i % 1000, 3, 10, QLatin1Char('0')));
+    view.setString(text);
+    text.clear();
+    const TextSnapshot &buffer = view.textStorage()->string();
+    const auto lineTop = [&](qint64 line) {
+        return view.caretRectForIndex(buffer.offsetForLineIndex(line), SelectionAffinity::downstream).top();
+    };
+    lineTop(3);
+    const qreal lineHeight = lineTop(2) - lineTop(1);
+    ASSERT_GT(lineHeight, 0);
+    for (const qint64 target : {lines / 2, lines - 1}) {
+        SCOPED_TRACE(target);
+        const qint64 offset = buffer.offsetForLineIndex(target);
+        view.setSelectedRange(Range(offset, 0));
+        view.scrollRangeToVisible(Range(offset, 0));
+        const QRectF caret = view.caretRectForIndex(offset, SelectionAffinity::downstream);
+        EXPECT_EQ(view.documentVisibleRect().contains(caret.center()), true);
+        EXPECT_NEAR(caret.top() - lineTop(0), target * lineHeight, 0.5);
+        // What is drawn at the caret's place is the caret's line.
+        const qint64 hit = view.characterIndexForPoint(caret.center() + QPointF(20, 0));
+        EXPECT_EQ(buffer.lineIndexForOffset(hit), target);
+    }
+    press({"Ctrl+End"});
+    EXPECT_EQ(view.selectedRange().location, buffer.length());
+    const QRectF end = view.caretRectForIndex(buffer.length(), SelectionAffinity::downstream);
+    EXPECT_EQ(view.documentVisibleRect().contains(end.center()), true);
+    EXPECT_NEAR(view.documentVisibleRect().bottom(), view.documentSize().height(), lineHeight);
+}
+
+} // namespace
+
+namespace {
+TEST_F(TextViewTest, InputMethodPreeditIsNotTextUntilCommitted) {
+    setMarked("ab|");
+    QInputMethodEvent preedit(QStringLiteral("ni"), {});
+    QApplication::sendEvent(&view, &preedit);
+    EXPECT_EQ(marked(), "ab|");
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("\u4F60"));
+    QApplication::sendEvent(&view, &commit);
+    EXPECT_EQ(marked(), "ab\u4F60|");
+    EXPECT_EQ(view.inputMethodQuery(Qt::ImSurroundingText).toString(), "ab\u4F60");
+    EXPECT_EQ(view.inputMethodQuery(Qt::ImCursorPosition).toInt(), 3);
+    press({"Ctrl+Z"});
+    EXPECT_EQ(view.string(), "ab");
+}
+
+TEST_F(TextViewTest, SubstitutionsWhileTypingFollowTheirSwitches) {
+    setMarked("|");
+    press({"\"", "a", "-", "-", "b", "\""});
+    EXPECT_EQ(view.string(), "\"a--b\"");
+    view.toggleAutomaticDashSubstitution();
+    view.toggleAutomaticQuoteSubstitution();
+    setMarked("|");
+    press({"\"", "a", "-", "-", "b", "\""});
+    EXPECT_EQ(view.string(), "\u201Ca\u2014b\u201D");
+    EXPECT_EQ(view.isTextCheckingEnabled(TextChecking::automaticDashSubstitution), true);
+    EXPECT_EQ(view.isTextCheckingEnabled(TextChecking::continuousSpellChecking), false);
+}
+
+TEST_F(TextViewTest, FindIndicatorAndContextMenuAndAccessibleName) {
+    setMarked("one [two] three");
+    view.showFindIndicatorForRange(Range(8, 5));
+    EXPECT_EQ(view.findIndicator().isVisible(), true);
+    EXPECT_EQ(view.findIndicator().range(), Range(8, 5));
+    std::unique_ptr<QMenu> menu(view.menuForEvent(QPoint()));
+    QStringList titles;
+    for (QAction *action : menu->actions())
+        titles.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(titles, (QStringList{"Cut", "Copy", "Paste", "-", "Select All"}));
+
+    class Labelled : public TextView {
+    public:
+        QString accessibilityLabel() const override { return QStringLiteral("Document"); }
+    } labelled;
+    labelled.show();
+    EXPECT_EQ(labelled.accessibleName(), "Document");
+}
+} // namespace
