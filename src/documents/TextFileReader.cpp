@@ -37,7 +37,7 @@ FileResult<Result> TextFileReader::read(const QString &path, const Request &requ
 }
 
 std::optional<Result> TextFileReader::decode(const QByteArray &bytes, const Request &request) {
-    Encoding candidate = request.encoding;
+    Encoding candidate = Encodings::none;
     if (request.alwaysUseTextEncoding) {
         candidate = EncodingSetting::fromSetting(request.encodingsPopUp);
     } else {

@@ -15,9 +15,8 @@
 // in memory, with no limit on size.
 class TextFileReader {
 public:
+    // The document's own encoding is no input: every step replaces it before it would be used.
     struct Request {
-        // The document's encoding, the first candidate.
-        Encoding encoding = Encodings::utf8;
         // The settings "AlwaysUseTextEncoding" and "EncodingsPopUp" (its raw integer).
         bool alwaysUseTextEncoding = false;
         qint64 encodingsPopUp = 0;

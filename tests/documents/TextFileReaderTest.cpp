@@ -37,7 +37,7 @@ struct ReadCase {
 std::vector<ReadCase> readCases() {
     const QByteArray grusseUtf8 = QStringLiteral("Grüße €\r\nzweite Zeile").toUtf8();
     const auto always = [](Encoding encodingsPopUp) {
-        return TextFileReader::Request{utf8, true, qint64(encodingsPopUp), {}};
+        return TextFileReader::Request{true, qint64(encodingsPopUp), {}};
     };
     return {
         {"ascii", "plain text\n", utf8, QStringLiteral("plain text\n")},
@@ -63,19 +63,19 @@ std::vector<ReadCase> readCases() {
          "caf\xE9",
          windowsCP1251,
          QStringLiteral("cafй"),
-         {utf8, false, 0, EncodingAttribute::value(windowsCP1251)}},
+         {false, 0, EncodingAttribute::value(windowsCP1251)}},
         {"attribute the bytes do not fit",
          grusseUtf8,
          utf8,
          QStringLiteral("Grüße €\r\nzweite Zeile"),
-         {utf8, false, 0, EncodingAttribute::value(ascii)}},
+         {false, 0, EncodingAttribute::value(ascii)}},
         // An empty text leaves the choice to the guess.
         {"empty, with an attribute",
          "",
          utf8,
          QString(),
-         {utf8, false, 0, EncodingAttribute::value(windowsCP1251)}},
-        {"nonsense attribute", "abc", utf8, QStringLiteral("abc"), {utf8, false, 0, "nonsense;99999999"}},
+         {false, 0, EncodingAttribute::value(windowsCP1251)}},
+        {"nonsense attribute", "abc", utf8, QStringLiteral("abc"), {false, 0, "nonsense;99999999"}},
         {"always Latin 1 over utf8", grusseUtf8, isoLatin1, QString::fromLatin1(grusseUtf8),
          always(isoLatin1)},
         {"always windows-1251", encoded("windows-1251", russian), windowsCP1251, russian,
@@ -84,8 +84,8 @@ std::vector<ReadCase> readCases() {
          always(ascii)},
         {"always ascii, Latin 1 bytes", "caf\xE9", isoLatin1, QStringLiteral("café"), always(ascii)},
         {"always utf16, odd length", "abc", utf8, QStringLiteral("abc"), always(utf16)},
-        {"always unknown number", "abc", utf8, QStringLiteral("abc"), {utf8, true, 987654, {}}},
-        {"always negative number", "abc", utf8, QStringLiteral("abc"), {utf8, true, -5, {}}},
+        {"always unknown number", "abc", utf8, QStringLiteral("abc"), {true, 987654, {}}},
+        {"always negative number", "abc", utf8, QStringLiteral("abc"), {true, -5, {}}},
         {"always, empty file", "", isoLatin1, QString(), always(isoLatin1)},
     };
 }
