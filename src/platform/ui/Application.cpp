@@ -4,6 +4,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/ResponderChain.h"
+#include "platform/ui/SingleInstance.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowList.h"
 #include "platform/ui/Workspace.h"
@@ -183,7 +184,20 @@ void Application::setWorkspace(std::unique_ptr<Workspace> workspace) {
 
 bool Application::performDesktopAction(const QString &name) {
     const auto found = m_desktopActions.constFind(name);
-    return found != m_desktopActions.constEnd() && sendAction(*found, nullptr, this);
+    if (found == m_desktopActions.constEnd())
+        return false;
+    if (auto *delegate = delegateOf(m_delegate))
+        if (const std::unique_ptr<Menu> dock = delegate->applicationDockMenu())
+            for (MenuItem *item : dock->items())
+                if (item->action() == *found)
+                    return item->perform();
+    return sendAction(*found, nullptr, this);
+}
+
+void Application::serve(SingleInstance &instance) {
+    connect(&instance, &SingleInstance::openRequested, this, &Application::openFiles);
+    connect(&instance, &SingleInstance::actionRequested, this, &Application::performDesktopAction);
+    connect(&instance, &SingleInstance::activateRequested, this, [this] { activate(true); });
 }
 
 void Application::openFiles(const QList<QUrl> &urls) {

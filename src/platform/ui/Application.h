@@ -13,6 +13,7 @@
 
 class Menu;
 class QMenuBar;
+class SingleInstance;
 class Window;
 class Workspace;
 
@@ -65,12 +66,17 @@ public:
     Workspace &workspace() const { return *m_workspace; }
     void setWorkspace(std::unique_ptr<Workspace> workspace);
 
-    // Desktop-file action names (as in the .desktop file and over D-Bus) to the actions they send
-    // through the responder chain. Names not listed are refused.
+    // Desktop-file action names (as in the .desktop file and over D-Bus) to the actions they send.
+    // The desktop's quick actions stand for the dock menu: an action runs the delegate's dock menu
+    // item with that action (validated, as if chosen there), else goes through the responder
+    // chain. Names not listed are refused.
     void setDesktopActions(const QHash<QString, QString> &actions) { m_desktopActions = actions; }
     bool performDesktopAction(const QString &name);
     // Files handed over by the desktop or a second instance.
     void openFiles(const QList<QUrl> &urls);
+    // Answers the requests a running instance receives: files are opened, actions performed, and
+    // the application comes forward.
+    void serve(SingleInstance &instance);
 
 Q_SIGNALS:
     void mainMenuChanged();

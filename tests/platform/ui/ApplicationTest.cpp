@@ -1,5 +1,7 @@
 #include "UiTestSupport.h"
 #include "platform/ui/Alert.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/MenuItemValidation.h"
 #include "platform/ui/StateCoder.h"
 #include "platform/ui/WindowController.h"
 #include "support/QtPrinters.h"
@@ -9,7 +11,7 @@
 
 namespace {
 
-class RecordingAppDelegate final : public QObject, public ApplicationDelegate {
+class RecordingAppDelegate final : public QObject, public ApplicationDelegate, public MenuItemValidation {
     Q_OBJECT
 public:
     std::vector<QString> events;
@@ -28,6 +30,18 @@ public:
         return reply;
     }
     void applicationWillTerminate() override { events.push_back(QStringLiteral("willTerminate")); }
+
+    bool dockItemEnabled = true;
+    std::unique_ptr<Menu> applicationDockMenu() override {
+        auto menu = std::make_unique<Menu>();
+        menu->addItem(QStringLiteral("New"), QStringLiteral("newFromDock:"));
+        return menu;
+    }
+    Q_INVOKABLE void newFromDock(QObject *sender) {
+        if (qobject_cast<MenuItem *>(sender))
+            events.push_back(QStringLiteral("dock item"));
+    }
+    bool validateMenuItem(MenuItem *) override { return dockItemEnabled; }
 };
 
 class ApplicationTest : public UiTest {
@@ -103,6 +117,15 @@ TEST_F(ApplicationTest, DesktopActionsSendTheirActionsAndUnknownNamesAreRefused)
     EXPECT_EQ(controller().documents().size(), 1u);
     EXPECT_FALSE(application.performDesktopAction(QStringLiteral("deleteLater")));
     EXPECT_EQ(controller().documents().size(), 1u);
+}
+
+TEST_F(ApplicationTest, ADesktopActionRunsTheDockMenuItemOfItsAction) {
+    application.setDesktopActions({{QStringLiteral("new"), QStringLiteral("newFromDock:")}});
+    EXPECT_TRUE(application.performDesktopAction(QStringLiteral("new")));
+    EXPECT_EQ(delegate.events, std::vector<QString>{"dock item"});
+    delegate.dockItemEnabled = false;
+    EXPECT_FALSE(application.performDesktopAction(QStringLiteral("new")));
+    EXPECT_EQ(delegate.events.size(), 1u);
 }
 
 TEST_F(ApplicationTest, BeepsAreCounted) {

@@ -1,5 +1,6 @@
 #include "platform/ui/SingleInstance.h"
 
+#include "UiTestSupport.h"
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
@@ -101,6 +102,29 @@ TEST_F(SingleInstanceTest, CallsFromTheBusAreCheckedBeforeTheyReachTheApplicatio
               QDBusMessage::ReplyMessage);
     EXPECT_EQ(actions.size(), 0);
     QDBusConnection::disconnectFromBus(QStringLiteral("raw"));
+}
+
+class SingleInstanceApplicationTest : public UiTest {};
+
+TEST_F(SingleInstanceApplicationTest, TheRunningInstanceOpensWhatASecondOneAsksFor) {
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus";
+    const QString appId =
+        QStringLiteral("org.tervane.TervaneTest.A") + QString::number(QCoreApplication::applicationPid());
+    SingleInstance primary(appId);
+    ASSERT_EQ(primary.start({}), SingleInstance::Role::primary);
+    application.serve(primary);
+    application.setDesktopActions({{QStringLiteral("new"), QStringLiteral("newDocument:")}});
+
+    QDBusConnection other =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("later"));
+    SingleInstance second(appId, other);
+    EXPECT_EQ(second.start(SingleInstance::requestFromArguments({"--new"}, "/work")),
+              SingleInstance::Role::forwarded);
+    QDBusConnection::disconnectFromBus(QStringLiteral("later"));
+    ASSERT_EQ(controller().documents().size(), 1u);
+    EXPECT_EQ(controller().documents().front()->displayName(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(application.isActive());
 }
 
 } // namespace
