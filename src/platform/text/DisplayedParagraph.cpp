@@ -12,13 +12,7 @@ DisplayedParagraph::DisplayedParagraph(qint64 storedParagraphCount, qint64 lengt
     , m_glyphRuns(std::move(glyphRuns)) {}
 
 GlyphKind DisplayedParagraph::glyphKindAt(qint64 offset) const {
-    const auto it = std::upper_bound(
-        m_glyphRuns.begin(), m_glyphRuns.end(), offset,
-        [](qint64 value, const ParagraphLayout::GlyphRun &run) { return value < run.offset; });
-    if (it == m_glyphRuns.begin())
-        return GlyphKind::normal;
-    const auto &run = *(it - 1);
-    return offset < run.offset + run.length ? run.kind : GlyphKind::normal;
+    return ParagraphLayout::glyphKindIn(m_glyphRuns, offset);
 }
 
 std::vector<ParagraphLayout::GlyphRun> DisplayedParagraph::glyphRunsIn(Range range) const {

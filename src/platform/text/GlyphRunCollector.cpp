@@ -30,11 +30,5 @@ void GlyphRunCollector::truncate(qint64 offset) {
 }
 
 GlyphKind GlyphRunCollector::kindAt(qint64 offset) const {
-    const auto it = std::upper_bound(
-        m_runs.begin(), m_runs.end(), offset,
-        [](qint64 value, const ParagraphLayout::GlyphRun &run) { return value < run.offset; });
-    if (it == m_runs.begin())
-        return GlyphKind::normal;
-    const auto &run = *(it - 1);
-    return offset < run.offset + run.length ? run.kind : GlyphKind::normal;
+    return ParagraphLayout::glyphKindIn(m_runs, offset);
 }

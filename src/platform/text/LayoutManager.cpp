@@ -167,34 +167,34 @@ std::vector<ParagraphHeightIndex::Entry> LayoutManager::estimatesForStoredParagr
     const TextSnapshot &text = textStorage()->string();
     const qint64 start = text.offsetForLineIndex(first);
     const qint64 end = text.offsetForLineIndex(last + 1);
-    qint64 length = 0;
-    bool afterCarriageReturn = false;
+    qint64 paragraphStart = start;
+    qint64 position = start;
+    qint64 lineFeedOfCrlf = -1;
     text.forEachChunk(Range(start, end - start), [&](QStringView piece) {
-        for (QChar unit : piece) {
-            const char16_t u = unit.unicode();
-            if (afterCarriageReturn) {
-                afterCarriageReturn = false;
-                if (u == LineTerminator::lineFeed) {
-                    entries.back().height = estimatedHeight(length);
-                    length = 0;
-                    continue;
-                }
-                length = 0;
-            }
-            ++length;
-            if (LineTerminator::isLineTerminator(u)) {
-                entries.push_back({estimatedHeight(length), false});
-                afterCarriageReturn = u == LineTerminator::carriageReturn;
-                if (!afterCarriageReturn)
-                    length = 0;
-            }
+        const char16_t *units = reinterpret_cast<const char16_t *>(piece.data());
+        const qsizetype count = piece.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            const char16_t u = units[i];
+            // Units from U+000E to U+0084 end no line: one comparison for almost every unit.
+            if (char16_t(u - 0x0E) < 0x77 || !LineTerminator::isLineTerminator(u))
+                continue;
+            const qint64 at = position + i;
+            if (at == lineFeedOfCrlf)
+                continue;
+            const bool crlf =
+                u == LineTerminator::carriageReturn && at + 1 < end &&
+                (i + 1 < count ? units[i + 1] : text.unitAt(at + 1)) == LineTerminator::lineFeed;
+            const qint64 paragraphEnd = at + (crlf ? 2 : 1);
+            entries.push_back({estimatedHeight(paragraphEnd - paragraphStart), false});
+            paragraphStart = paragraphEnd;
+            if (crlf)
+                lineFeedOfCrlf = at + 1;
         }
+        position += count;
         return true;
     });
-    if (afterCarriageReturn)
-        length = 0;
     while (qint64(entries.size()) < last - first + 1)
-        entries.push_back({estimatedHeight(length), false});
+        entries.push_back({estimatedHeight(end - paragraphStart), false});
     entries.resize(std::size_t(last - first + 1));
     return entries;
 }
@@ -446,14 +446,22 @@ LayoutManager::Location LayoutManager::locate(qint64 characterIndex) {
     if (!storage || !m_container)
         return location;
     const qint64 index = std::clamp<qint64>(characterIndex, 0, storage->length());
-    location.storedParagraph = displayedStartForStoredParagraph(storedParagraphForCharacterIndex(index));
-    location.paragraph = displayedParagraphForStoredParagraph(location.storedParagraph);
-    const qint64 start = characterIndexForStoredParagraph(location.storedParagraph);
-    location.segment = location.paragraph->segmentForOffset(index - start);
-    location.layout = ensureSegmentLayout(location.storedParagraph, location.paragraph, location.segment);
-    location.segmentStart = start + location.paragraph->segment(location.segment).offset;
-    location.origin = QPointF(0, yForStoredParagraph(location.storedParagraph)) +
-                      location.paragraph->segmentOrigin(location.segment);
+    const qint64 stored = displayedStartForStoredParagraph(storedParagraphForCharacterIndex(index));
+    DisplayedParagraph *paragraph = displayedParagraphForStoredParagraph(stored);
+    const std::size_t segment = paragraph->segmentForOffset(index - characterIndexForStoredParagraph(stored));
+    return segmentLocation(stored, paragraph, segment, yForStoredParagraph(stored));
+}
+
+LayoutManager::Location LayoutManager::segmentLocation(qint64 storedParagraph, DisplayedParagraph *paragraph,
+                                                       std::size_t segment, qreal paragraphTop) {
+    Location location;
+    location.storedParagraph = storedParagraph;
+    location.paragraph = paragraph;
+    location.segment = segment;
+    location.layout = ensureSegmentLayout(storedParagraph, paragraph, segment);
+    location.segmentStart =
+        characterIndexForStoredParagraph(storedParagraph) + paragraph->segment(segment).offset;
+    location.origin = QPointF(0, paragraphTop) + paragraph->segmentOrigin(segment);
     return location;
 }
 
@@ -648,44 +656,35 @@ LayoutManager::Location LayoutManager::locateAtPoint(QPointF point) {
         const QRectF probe(point.x(), point.y() - top, 0, 0);
         const std::size_t segment = paragraph->segmentsInRect(probe).first;
         const qreal heightBefore = paragraph->height();
-        location.storedParagraph = stored;
-        location.paragraph = paragraph;
-        location.segment = segment;
-        location.layout = ensureSegmentLayout(stored, paragraph, segment);
-        location.segmentStart = characterIndexForStoredParagraph(stored) + paragraph->segment(segment).offset;
-        location.origin = QPointF(0, top) + paragraph->segmentOrigin(segment);
+        location = segmentLocation(stored, paragraph, segment, top);
         if (paragraph->height() == heightBefore)
             break;
     }
     return location;
 }
 
-qint64 LayoutManager::glyphIndexForPoint(QPointF point, TextContainer *container,
-                                         qreal *fractionOfDistanceThroughGlyph) {
-    if (fractionOfDistanceThroughGlyph)
-        *fractionOfDistanceThroughGlyph = 0;
+qint64 LayoutManager::indexForPoint(QPointF point, TextContainer *container, qreal *fraction, bool caret) {
+    if (fraction)
+        *fraction = 0;
     if (container && container != m_container.get())
         return 0;
     const Location location = locateAtPoint(point);
     if (!location.layout)
         return 0;
-    const qint64 offset =
-        location.layout->offsetForPoint(point - location.origin, fractionOfDistanceThroughGlyph);
+    const QPointF local = point - location.origin;
+    const qint64 offset = caret ? location.layout->caretOffsetForPoint(local, fraction)
+                                : location.layout->offsetForPoint(local, fraction);
     return std::min(location.segmentStart + offset, numberOfGlyphs());
+}
+
+qint64 LayoutManager::glyphIndexForPoint(QPointF point, TextContainer *container,
+                                         qreal *fractionOfDistanceThroughGlyph) {
+    return indexForPoint(point, container, fractionOfDistanceThroughGlyph, false);
 }
 
 qint64 LayoutManager::characterIndexForPoint(QPointF point, TextContainer *container,
                                              qreal *fractionOfDistanceBetweenInsertionPoints) {
-    if (fractionOfDistanceBetweenInsertionPoints)
-        *fractionOfDistanceBetweenInsertionPoints = 0;
-    if (container && container != m_container.get())
-        return 0;
-    const Location location = locateAtPoint(point);
-    if (!location.layout)
-        return 0;
-    const qint64 offset = location.layout->caretOffsetForPoint(point - location.origin,
-                                                               fractionOfDistanceBetweenInsertionPoints);
-    return std::min(location.segmentStart + offset, numberOfGlyphs());
+    return indexForPoint(point, container, fractionOfDistanceBetweenInsertionPoints, true);
 }
 
 QRectF LayoutManager::boundingRectForGlyphRange(Range glyphRange, TextContainer *container) {
@@ -780,14 +779,7 @@ void LayoutManager::forEachSegmentInRange(Range glyphRange,
                                     .intersection(Range(0, segment.length));
             if (local.length == 0)
                 continue;
-            Location location;
-            location.storedParagraph = stored;
-            location.paragraph = paragraph;
-            location.segment = i;
-            location.layout = ensureSegmentLayout(stored, paragraph, i);
-            location.segmentStart = start + segment.offset;
-            location.origin = QPointF(0, top) + paragraph->segmentOrigin(i);
-            visit(location, local);
+            visit(segmentLocation(stored, paragraph, i, top), local);
         }
         stored += paragraph->storedParagraphCount();
     }
@@ -1012,17 +1004,30 @@ void LayoutManager::backgroundLayoutStep() {
         const qint64 start = displayedStartForStoredParagraph(stored);
         const bool cached = m_paragraphs.count(start) != 0;
         DisplayedParagraph *paragraph = displayedParagraphForStoredParagraph(start);
-        for (std::size_t i = 0; i < paragraph->segmentCount() && timer.elapsed() < backgroundSliceMs; ++i) {
+        bool laidOut = false;
+        for (std::size_t i = 0;
+             i < paragraph->segmentCount() && (!laidOut || timer.elapsed() < backgroundSliceMs); ++i) {
+            if (paragraph->segment(i).exact)
+                continue;
+            laidOut = true;
             const bool hadLayout = paragraph->segment(i).layout != nullptr;
             ensureSegmentLayout(start, paragraph, i);
             // Only the height was wanted: keep no layout that was not there.
             if (!hadLayout)
                 paragraph->segment(i).layout.reset();
         }
+        const bool finished = m_heights->entry(start).exact;
         if (!cached && paragraph->segmentCount() == 1 && paragraph->storedParagraphCount() == 1)
             m_paragraphs.erase(start);
+        if (!finished) {
+            // The slice ended inside this paragraph: go on with it next time.
+            stored = start;
+            break;
+        }
         stored = m_heights->nextEstimated(start + 1);
     }
+    if (stored >= m_heights->count())
+        stored = m_heights->nextEstimated(0);
     blockSignals(signals);
     m_backgroundNext = stored;
     if (m_heights->totalHeight() != heightBefore)

@@ -173,6 +173,9 @@ private:
     void ensureContiguousLayoutBefore(qint64 storedParagraph);
     Location locate(qint64 characterIndex);
     Location locateAtPoint(QPointF point);
+    Location segmentLocation(qint64 storedParagraph, DisplayedParagraph *paragraph, std::size_t segment,
+                             qreal paragraphTop);
+    qint64 indexForPoint(QPointF point, TextContainer *container, qreal *fraction, bool caret);
     QRectF fragmentRect(qint64 glyphIndex, Range *effectiveGlyphRange, bool used);
     void forEachSegmentInRange(Range glyphRange,
                                const std::function<void(const Location &, Range local)> &visit);

@@ -60,32 +60,47 @@ void ParagraphHeightIndex::replace(qint64 first, qint64 removed, const std::vect
         ++at;
         from = 0;
     }
-    auto &values = m_chunks[chunk].values;
-    std::vector<float> encoded;
-    encoded.reserve(inserted.size());
-    for (const Entry &entry : inserted)
-        encoded.push_back(encode(entry));
-    values.insert(values.begin() + local, encoded.begin(), encoded.end());
     m_count += qint64(inserted.size()) - removed;
-    // Split the chunk that grew past twice its size; drop the chunks that went empty.
-    if (values.size() > 2 * chunkSize) {
+    if (inserted.size() <= chunkSize) {
+        auto &values = m_chunks[chunk].values;
+        std::vector<float> encoded;
+        encoded.reserve(inserted.size());
+        for (const Entry &entry : inserted)
+            encoded.push_back(encode(entry));
+        values.insert(values.begin() + local, encoded.begin(), encoded.end());
+        if (values.size() > 2 * chunkSize) {
+            // Split the chunk that grew past twice its size in two.
+            Chunk tail;
+            tail.values.assign(values.begin() + qsizetype(chunkSize), values.end());
+            values.resize(chunkSize);
+            m_chunks.insert(m_chunks.begin() + qsizetype(chunk) + 1, std::move(tail));
+            recount(chunk + 1);
+        }
+        recount(chunk);
+    } else {
+        // Many entries (a new text, a large paste): cut the chunk at the insertion point and put whole
+        // chunks of the new entries between its halves.
         std::vector<Chunk> pieces;
-        for (std::size_t start = 0; start < values.size(); start += chunkSize) {
+        pieces.reserve(inserted.size() / chunkSize + 2);
+        for (std::size_t start = 0; start < inserted.size(); start += chunkSize) {
             Chunk piece;
-            piece.values.assign(values.begin() + qsizetype(start),
-                                values.begin() + qsizetype(std::min(values.size(), start + chunkSize)));
+            const std::size_t end = std::min(inserted.size(), start + chunkSize);
+            piece.values.reserve(end - start);
+            for (std::size_t i = start; i < end; ++i)
+                piece.values.push_back(encode(inserted[i]));
             pieces.push_back(std::move(piece));
         }
-        m_total -= m_chunks[chunk].total;
-        m_chunks.erase(m_chunks.begin() + qsizetype(chunk));
-        m_chunks.insert(m_chunks.begin() + qsizetype(chunk), std::make_move_iterator(pieces.begin()),
-                        std::make_move_iterator(pieces.end()));
-        for (std::size_t i = chunk; i < chunk + pieces.size(); ++i) {
-            m_chunks[i].total = 0;
-            recount(i);
-        }
-    } else {
+        Chunk tail;
+        auto &values = m_chunks[chunk].values;
+        tail.values.assign(values.begin() + local, values.end());
+        values.resize(std::size_t(local));
+        pieces.push_back(std::move(tail));
         recount(chunk);
+        const std::size_t at = chunk + 1;
+        m_chunks.insert(m_chunks.begin() + qsizetype(at), std::make_move_iterator(pieces.begin()),
+                        std::make_move_iterator(pieces.end()));
+        for (std::size_t i = at; i < at + pieces.size(); ++i)
+            recount(i);
     }
     m_chunks.erase(
         std::remove_if(m_chunks.begin(), m_chunks.end(), [](const Chunk &c) { return c.values.empty(); }),

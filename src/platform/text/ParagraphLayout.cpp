@@ -26,13 +26,20 @@ qreal ParagraphLayout::usedWidth() const {
     return width + 2 * m_padding;
 }
 
-GlyphKind ParagraphLayout::glyphKindAt(qint64 offset) const {
-    const auto it = std::upper_bound(m_glyphRuns.begin(), m_glyphRuns.end(), offset,
+GlyphKind ParagraphLayout::glyphKindIn(const std::vector<GlyphRun> &runs, qint64 offset) {
+    const auto it = std::upper_bound(runs.begin(), runs.end(), offset,
                                      [](qint64 value, const GlyphRun &run) { return value < run.offset; });
-    if (it == m_glyphRuns.begin())
+    if (it == runs.begin())
         return GlyphKind::normal;
     const GlyphRun &run = *(it - 1);
     return offset < run.offset + run.length ? run.kind : GlyphKind::normal;
+}
+
+int ParagraphLayout::lineForY(qreal y) const {
+    int line = 0;
+    while (line + 1 < m_layout.lineCount() && y >= m_layout.lineAt(line + 1).y())
+        ++line;
+    return line;
 }
 
 const ParagraphLayout::Attachment *ParagraphLayout::attachmentAt(qint64 offset) const {
@@ -135,12 +142,9 @@ QPointF ParagraphLayout::locationForOffset(qint64 offset) const {
 qint64 ParagraphLayout::offsetForPoint(QPointF point, qreal *fraction) const {
     if (fraction)
         *fraction = 0;
-    const int count = m_layout.lineCount();
-    if (count == 0)
+    if (m_layout.lineCount() == 0)
         return 0;
-    int line = 0;
-    while (line + 1 < count && point.y() >= m_layout.lineAt(line + 1).y())
-        ++line;
+    const int line = lineForY(point.y());
     const QTextLine text = m_layout.lineAt(line);
     const int lineEnd = text.textStart() + text.textLength();
     const int unit = text.xToCursor(point.x(), QTextLine::CursorOnCharacter);
@@ -165,12 +169,9 @@ qint64 ParagraphLayout::offsetForPoint(QPointF point, qreal *fraction) const {
 qint64 ParagraphLayout::caretOffsetForPoint(QPointF point, qreal *fraction) const {
     if (fraction)
         *fraction = 0;
-    const int count = m_layout.lineCount();
-    if (count == 0)
+    if (m_layout.lineCount() == 0)
         return 0;
-    int line = 0;
-    while (line + 1 < count && point.y() >= m_layout.lineAt(line + 1).y())
-        ++line;
+    const int line = lineForY(point.y());
     const QTextLine text = m_layout.lineAt(line);
     const int caret = text.xToCursor(point.x(), QTextLine::CursorBetweenCharacters);
     if (fraction) {

@@ -56,7 +56,9 @@ public:
     // The width the text uses, padding at both ends included.
     qreal usedWidth() const;
 
-    GlyphKind glyphKindAt(qint64 offset) const;
+    GlyphKind glyphKindAt(qint64 offset) const { return glyphKindIn(m_glyphRuns, offset); }
+    // The kind at offset in sorted runs (normal where no run is).
+    static GlyphKind glyphKindIn(const std::vector<GlyphRun> &runs, qint64 offset);
     const std::vector<GlyphRun> &glyphRuns() const noexcept { return m_glyphRuns; }
     const Attachment *attachmentAt(qint64 offset) const;
     const std::vector<Attachment> &attachments() const noexcept { return m_attachments; }
@@ -95,6 +97,8 @@ public:
               QRectF clip) const;
 
 private:
+    // The display line holding a y (the first above, the last below).
+    int lineForY(qreal y) const;
     // The character of display unit displayIndex (after the characters removed before it).
     qint64 offsetForUnit(int displayIndex) const;
     // Characters removed before offset.

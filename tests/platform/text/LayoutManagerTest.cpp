@@ -8,6 +8,7 @@
 #include "platform/text/TextEditingGuard.h"
 #include "platform/text/TextStorageBase.h"
 #include "platform/text/Typesetter.h"
+#include "support/TurnPump.h"
 
 #include <QImage>
 #include <QPainter>
@@ -434,4 +435,64 @@ TEST(LayoutParagraphStyle, placesTabsAtTheInterval) {
     const qreal padding = TextContainer::defaultLineFragmentPadding;
     EXPECT_DOUBLE_EQ(f.x(2), padding + 50);
     EXPECT_DOUBLE_EQ(f.x(5), padding + 50);
+}
+
+TEST(LayoutBackground, replacesEstimatesWithLaidOutHeightsInIdleTurns) {
+    QString text;
+    for (int i = 0; i < 400; ++i)
+        text += QStringLiteral("word ").repeated(i % 40) + u'\n';
+    Laid<> f(text, 150);
+    QObject::connect(&f.manager, &LayoutManager::layoutChanged, [] {});
+    EXPECT_TRUE(f.manager.hasNonContiguousLayout());
+    f.manager.setBackgroundLayoutEnabled(true);
+    for (int turn = 0; turn < 1000 && f.manager.hasNonContiguousLayout(); ++turn)
+        pumpTurns();
+    EXPECT_FALSE(f.manager.hasNonContiguousLayout());
+    // The background heights are the laid-out ones: the last line sits where the lines above end.
+    const qint64 last = f.storage.string().offsetForLineIndex(399);
+    const qreal top = f.lineTop(last);
+    f.manager.setAllowsNonContiguousLayout(false);
+    f.manager.invalidateLayoutForCharacterRange(Range(0, f.storage.length()), nullptr);
+    EXPECT_DOUBLE_EQ(f.lineTop(last), top);
+}
+
+TEST(LayoutStorage, everyManagerOfAStorageMovesToTheNewOne) {
+    Laid<> first(QStringLiteral("first text"));
+    LayoutManager second;
+    second.setTextContainer(std::make_unique<TextContainer>());
+    second.replaceTextStorage(&first.storage);
+    TextStorageBase other;
+    other.replaceCharacters(Range(0, 0), QStringLiteral("other\ntext"));
+    first.manager.replaceTextStorage(&other);
+    EXPECT_EQ(first.manager.textStorage(), &other);
+    EXPECT_EQ(second.textStorage(), &other);
+    EXPECT_EQ(first.storage.layoutManagers().size(), 0);
+    EXPECT_EQ(first.manager.numberOfGlyphs(), 10);
+    EXPECT_DOUBLE_EQ(second.usedRectForTextContainer(nullptr).height(),
+                     2 * LayoutManager::defaultLineHeightForFont(LayoutManager::defaultFont()));
+}
+
+TEST(LayoutStorage, aReplacementManagerTakesTheContainerAndTheStorage) {
+    Laid<> f(QStringLiteral("text"));
+    TextContainer *container = f.manager.textContainer();
+    LayoutManager replacement;
+    container->replaceLayoutManager(&replacement);
+    EXPECT_EQ(replacement.textContainer(), container);
+    EXPECT_EQ(container->layoutManager(), &replacement);
+    EXPECT_EQ(f.manager.textContainer(), nullptr);
+    EXPECT_EQ(replacement.textStorage(), &f.storage);
+    EXPECT_EQ(f.manager.textStorage(), nullptr);
+    EXPECT_EQ(f.storage.layoutManagers(), QList<TextStorageObserver *>{&replacement});
+}
+
+TEST(LayoutDisplay, editsAndTemporaryColoursAskForTheirRepaint) {
+    Laid<> f(QStringLiteral("one\ntwo\nthree"));
+    std::vector<Range> repaints;
+    QObject::connect(&f.manager, &LayoutManager::displayInvalidated,
+                     [&](Range range) { repaints.push_back(range); });
+    f.manager.addTemporaryAttribute(AttributeName::foregroundColor, QColor(Qt::red), Range(4, 3));
+    f.storage.replaceCharacters(Range(5, 0), QStringLiteral("\n"));
+    f.storage.addAttribute(AttributeName::underlineStyle, 1, Range(1, 1));
+    // The colour's range; the edited line and all below it (lines moved); the attributes' line.
+    EXPECT_EQ(repaints, (std::vector<Range>{{4, 3}, {4, 10}, {0, 4}}));
 }
