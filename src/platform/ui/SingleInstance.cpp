@@ -41,6 +41,8 @@ SingleInstance::Request SingleInstance::requestFromArguments(const QStringList &
         const QUrl url(argument);
         if (url.isLocalFile())
             request.files.append(url);
+        else if (url.scheme().size() > 1)
+            qWarning("Ignoring %s: only local files can be opened", qPrintable(argument.left(200)));
         else
             request.files.append(
                 QUrl::fromLocalFile(QDir::cleanPath(QDir(workingFolder).absoluteFilePath(argument))));

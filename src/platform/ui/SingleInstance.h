@@ -28,7 +28,7 @@ public:
     ~SingleInstance() override;
 
     // "--new" asks for the action "new"; every other argument not starting with "-" is a file,
-    // relative to `workingFolder` unless absolute or a file URL.
+    // relative to `workingFolder` unless absolute or a file URL. URLs of other schemes are ignored.
     static Request requestFromArguments(const QStringList &arguments, const QString &workingFolder);
     // The object path the desktop derives from an application id.
     static QString objectPath(const QString &appId);

@@ -25,6 +25,7 @@ TEST(SingleInstanceRequest, ArgumentsBecomeFilesOrTheNewAction) {
          {QUrl::fromLocalFile("/up/c.txt"), QUrl::fromLocalFile("/d e.txt")},
          {}},
         {{"--new", "--unknown", "f.txt"}, {QUrl::fromLocalFile("/work/f.txt")}, "new"},
+        {{"https://example.com/x.txt", "g.txt"}, {QUrl::fromLocalFile("/work/g.txt")}, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
