@@ -38,7 +38,8 @@ std::vector<QObject *> ResponderChain::current() {
     Window *key = WindowList::shared().keyWindow();
     Window *main = WindowList::shared().mainWindow();
     std::vector<QObject *> chain = forWindow(key);
-    if (main != key) {
+    // A window under a sheet takes no actions until the sheet ends.
+    if (main != key && main && !main->attachedSheet()) {
         const std::vector<QObject *> mainChain = forWindow(main);
         chain.insert(chain.end(), mainChain.begin(), mainChain.end());
     }

@@ -8,8 +8,8 @@ class Window;
 
 // Where actions go. A window's chain runs from its first responder up through the widgets (each
 // followed by its view controller), then the window, its window controller and its document.
-// The whole chain is the key window's, then the main window's when that is another window, then
-// the application, its delegate and the document controller.
+// The whole chain is the key window's, then the main window's when that is another window without
+// a sheet, then the application, its delegate and the document controller.
 class ResponderChain {
 public:
     static std::vector<QObject *> forWindow(Window *window);

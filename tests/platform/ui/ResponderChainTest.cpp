@@ -145,6 +145,15 @@ TEST_F(ResponderChainTest, APanelKeepsTheDocumentWindowMainAndItsDocumentCurrent
     EXPECT_EQ(controller().currentDocument(), nullptr);
 }
 
+TEST_F(ResponderChainTest, AWindowUnderASheetTakesNoActions) {
+    Window sheet(Window::Kind::panel);
+    window->beginSheet(&sheet);
+    EXPECT_EQ(application.targetForAction(QStringLiteral("documentAction:")), nullptr);
+    EXPECT_EQ(application.targetForAction(QStringLiteral("delegateAction:")), &delegate);
+    window->endSheet(&sheet);
+    EXPECT_EQ(application.targetForAction(QStringLiteral("documentAction:")), document);
+}
+
 class MenuValidationTest : public ResponderChainTest {
 protected:
     MenuValidationTest() {
