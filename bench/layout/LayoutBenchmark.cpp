@@ -2,7 +2,8 @@
 // (one UTF-16 unit per character), with lines not wrapped and wrapped at 800 points. A page is an
 // 800 x 1000 point rectangle drawn into an image. Keystrokes are timed one by one (insert one
 // character at a random place, then lay out and draw the page around it) and reported as median and
-// 99th percentile counters; resident memory after the first frame as rss_mb.
+// 99th percentile counters; the resident memory the document adds (rope, attributes and layout) up to
+// its first frame as document_mb.
 #include "platform/text/AttributeName.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
@@ -103,14 +104,17 @@ void BM_FirstPage(benchmark::State &state) {
     const QString &text = textFor(singleLine);
     double rss = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const double before = residentMegabytes();
+        state.ResumeTiming();
         Document document(text, wraps);
         document.drawPage(QPointF(0, 0));
         benchmark::DoNotOptimize(document.image.bits());
         state.PauseTiming();
-        rss = residentMegabytes();
+        rss = residentMegabytes() - before;
         state.ResumeTiming();
     }
-    state.counters["rss_mb"] = rss;
+    state.counters["document_mb"] = rss;
 }
 
 // One character typed at a random place, then the page around it laid out and drawn again.
