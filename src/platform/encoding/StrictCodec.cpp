@@ -9,6 +9,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using namespace Encodings;
@@ -47,6 +51,32 @@ bool fitsLatin1(QStringView text) noexcept {
     for (const QChar c : text)
         bits |= c.unicode();
     return bits <= 0xFF;
+}
+
+// Checks and packs 16 units at a time; Qt's own packing writes "?" for what does not fit.
+std::optional<QByteArray> encodeLatin1(QStringView text) {
+    const auto *const units = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype size = text.size();
+    QByteArray bytes(int(size), Qt::Uninitialized);
+    char *const out = bytes.data();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i high = _mm_set1_epi16(short(0xFF00));
+    for (; size - i >= 16; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i + 8));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(a, b), high), zero)) != 0xFFFF)
+            return std::nullopt;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i < size; ++i) {
+        if (units[i] > 0xFF)
+            return std::nullopt;
+        out[i] = char(units[i]);
+    }
+    return bytes;
 }
 
 std::optional<QString> decodeWith(const char *converterName, const char *data, qsizetype size) {
@@ -121,9 +151,7 @@ std::optional<QByteArray> StrictCodec::encode(QStringView text, Encoding encodin
     case utf8:
         return Utf8::encode(text);
     case isoLatin1:
-        if (!fitsLatin1(text))
-            return std::nullopt;
-        return text.toLatin1();
+        return encodeLatin1(text);
     case utf16:
         return encodeMarked(text, 2);
     case utf32:
