@@ -250,9 +250,10 @@ void Document::writeData(const QUrl &url, const QString &type, SaveOperation ope
                 return;
             }
             if (operation != SaveOperation::saveTo) {
-                if (url != self->m_fileURL)
+                if (url != self->m_fileURL) {
                     self->setFileURL(url);
-                else
+                    DocumentController::shared().noteNewRecentDocumentURL(url);
+                } else
                     self->m_watcher->noteCurrentVersion();
                 self->setFileType(type);
                 // Edits made while the bytes were written stay unsaved.

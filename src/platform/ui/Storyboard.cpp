@@ -71,6 +71,8 @@ bool Storyboard::performSegue(const QString &identifier, ViewController *source,
         break;
     }
     case SegueKind::show:
+        source->presentInWindow(std::move(controller));
+        break;
     case SegueKind::modal:
         source->presentAsModalWindow(std::move(controller));
         break;

@@ -124,6 +124,10 @@ void ViewController::presentAsModalWindow(std::unique_ptr<ViewController> contro
     window->makeKeyAndOrderFront(nullptr);
 }
 
+void ViewController::presentInWindow(std::unique_ptr<ViewController> controller) {
+    present(std::move(controller), Presentation::window)->makeKeyAndOrderFront(nullptr);
+}
+
 void ViewController::presentAsPopover(std::unique_ptr<ViewController> controller, const QRect &rect,
                                       QWidget *anchor) {
     Window *popover = present(std::move(controller), Presentation::popover);
@@ -147,8 +151,10 @@ void ViewController::presentAsPopover(std::unique_ptr<ViewController> controller
 }
 
 Window *ViewController::present(std::unique_ptr<ViewController> controller, Presentation kind) {
-    auto window =
-        std::make_unique<Window>(kind == Presentation::popover ? Window::Kind::popover : Window::Kind::panel);
+    const Window::Kind windowKind = kind == Presentation::popover  ? Window::Kind::popover
+                                    : kind == Presentation::window ? Window::Kind::standard
+                                                                   : Window::Kind::panel;
+    auto window = std::make_unique<Window>(windowKind);
     controller->m_presenting = this;
     if (!controller->m_storyboard)
         controller->m_storyboard = m_storyboard;

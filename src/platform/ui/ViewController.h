@@ -54,6 +54,8 @@ public:
     // Presentations; each controller presented is owned here until dismissed.
     void presentAsSheet(std::unique_ptr<ViewController> controller);
     void presentAsModalWindow(std::unique_ptr<ViewController> controller);
+    // In a window of its own that leaves the others usable.
+    void presentInWindow(std::unique_ptr<ViewController> controller);
     // A popover next to `rect` (in the coordinates of `anchor`), below it when there is room.
     void presentAsPopover(std::unique_ptr<ViewController> controller, const QRect &rect, QWidget *anchor);
     void dismissViewController(ViewController *controller);
@@ -74,7 +76,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum class Presentation { sheet, modal, popover };
+    enum class Presentation { sheet, modal, window, popover };
     struct Presented {
         Presentation kind;
         std::unique_ptr<Window> window; // owns the presented controller as content

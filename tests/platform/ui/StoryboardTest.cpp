@@ -58,6 +58,8 @@ protected:
                                  QStringLiteral("Pane"));
         storyboard.registerSegue(QStringLiteral("ModalSegue"), Storyboard::SegueKind::modal,
                                  QStringLiteral("Pane"));
+        storyboard.registerSegue(QStringLiteral("ShowSegue"), Storyboard::SegueKind::show,
+                                 QStringLiteral("Pane"));
         storyboard.registerSegue(QStringLiteral("PopoverSegue"), Storyboard::SegueKind::popover,
                                  QStringLiteral("Pane"));
         storyboard.registerSegue(QStringLiteral("WindowSegue"), Storyboard::SegueKind::show,
@@ -96,6 +98,7 @@ TEST_F(StoryboardTest, SeguesPrepareThenPresentAndDismissTheDestination) {
     } cases[] = {
         {"SheetSegue", true, Window::Kind::panel, Qt::WindowModal},
         {"ModalSegue", false, Window::Kind::panel, Qt::ApplicationModal},
+        {"ShowSegue", false, Window::Kind::standard, Qt::NonModal},
         {"PopoverSegue", false, Window::Kind::popover, Qt::NonModal},
     };
     for (const auto &c : cases) {
