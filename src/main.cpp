@@ -1,13 +1,62 @@
+#include "app/AppDelegate.h"
+#include "app/AppDocumentController.h"
+#include "app/PlaceholderDocument.h"
+#include "platform/core/MainQueue.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/SingleInstance.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
 
-int main(int argc, char **argv)
-{
+namespace {
+const QString applicationId = QStringLiteral("org.tervane.Tervane");
+} // namespace
+
+int main(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("Tervane %s\n", TERVANE_VERSION);
             return 0;
         }
     }
-    return 0;
+
+    QApplication qtApplication(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Tervane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TERVANE_VERSION));
+    QGuiApplication::setDesktopFileName(applicationId);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    // Made here, on the main thread, before any worker hands work back: its clock's timer stays
+    // on the thread that made it.
+    MainQueue::instance();
+
+    // A second start hands its files or action to the running instance and ends.
+    SingleInstance instance(applicationId);
+    const SingleInstance::Request request =
+        SingleInstance::requestFromArguments(QCoreApplication::arguments().mid(1), QDir::currentPath());
+    if (instance.start(request) == SingleInstance::Role::forwarded)
+        return 0;
+
+    // Before anything else, so that its document controller is the shared one.
+    AppDelegate delegate;
+    Application application;
+    application.setDelegate(&delegate);
+    application.setDesktopActions({{QStringLiteral("new"), QStringLiteral("newDocumentFromDockMenu:")}});
+    delegate.documentController().registerDocumentType(
+        {PlaceholderDocument::type, {}, {QStringLiteral("text/plain")}, [] {
+             return std::make_unique<PlaceholderDocument>();
+         }});
+
+    QObject::connect(&instance, &SingleInstance::openRequested, &application, &Application::openFiles);
+    QObject::connect(&instance, &SingleInstance::actionRequested, &application,
+                     [&application](const QString &name) { application.performDesktopAction(name); });
+    QObject::connect(&instance, &SingleInstance::activateRequested, &application,
+                     [&application] { application.activate(true); });
+
+    application.finishLaunching(request.files, true);
+    if (!request.action.isEmpty())
+        application.performDesktopAction(request.action);
+    return qtApplication.exec();
 }

@@ -1,0 +1,102 @@
+#include "app/AppDelegate.h"
+
+#include "app/App.h"
+#include "app/AppDocumentController.h"
+#include "app/AppPrefs.h"
+#include "app/PreferencesController.h"
+#include "app/UpdateChecking.h"
+#include "app/WindowMerging.h"
+#include "pavisk/Defaults.h"
+#include "pavisk/Notification.h"
+#include "platform/core/Dispatch.h"
+#include "platform/core/Localized.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuDescription.h"
+#include "platform/ui/MenuItem.h"
+
+#include <QFile>
+
+// Outside any namespace, as the resource initialiser's declaration requires. The resources of a
+// static library are linked only when referenced.
+static void initResources() {
+    Q_INIT_RESOURCE(AppResources);
+}
+
+AppDelegate::AppDelegate()
+    : m_documentController(std::make_unique<AppDocumentController>()) {
+    initResources();
+    PreferencesController::shared().setDefaults();
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::setUpdateChecking(std::unique_ptr<UpdateChecking> checking) {
+    m_updateChecking = std::move(checking);
+}
+
+void AppDelegate::applicationWillFinishLaunching() {
+    app().updateSyntaxArray();
+    // Titles are localised as the description is read.
+    Application *application = Application::instance();
+    if (!application)
+        return;
+    QFile file(mainMenuResource);
+    std::unique_ptr<Menu> menu =
+        file.open(QIODevice::ReadOnly) ? MenuDescription::fromJson(file.readAll()) : nullptr;
+    if (menu)
+        application->setMainMenu(std::move(menu));
+    else
+        qWarning("Error: %s", qPrintable(QStringLiteral("no main menu in ") + mainMenuResource));
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    Delay(0.001, this, [this] { delayedStartup(); });
+}
+
+void AppDelegate::delayedStartup() {
+    if (Defaults().boolForKey(Prefs::mergeAllWindows))
+        Delay(0.1, this, [this] {
+            if (WindowMerging *merging = m_documentController->windowMerging())
+                merging->startTimer();
+        });
+    Background([] { app().updateUbiquitiosPath(); });
+    Delay(0.3, this, [this] { finishStartup(); });
+}
+
+void AppDelegate::finishStartup() {
+    app().hasFinishedStartup = true;
+    if (m_updateChecking)
+        m_updateChecking->checkForUpdatesInBackground();
+    AppDocumentController &controller = *m_documentController;
+    if (controller.documents().empty() && Defaults().boolForKey(Prefs::openUntitled)) {
+        PlatformError dropped;
+        controller.openUntitledDocumentAndDisplay(true, &dropped);
+    }
+}
+
+void AppDelegate::applicationDidBecomeActive() {
+    NotificationCenter::defaultCenter().post(Notification::appFocusChanged);
+}
+
+void AppDelegate::applicationDidResignActive() {
+    NotificationCenter::defaultCenter().post(Notification::appFocusChanged);
+}
+
+std::unique_ptr<Menu> AppDelegate::applicationDockMenu() {
+    auto menu = std::make_unique<Menu>();
+    menu->addItem(LString(QStringLiteral("New")), QStringLiteral("newDocumentFromDockMenu:"));
+    return menu;
+}
+
+void AppDelegate::newDocumentFromDockMenu(QObject *) {
+    m_documentController->newDocument(nullptr);
+    if (Application *application = Application::instance())
+        application->activate(true);
+}
+
+ApplicationDelegate::TerminateReply AppDelegate::applicationShouldTerminate() {
+    app().isTerminating = true;
+    return TerminateReply::now;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/ui/ApplicationDelegate.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class AppDocumentController;
+class Menu;
+class UpdateChecking;
+
+// Start-up, activation and termination. Made before the platform application and before any
+// other document controller, so that its controller is the shared one; it registers the defaults
+// as it is made. Start-up then runs in stages: 0.001 s after launching has finished the update
+// of the cloud folder starts (and 0.1 s later the merge timer in merged mode); 0.3 s after that
+// stage start-up is over, the update check runs and, with "OpenUntitled" on and nothing open, one
+// untitled document opens.
+class AppDelegate final : public QObject, public ApplicationDelegate {
+    Q_OBJECT
+
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+
+    AppDocumentController &documentController() const { return *m_documentController; }
+    // The background update check run at the end of start-up; none: no check.
+    void setUpdateChecking(std::unique_ptr<UpdateChecking> checking);
+
+    // Where the main menu's description is read from at launch.
+    static inline const QString mainMenuResource = QStringLiteral(":/tervane/MainMenu.json");
+
+    void applicationWillFinishLaunching() override;
+    void applicationDidFinishLaunching() override;
+    Q_INVOKABLE void delayedStartup();
+    void finishStartup();
+    void applicationDidBecomeActive() override;
+    void applicationDidResignActive() override;
+    std::unique_ptr<Menu> applicationDockMenu() override;
+    Q_INVOKABLE void newDocumentFromDockMenu(QObject *sender);
+    // Asked once every edited document was reviewed and saved or given up, so quitting is
+    // certain from here.
+    TerminateReply applicationShouldTerminate() override;
+
+private:
+    std::unique_ptr<AppDocumentController> m_documentController;
+    std::unique_ptr<UpdateChecking> m_updateChecking;
+};

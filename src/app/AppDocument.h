@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/ui/Document.h"
+
+#include <QDateTime>
+#include <QString>
+
+class DocumentSidebar;
+class DocumentTabStrip;
+class EditorTextView;
+
+// What the application core needs of the program's text document. Implemented by the documents'
+// Document class beside its platform Document base; a platform document that does not implement
+// it is not one of the program's documents.
+class AppDocument {
+public:
+    // The program's document behind a platform document, or none.
+    static AppDocument *of(Document *document) { return dynamic_cast<AppDocument *>(document); }
+
+    // The date the document lists sort by; a document without one takes the current time.
+    virtual QDateTime sortDate() = 0;
+    virtual QString toolTip() const = 0;
+    // The views of the document's window, each held weakly: none once gone or not shown.
+    virtual DocumentSidebar *documentsViewController() const = 0;
+    virtual DocumentTabStrip *tabViewController() const = 0;
+    // The text view of the editor pane, none without a pane.
+    virtual EditorTextView *textView() const = 0;
+
+protected:
+    ~AppDocument() = default;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/core/Range.h"
+
+#include <QString>
+
+class QWidget;
+
+// The editor pane's text view as the application core uses it (implemented by the editor's text view).
+class EditorTextView {
+public:
+    // The widget that becomes its window's first responder.
+    virtual QWidget *view() = 0;
+    // A contiguous copy of the text: for sharing only, never on a keystroke's path.
+    virtual QString string() const = 0;
+    virtual Range selectedRange() const = 0;
+    // As typed by the user: undoable, through the view's delegate.
+    virtual void insertText(const QString &text, Range replacementRange) = 0;
+
+protected:
+    ~EditorTextView() = default;
+};

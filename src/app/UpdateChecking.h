@@ -1,0 +1,11 @@
+#pragma once
+
+// The software-update check (implemented with the application menu's update command): a look at
+// the release feed named in the settings, without blocking the main thread. Nothing is ever
+// downloaded or run.
+class UpdateChecking {
+public:
+    virtual void checkForUpdatesInBackground() = 0;
+
+    virtual ~UpdateChecking() = default;
+};
