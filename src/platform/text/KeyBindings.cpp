@@ -60,6 +60,10 @@ const Binding bindings[] = {
     {Qt::Key_Z, control, "undo:"},
     {Qt::Key_Z, controlShift, "redo:"},
     {Qt::Key_T, control, "transpose:"},
+    // The older clipboard keys that Linux desktops keep.
+    {Qt::Key_Delete, shift, "cut:"},
+    {Qt::Key_Insert, control, "copy:"},
+    {Qt::Key_Insert, shift, "paste:"},
 };
 } // namespace
 

@@ -469,6 +469,7 @@ void TextView::insertTab(QObject *) {
     insertText(QStringLiteral("\t"), Range(Range::notFound, 0));
 }
 
+// Shift-Tab types nothing in a plain text view; editors give it a meaning.
 void TextView::insertBacktab(QObject *) {}
 
 qint64 TextView::characterStep(qint64 index, bool forward) const {
@@ -1225,6 +1226,12 @@ void TextView::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void TextView::contextMenuEvent(QContextMenuEvent *event) {
+    EventRecord record;
+    record.type = EventRecord::rightMouseDown;
+    record.clickCount = 1;
+    record.modifiers = event->modifiers();
+    record.location = documentPoint(event->pos());
+    EventScope scope(m_currentEvent, record);
     std::unique_ptr<QMenu> menu(menuForEvent(event->pos()));
     if (menu)
         menu->exec(event->globalPos());

@@ -26,6 +26,8 @@ TEST(KeyBindingsTest, KeysNameTheirActionMethods) {
         {Qt::Key_Tab, Qt::NoModifier, "insertTab:"},
         {Qt::Key_Backtab, Qt::ShiftModifier, "insertBacktab:"},
         {Qt::Key_V, Qt::ControlModifier, "paste:"},
+        {Qt::Key_Insert, Qt::ShiftModifier, "paste:"},
+        {Qt::Key_Delete, Qt::ShiftModifier, "cut:"},
         {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "redo:"},
         {Qt::Key_A, Qt::NoModifier, ""},
         {Qt::Key_Left, Qt::AltModifier, ""},

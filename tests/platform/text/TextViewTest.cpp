@@ -435,9 +435,6 @@ TEST_F(TextViewTest, GranularityHookSeesPressDragAndReleaseWithTheirClickCount) 
     EXPECT_EQ(hook.seen, expected);
     EXPECT_EQ(hook.currentEvent(), nullptr);
 }
-} // namespace
-
-namespace {
 // Pixels of image inside rect (viewport coordinates) that are near colour.
 int countColour(const QImage &image, const QRectF &rect, const QColor &colour) {
     int count = 0;
@@ -585,9 +582,6 @@ TEST_F(TextViewTest, HugeDocumentScrollsToItsMiddleAndEndWithTheRightLines) {
     EXPECT_NEAR(view.documentVisibleRect().bottom(), view.documentSize().height(), lineHeight);
 }
 
-} // namespace
-
-namespace {
 TEST_F(TextViewTest, InputMethodPreeditIsNotTextUntilCommitted) {
     setMarked("ab|");
     QInputMethodEvent preedit(QStringLiteral("ni"), {});
