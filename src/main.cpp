@@ -52,8 +52,7 @@ int main(int argc, char **argv) {
     QObject::connect(&instance, &SingleInstance::openRequested, &application, &Application::openFiles);
     QObject::connect(&instance, &SingleInstance::actionRequested, &application,
                      [&application](const QString &name) { application.performDesktopAction(name); });
-    QObject::connect(&instance, &SingleInstance::activateRequested, &application,
-                     [&application] { application.activate(true); });
+    QObject::connect(&instance, &SingleInstance::activateRequested, &delegate, &AppDelegate::reopen);
 
     application.finishLaunching(request.files, true);
     if (!request.action.isEmpty())

@@ -96,6 +96,13 @@ void AppDelegate::newDocumentFromDockMenu(QObject *) {
         application->activate(true);
 }
 
+void AppDelegate::reopen() {
+    if (m_documentController->documents().empty())
+        newDocumentFromDockMenu(nullptr);
+    else if (Application *application = Application::instance())
+        application->activate(true);
+}
+
 ApplicationDelegate::TerminateReply AppDelegate::applicationShouldTerminate() {
     app().isTerminating = true;
     return TerminateReply::now;

@@ -38,6 +38,10 @@ public:
     void applicationDidResignActive() override;
     std::unique_ptr<Menu> applicationDockMenu() override;
     Q_INVOKABLE void newDocumentFromDockMenu(QObject *sender);
+    // The desktop asks the running program to come forward (a second start without files): with
+    // no document open an untitled one opens, since here the menus live in the windows and a
+    // program without a window could not be reached.
+    void reopen();
     // Asked once every edited document was reviewed and saved or given up, so quitting is
     // certain from here.
     TerminateReply applicationShouldTerminate() override;

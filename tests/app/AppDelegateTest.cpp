@@ -107,6 +107,14 @@ TEST_F(AppDelegateTest, TheDockMenusNewItemMakesAnUntitledDocumentThroughTheResp
     EXPECT_TRUE(application.isActive());
 }
 
+TEST_F(AppDelegateTest, ComingForwardWithoutADocumentOpensAnUntitledOne) {
+    delegate.reopen();
+    ASSERT_EQ(controller().documents().size(), 1u);
+    delegate.reopen();
+    EXPECT_EQ(controller().documents().size(), 1u);
+    EXPECT_TRUE(application.isActive());
+}
+
 TEST_F(AppDelegateTest, LaunchingInstallsTheMainMenuWithWorkingStandardCommands) {
     delegate.applicationWillFinishLaunching();
     Menu *menu = application.mainMenu();
