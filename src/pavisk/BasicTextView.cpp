@@ -1,0 +1,102 @@
+#include "pavisk/BasicTextView.h"
+
+#include "pavisk/TextCounts.h"
+#include "platform/core/UndoManager.h"
+#include "platform/text/LayoutManager.h"
+#include "platform/text/TextContainer.h"
+#include "platform/text/TextEditingGuard.h"
+#include "platform/text/TextStorageBase.h"
+
+#include <QPointer>
+#include <algorithm>
+
+BasicTextView::BasicTextView(QWidget *parent)
+    : TextView(parent) {}
+
+BasicTextView::~BasicTextView() = default;
+
+bool BasicTextView::replaceWithUndo(const QString &text, Range range, bool select) {
+    TextStorageBase *storage = textStorage();
+    if (!storage)
+        return false;
+    const qint64 length = storage->length();
+    const qint64 start = std::clamp<qint64>(range.location, 0, length);
+    const Range target(start, std::clamp<qint64>(range.length, 0, length - start));
+    if (!shouldChangeTextInRange(target, &text))
+        return false;
+    replace(target, text, select ? Range(start, text.size()) : Range(start + text.size(), 0));
+    return true;
+}
+
+// The edit itself, asked for already, and the registration of its inverse. The view's own typing
+// run ends here: typing coalesces only while the run it started is still coalescing.
+void BasicTextView::replace(Range target, const QString &text, Range selection) {
+    TextStorageBase *storage = textStorage();
+    const QString replaced = storage->string().substring(target);
+    {
+        TextEditingGuard editing(*storage);
+        storage->replaceCharacters(target, text);
+        if (!text.isEmpty())
+            storage->setAttributes(AttributeDictionary(typingAttributes()),
+                                   Range(target.location, text.size()));
+    }
+    if (UndoManager *undo = undoManager()) {
+        undo->breakUndoCoalescing();
+        QPointer<BasicTextView> view(this);
+        const Range inverse(target.location, text.size());
+        undo->registerUndo(storage, [view, inverse, replaced](TextStorageBase *) {
+            if (view && view->textStorage())
+                view->replace(inverse, replaced, Range(inverse.location, replaced.size()));
+        });
+    }
+    setSelectedRanges({selection}, SelectionAffinity::downstream, false);
+    didChangeText();
+    scrollRangeToVisible(selection);
+}
+
+qint64 BasicTextView::numberOfLines() const {
+    const TextStorageBase *storage = textStorage();
+    return storage ? storage->string().lineCount() : 1;
+}
+
+qint64 BasicTextView::currentLineNumber() const {
+    const TextStorageBase *storage = textStorage();
+    return storage ? storage->string().lineIndexForOffset(selectedRange().location) + 1 : 1;
+}
+
+void BasicTextView::selectLineNumber(qint64 lineNumber) {
+    const TextStorageBase *storage = textStorage();
+    if (!storage)
+        return;
+    const TextSnapshot &text = storage->string();
+    const qint64 index = std::clamp<qint64>(lineNumber, 1, text.lineCount()) - 1;
+    const Range line = text.lineRangeForRange(Range(text.offsetForLineIndex(index), 0));
+    setSelectedRange(line);
+    scrollRangeToVisible(line);
+}
+
+Range BasicTextView::visibleRange() {
+    LayoutManager *manager = layoutManager();
+    TextContainer *container = textContainer();
+    if (!manager || !container)
+        return {};
+    const QRectF visible = documentVisibleRect().translated(-textContainerOrigin());
+    return manager->glyphRangeForBoundingRect(visible, container);
+}
+
+SelectionCount BasicTextView::selectionCount() const {
+    const TextStorageBase *storage = textStorage();
+    return storage ? selectionCount(storage->string(), selectedRanges()) : SelectionCount();
+}
+
+SelectionCount BasicTextView::selectionCount(const TextSnapshot &text, const QList<Range> &ranges) {
+    SelectionCount count;
+    for (const Range range : ranges) {
+        if (range.length <= 0)
+            continue;
+        const QString selected = text.substring(range);
+        count.characters += TextCounts::characterCount(selected);
+        count.words += TextCounts::wordCount(selected);
+    }
+    return count;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/core/Range.h"
+#include "platform/text/TextView.h"
+
+#include <QList>
+#include <QString>
+
+class TextSnapshot;
+
+// What a selection holds: user-perceived characters (extended grapheme clusters) and words.
+struct SelectionCount {
+    qint64 characters = 0;
+    qint64 words = 0;
+
+    friend bool operator==(const SelectionCount &, const SelectionCount &) = default;
+};
+
+// The base of the editor's text views: one-step undoable replacements and the line questions the
+// panels ask. Lines are those of the text rope (LF, CR, CRLF, NEL, U+2028 and U+2029 end one), so
+// every line question is O(log n) through the rope's line index, never a scan of the text.
+class BasicTextView : public TextView {
+    Q_OBJECT
+public:
+    explicit BasicTextView(QWidget *parent = nullptr);
+    ~BasicTextView() override;
+
+    // Replaces `range` (clamped to the text) by `text` as one undo step of its own: a run of
+    // typing before it is closed, and typing after it starts a new step. With `select` the new
+    // text is selected, otherwise the caret stands behind it. False when the view refused the
+    // change (not editable, or its delegate said no); nothing changed then.
+    bool replaceWithUndo(const QString &text, Range range, bool select = false);
+
+    // The lines of the text: one more than its line terminators, so the empty line after a final
+    // terminator counts and an empty text has one line. Every line count of the editor uses this.
+    qint64 numberOfLines() const;
+    // The 1-based line of the caret (the selection's start), between 1 and numberOfLines().
+    qint64 currentLineNumber() const;
+    // Selects the 1-based line `lineNumber`, terminator included, and scrolls it into view; a
+    // number below 1 selects the first line, one beyond the last the last line.
+    void selectLineNumber(qint64 lineNumber);
+
+    // The characters whose glyphs meet the visible part of the view (laying that part out).
+    Range visibleRange();
+
+    // Characters and words of the selected ranges together; linear in the selection's length.
+    SelectionCount selectionCount() const;
+    // The same over `text`, for work on another thread with a snapshot taken on the main thread.
+    static SelectionCount selectionCount(const TextSnapshot &text, const QList<Range> &ranges);
+
+    // False until the view folds for the first time; only the folding code sets it.
+    bool hasFoldedOnce() const noexcept { return m_hasFoldedOnce; }
+
+protected:
+    void setHasFoldedOnce(bool folded) noexcept { m_hasFoldedOnce = folded; }
+
+private:
+    void replace(Range target, const QString &text, Range selection);
+
+    bool m_hasFoldedOnce = false;
+};
