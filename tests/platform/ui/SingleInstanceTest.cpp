@@ -36,12 +36,13 @@ TEST(SingleInstanceRequest, ArgumentsBecomeFilesOrTheNewAction) {
     EXPECT_EQ(SingleInstance::objectPath("org.tervane.Tervane"), QStringLiteral("/org/tervane/Tervane"));
 }
 
-// Runs under a private session bus (dbus-run-session); skipped without one.
+// Runs under a private session bus (dbus-run-session, which the test set-up marks); skipped elsewhere.
 class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QDBusConnection::sessionBus().isConnected())
-            GTEST_SKIP() << "no session bus";
+        if (qEnvironmentVariableIsEmpty("TERVANE_PRIVATE_BUS") ||
+            !QDBusConnection::sessionBus().isConnected())
+            GTEST_SKIP() << "needs a private session bus";
         primary = std::make_unique<SingleInstance>(appId);
         ASSERT_EQ(primary->start({}), SingleInstance::Role::primary);
     }
@@ -108,8 +109,8 @@ TEST_F(SingleInstanceTest, CallsFromTheBusAreCheckedBeforeTheyReachTheApplicatio
 class SingleInstanceApplicationTest : public UiTest {};
 
 TEST_F(SingleInstanceApplicationTest, TheRunningInstanceOpensWhatASecondOneAsksFor) {
-    if (!QDBusConnection::sessionBus().isConnected())
-        GTEST_SKIP() << "no session bus";
+    if (qEnvironmentVariableIsEmpty("TERVANE_PRIVATE_BUS") || !QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "needs a private session bus";
     const QString appId =
         QStringLiteral("org.tervane.TervaneTest.A") + QString::number(QCoreApplication::applicationPid());
     SingleInstance primary(appId);

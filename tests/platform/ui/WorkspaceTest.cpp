@@ -38,12 +38,14 @@ bool turnUntil(const std::function<bool()> &done) {
     return done();
 }
 
-// Runs under a private session bus (dbus-run-session); skipped without one.
+// Runs under a private session bus (dbus-run-session, which the test set-up marks); skipped elsewhere.
 class WorkspaceBusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QDBusConnection::sessionBus().isConnected())
-            GTEST_SKIP() << "no session bus";
+        // A real desktop's file manager would answer, and open windows.
+        if (qEnvironmentVariableIsEmpty("TERVANE_PRIVATE_BUS") ||
+            !QDBusConnection::sessionBus().isConnected())
+            GTEST_SKIP() << "needs a private session bus";
     }
     const QList<QUrl> files{QUrl::fromLocalFile(QStringLiteral("/docs/a.txt")),
                             QUrl::fromLocalFile(QStringLiteral("/docs/sub/b.txt"))};
