@@ -95,8 +95,8 @@ int main(int argc, char **argv) {
         "    return 0;\n"
         "}\n"));
     const QString text = view.string();
-    // The body of the if, between its braces: shown as "{…}" on one line.
-    const qint64 foldStart = text.indexOf(QStringLiteral("{\n        puts")) + 1;
+    // The if's block up to its closing brace: shown as "if (argc > 1) …}" on one line.
+    const qint64 foldStart = text.indexOf(QStringLiteral("{\n        puts"));
     const Range fold(foldStart, text.indexOf(QStringLiteral("}\n    //")) - foldStart);
     TextStorageBase *storage = view.textStorage();
     storage->addAttribute(foldName, true, fold);
