@@ -199,10 +199,18 @@ std::vector<ParagraphHeightIndex::Entry> LayoutManager::estimatesForStoredParagr
     return entries;
 }
 
+TextStorageBase *LayoutManager::currentStorage() {
+    // A storage may add this manager itself (addLayoutManager): start over on a storage not seen yet.
+    if (textStorage() != m_knownStorage.data())
+        resetLayout();
+    return textStorage();
+}
+
 void LayoutManager::resetLayout() {
     m_paragraphs.clear();
     m_maximumWidth = 0;
     TextStorageBase *storage = textStorage();
+    m_knownStorage = storage;
     m_temporaryAttributes = AttributeRuns();
     m_heights = std::make_unique<ParagraphHeightIndex>();
     if (!storage) {
@@ -226,7 +234,7 @@ void LayoutManager::resetLayout() {
 // MARK: displayed paragraphs
 
 GlyphKind LayoutManager::glyphKindAtIndex(qint64 glyphIndex) {
-    TextStorageBase *storage = textStorage();
+    TextStorageBase *storage = currentStorage();
     if (!storage || glyphIndex < 0 || glyphIndex >= storage->length())
         return GlyphKind::null;
     const qint64 stored = storedParagraphForCharacterIndex(glyphIndex);
@@ -270,34 +278,70 @@ qint64 LayoutManager::displayedStartForStoredParagraph(qint64 storedParagraph) {
     return storedParagraph;
 }
 
-std::vector<DisplayedParagraph::Segment> LayoutManager::segmentsForRange(Range characterRange) const {
+std::vector<DisplayedParagraph::Segment>
+LayoutManager::segmentsForRange(Range characterRange,
+                                const std::vector<ParagraphLayout::GlyphRun> &glyphRuns) const {
     std::vector<DisplayedParagraph::Segment> segments;
     const TextSnapshot &text = textStorage()->string();
     const bool wraps = m_container && m_container->wrapsLines();
-    auto add = [&](qint64 offset, qint64 length) {
-        const qreal width = qreal(length) * m_characterWidth;
-        segments.push_back(
-            {offset, length, QSizeF(width, wraps ? estimatedHeight(length) : m_lineHeight), false, {}});
-    };
-    if (characterRange.length <= 2 * segmentLength) {
-        add(0, characterRange.length);
-        return segments;
+    // Segments are measured in characters shown: hidden ones take no room and never start a segment.
+    std::vector<Range> hidden;
+    qint64 hiddenTotal = 0;
+    for (const ParagraphLayout::GlyphRun &run : glyphRuns) {
+        if (run.kind == GlyphKind::null) {
+            hidden.push_back(Range(run.offset, run.length));
+            hiddenTotal += run.length;
+        }
     }
+    auto firstHiddenEndingAfter = [&](qint64 position) {
+        return std::upper_bound(hidden.begin(), hidden.end(), position,
+                                [](qint64 value, const Range &run) { return value < run.end(); });
+    };
+    auto shownIn = [&](qint64 from, qint64 to) {
+        qint64 shown = to - from;
+        for (auto it = firstHiddenEndingAfter(from); it != hidden.end() && it->location < to; ++it)
+            shown -= std::min(it->end(), to) - std::max(it->location, from);
+        return shown;
+    };
+    // Where count characters shown from `from` end.
+    auto afterShown = [&](qint64 from, qint64 count) {
+        qint64 position = from;
+        for (auto it = firstHiddenEndingAfter(from); it != hidden.end(); ++it) {
+            const qint64 gap = std::max<qint64>(it->location - position, 0);
+            if (gap >= count)
+                break;
+            count -= gap;
+            position = std::max(position, it->end());
+        }
+        return position + count;
+    };
+    auto add = [&](qint64 offset, qint64 length) {
+        const qint64 shown = shownIn(offset, offset + length);
+        const qreal width = qreal(shown) * m_characterWidth;
+        segments.push_back(
+            {offset, length, QSizeF(width, wraps ? estimatedHeight(shown) : m_lineHeight), false, {}});
+        return shown;
+    };
     qint64 offset = 0;
-    while (characterRange.length - offset > 2 * segmentLength) {
-        qint64 cut = offset + segmentLength;
-        // Prefer to cut after a space, and never inside a surrogate pair.
+    qint64 shownLeft = characterRange.length - hiddenTotal;
+    while (shownLeft > 2 * segmentLength) {
+        qint64 cut = afterShown(offset, segmentLength);
+        // Prefer to cut after a space, and never inside a surrogate pair or a hidden run.
         const QString window =
             text.substring(Range(characterRange.location + cut - segmentBreakSearch, segmentBreakSearch));
         for (qsizetype i = window.size() - 1; i >= 0; --i) {
             if (window.at(i).isSpace()) {
-                cut = cut - segmentBreakSearch + i + 1;
+                cut = std::max(offset + 1, cut - segmentBreakSearch + i + 1);
                 break;
             }
         }
         if (QChar::isLowSurrogate(text.unitAt(characterRange.location + cut)))
             --cut;
-        add(offset, cut - offset);
+        if (const auto it = firstHiddenEndingAfter(cut); it != hidden.end() && it->location < cut)
+            cut = it->end();
+        if (cut >= characterRange.length)
+            break;
+        shownLeft -= add(offset, cut - offset);
         offset = cut;
     }
     add(offset, characterRange.length - offset);
@@ -307,7 +351,7 @@ std::vector<DisplayedParagraph::Segment> LayoutManager::segmentsForRange(Range c
 DisplayedParagraph *LayoutManager::displayedParagraphForStoredParagraph(qint64 storedParagraph) {
     if (auto it = m_paragraphs.find(storedParagraph); it != m_paragraphs.end())
         return it->second.get();
-    TextStorageBase *storage = textStorage();
+    TextStorageBase *storage = currentStorage();
     const TextSnapshot &text = storage->string();
     const qint64 length = text.length();
     const qint64 lastStored = text.lineCount() - 1;
@@ -359,9 +403,9 @@ DisplayedParagraph *LayoutManager::displayedParagraphForStoredParagraph(qint64 s
     }
     const Range range(start, end - start);
     const bool wraps = m_container && m_container->wrapsLines();
-    auto paragraph =
-        std::make_unique<DisplayedParagraph>(stored - storedParagraph + 1, range.length, wraps,
-                                             segmentsForRange(range), std::move(collector.runs()));
+    auto segments = segmentsForRange(range, collector.runs());
+    auto paragraph = std::make_unique<DisplayedParagraph>(stored - storedParagraph + 1, range.length, wraps,
+                                                          std::move(segments), std::move(collector.runs()));
     for (qint64 p = storedParagraph + 1; p <= stored; ++p)
         m_heights->setEntry(p, {0, true});
     // Cached paragraphs inside the new span are part of it now.
@@ -442,7 +486,7 @@ void LayoutManager::ensureContiguousLayoutBefore(qint64 storedParagraph) {
 
 LayoutManager::Location LayoutManager::locate(qint64 characterIndex) {
     Location location;
-    TextStorageBase *storage = textStorage();
+    TextStorageBase *storage = currentStorage();
     if (!storage || !m_container)
         return location;
     const qint64 index = std::clamp<qint64>(characterIndex, 0, storage->length());
@@ -491,7 +535,7 @@ void LayoutManager::ensureGlyphsForGlyphRange(Range glyphRange) {
 // MARK: layout
 
 void LayoutManager::ensureLayoutForCharacterRange(Range characterRange) {
-    TextStorageBase *storage = textStorage();
+    TextStorageBase *storage = currentStorage();
     if (!storage || !m_container)
         return;
     const Range range = glyphRangeForCharacterRange(characterRange, nullptr);
@@ -515,7 +559,7 @@ void LayoutManager::ensureLayoutForBoundingRect(QRectF bounds, TextContainer *co
 }
 
 Range LayoutManager::glyphRangeForBoundingRect(QRectF bounds, TextContainer *container) {
-    TextStorageBase *storage = textStorage();
+    TextStorageBase *storage = currentStorage();
     if (!storage || !m_container || (container && container != m_container.get()))
         return {};
     double top = 0;
@@ -562,7 +606,7 @@ Range LayoutManager::glyphRangeForBoundingRect(QRectF bounds, TextContainer *con
 }
 
 void LayoutManager::invalidateLayoutForCharacterRange(Range characterRange, Range *actualCharacterRange) {
-    TextStorageBase *storage = textStorage();
+    TextStorageBase *storage = currentStorage();
     if (!storage) {
         if (actualCharacterRange)
             *actualCharacterRange = {};
@@ -642,7 +686,7 @@ QPointF LayoutManager::locationForGlyphAtIndex(qint64 glyphIndex) {
 
 LayoutManager::Location LayoutManager::locateAtPoint(QPointF point) {
     Location location;
-    TextStorageBase *storage = textStorage();
+    TextStorageBase *storage = currentStorage();
     if (!storage || !m_container)
         return location;
     // Laying a paragraph out may correct its height and so move the point onto another: settle first.
@@ -696,7 +740,7 @@ QRectF LayoutManager::boundingRectForGlyphRange(Range glyphRange, TextContainer 
 
 QVector<QRectF> LayoutManager::rectsForCharacterRange(Range characterRange, Range, TextContainer *container) {
     QVector<QRectF> rects;
-    TextStorageBase *storage = textStorage();
+    TextStorageBase *storage = currentStorage();
     if (!storage || !m_container || (container && container != m_container.get()))
         return rects;
     const Range range = glyphRangeForCharacterRange(characterRange, nullptr);
@@ -744,6 +788,7 @@ QSizeF LayoutManager::attachmentSizeForGlyphAtIndex(qint64 glyphIndex) {
 }
 
 QRectF LayoutManager::usedRectForTextContainer(TextContainer *container) {
+    currentStorage();
     if (!m_container || (container && container != m_container.get()))
         return {};
     const qreal width = m_container->wrapsLines() ? m_container->size().width()
@@ -759,7 +804,7 @@ void LayoutManager::invalidateDisplayForCharacterRange(Range characterRange) {
 
 void LayoutManager::forEachSegmentInRange(Range glyphRange,
                                           const std::function<void(const Location &, Range local)> &visit) {
-    TextStorageBase *storage = textStorage();
+    TextStorageBase *storage = currentStorage();
     if (!storage || !m_container || glyphRange.length <= 0)
         return;
     const Range range = glyphRangeForCharacterRange(glyphRange, nullptr);
@@ -786,7 +831,7 @@ void LayoutManager::forEachSegmentInRange(Range glyphRange,
 }
 
 void LayoutManager::drawBackgroundForGlyphRange(Range glyphRange, QPointF origin, QPainter *painter) {
-    TextStorageBase *storage = textStorage();
+    TextStorageBase *storage = currentStorage();
     if (!painter || !storage)
         return;
     const Range range = glyphRangeForCharacterRange(glyphRange, nullptr);
@@ -809,7 +854,7 @@ void LayoutManager::drawBackgroundForGlyphRange(Range glyphRange, QPointF origin
 }
 
 void LayoutManager::drawGlyphsForGlyphRange(Range glyphRange, QPointF origin, QPainter *painter) {
-    TextStorageBase *storage = textStorage();
+    TextStorageBase *storage = currentStorage();
     if (!painter || !storage)
         return;
     const QPen pen = painter->pen();
@@ -872,6 +917,7 @@ QVariant LayoutManager::temporaryAttribute(const QString &name, qint64 character
 
 void LayoutManager::changeTemporaryAttributes(
     Range characterRange, const std::function<AttributeDictionary(const AttributeDictionary &)> &change) {
+    currentStorage();
     const Range range = glyphRangeForCharacterRange(characterRange, nullptr);
     if (range.length == 0)
         return;
@@ -926,7 +972,7 @@ bool LayoutManager::editInsideSegment(qint64 storedParagraph, Range newCharacter
         newSegmentLength > 2 * segmentLength || invalidated.location < segment.offset ||
         invalidated.end() > segment.offset + newSegmentLength)
         return false;
-    GlyphRunCollector collector(textStorage(), newCharacterRange.location);
+    GlyphRunCollector collector(currentStorage(), newCharacterRange.location);
     qint64 glyph = newCharacterRange.location;
     qint64 character = newCharacterRange.location;
     m_glyphGenerator->generateGlyphsForGlyphStorage(&collector, newCharacterRange.length, &glyph, &character);
@@ -945,6 +991,10 @@ void LayoutManager::processEditingForTextStorage(TextStorageBase *storage, int e
                                                  Range invalidatedRange) {
     if (!storage || storage != textStorage())
         return;
+    if (storage != m_knownStorage.data()) {
+        resetLayout();
+        return;
+    }
     const TextSnapshot &text = storage->string();
     if (editMask & TextStorageBase::EditedCharacters) {
         const Range oldRange(newCharacterRange.location, newCharacterRange.length - changeInLength);
@@ -993,7 +1043,7 @@ void LayoutManager::processEditingForTextStorage(TextStorageBase *storage, int e
 // MARK: background layout
 
 void LayoutManager::backgroundLayoutStep() {
-    if (!m_backgroundLayoutEnabled || !textStorage() || !m_container)
+    if (!m_backgroundLayoutEnabled || !currentStorage() || !m_container)
         return;
     QElapsedTimer timer;
     timer.start();

@@ -11,6 +11,7 @@
 
 #include <QFont>
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 #include <QTimer>
 #include <QVector>
@@ -157,12 +158,14 @@ private:
     };
 
     void resetLayout();
+    TextStorageBase *currentStorage();
     qint64 storedParagraphForCharacterIndex(qint64 characterIndex) const;
     qint64 characterIndexForStoredParagraph(qint64 storedParagraph) const;
     qint64 terminatorStart(qint64 storedParagraph) const;
     qreal estimatedHeight(qint64 length) const;
     std::vector<ParagraphHeightIndex::Entry> estimatesForStoredParagraphs(qint64 first, qint64 last) const;
-    std::vector<DisplayedParagraph::Segment> segmentsForRange(Range characterRange) const;
+    std::vector<DisplayedParagraph::Segment>
+    segmentsForRange(Range characterRange, const std::vector<ParagraphLayout::GlyphRun> &glyphRuns) const;
     qint64 displayedStartForStoredParagraph(qint64 storedParagraph);
     DisplayedParagraph *displayedParagraphForStoredParagraph(qint64 storedParagraph);
     const ParagraphLayout *ensureSegmentLayout(qint64 storedParagraph, DisplayedParagraph *paragraph,
@@ -186,6 +189,8 @@ private:
     changeTemporaryAttributes(Range characterRange,
                               const std::function<AttributeDictionary(const AttributeDictionary &)> &change);
 
+    // The storage the layout state describes.
+    QPointer<TextStorageBase> m_knownStorage;
     std::unique_ptr<TextContainer> m_container;
     std::unique_ptr<Typesetter> m_typesetter;
     std::unique_ptr<GlyphGenerator> m_glyphGenerator;

@@ -30,6 +30,7 @@ ParagraphHeightIndex::Entry ParagraphHeightIndex::entry(qint64 paragraph) const 
 void ParagraphHeightIndex::setEntry(qint64 paragraph, Entry entry) {
     if (paragraph < 0 || paragraph >= m_count)
         return;
+    m_memoParagraph = -1;
     const std::size_t chunk = chunkFor(&paragraph);
     float &value = m_chunks[chunk].values[std::size_t(paragraph)];
     const double before = std::fabs(value);
@@ -41,6 +42,7 @@ void ParagraphHeightIndex::setEntry(qint64 paragraph, Entry entry) {
 }
 
 void ParagraphHeightIndex::replace(qint64 first, qint64 removed, const std::vector<Entry> &inserted) {
+    m_memoParagraph = -1;
     first = std::clamp<qint64>(first, 0, m_count);
     removed = std::clamp<qint64>(removed, 0, m_count - first);
     if (m_chunks.empty())
@@ -109,7 +111,11 @@ void ParagraphHeightIndex::replace(qint64 first, qint64 removed, const std::vect
 
 double ParagraphHeightIndex::yForParagraph(qint64 paragraph) const {
     paragraph = std::clamp<qint64>(paragraph, 0, m_count);
-    double y = 0;
+    if (paragraph == m_memoParagraph)
+        return m_memoY;
+    m_memoParagraph = paragraph;
+    double &y = m_memoY;
+    y = 0;
     for (const Chunk &chunk : m_chunks) {
         if (paragraph >= qint64(chunk.values.size())) {
             y += chunk.total;

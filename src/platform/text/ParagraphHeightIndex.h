@@ -52,4 +52,7 @@ private:
     std::vector<Chunk> m_chunks;
     qint64 m_count = 0;
     double m_total = 0;
+    // The last position asked for: drawing asks for one paragraph's position per glyph.
+    mutable qint64 m_memoParagraph = -1;
+    mutable double m_memoY = 0;
 };

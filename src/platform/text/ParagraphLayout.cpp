@@ -207,6 +207,9 @@ QVector<QRectF> ParagraphLayout::rectsForRange(Range range) const {
 
 void ParagraphLayout::draw(QPainter *painter, QPointF origin,
                            const QVector<QTextLayout::FormatRange> &overrides, QRectF clip) const {
+    std::vector<int> attachmentUnits;
+    for (const Attachment &attachment : m_attachments)
+        attachmentUnits.push_back(displayIndexForOffset(attachment.offset));
     for (int i = 0; i < m_layout.lineCount(); ++i) {
         const QTextLine line = m_layout.lineAt(i);
         if (line.y() > clip.bottom() || line.y() + line.height() < clip.top())
@@ -216,12 +219,20 @@ void ParagraphLayout::draw(QPainter *painter, QPointF origin,
         int at = lineStart;
         // Runs of the line in the override colours; the gaps in the painter's pen.
         const QPen defaultPen = painter->pen();
+        // Attachments' units are drawn by their cells, not as glyphs.
         auto drawUnits = [&](int from, int to, const QPen &pen) {
-            if (to <= from)
-                return;
             painter->setPen(pen);
-            for (const QGlyphRun &run : line.glyphRuns(from, to - from))
-                painter->drawGlyphRun(origin, run);
+            for (int unit : attachmentUnits) {
+                if (unit < from || unit >= to)
+                    continue;
+                for (const QGlyphRun &run : line.glyphRuns(from, unit - from))
+                    painter->drawGlyphRun(origin, run);
+                from = unit + 1;
+            }
+            if (to > from) {
+                for (const QGlyphRun &run : line.glyphRuns(from, to - from))
+                    painter->drawGlyphRun(origin, run);
+            }
         };
         for (const QTextLayout::FormatRange &range : overrides) {
             const int from = std::max(range.start, lineStart);

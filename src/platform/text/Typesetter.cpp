@@ -11,8 +11,14 @@
 #include <QFontMetricsF>
 #include <QTextLine>
 #include <algorithm>
+#include <cmath>
 
 namespace {
+// The unit that stands for an attachment in the display text: not whitespace (which would hang at a
+// line's end), breakable on both sides, stretched to the cell's width and never drawn. U+FFFC itself
+// is an inline object to QTextLayout, which sizes it through a document it does not have here.
+constexpr QChar attachmentUnit(0x2014);
+
 // A removed or shown character of the display text being built.
 struct Placed {
     qint64 offset;
@@ -97,7 +103,7 @@ void Typesetter::layoutParagraphAtPoint(QPointF *lineFragmentOrigin) {
                 const QVariant attachment = attributes.value(AttributeName::attachment);
                 if (attachment.canConvert<TextAttachment>() && !attachment.value<TextAttachment>().isNull()) {
                     attachments.push_back({i, int(display.size()), attachment.value<TextAttachment>()});
-                    display.append(QLatin1Char(' '));
+                    display.append(attachmentUnit);
                     continue;
                 }
                 const ControlCharacterAction action = actionForControlCharacterAtIndex(start + i);
@@ -155,7 +161,7 @@ void Typesetter::layoutParagraphAtPoint(QPointF *lineFragmentOrigin) {
         }
         i = runEnd;
     }
-    // An attachment is one space stretched to its cell's width.
+    // An attachment is one unit stretched to its cell's width.
     const qreal fragmentWidth = m_container->size().width();
     const qreal padding = m_container->lineFragmentPadding();
     const qreal lineHeight = LayoutManager::defaultLineHeightForFont(baseFont);
@@ -177,8 +183,8 @@ void Typesetter::layoutParagraphAtPoint(QPointF *lineFragmentOrigin) {
         range.length = 1;
         range.format.setFont(font);
         range.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-        range.format.setFontLetterSpacing(frame.width() -
-                                          QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')));
+        range.format.setFontLetterSpacing(
+            frame.width() - QFontMetricsF(font).horizontalAdvance(attachmentUnit));
         formats.push_back(range);
     }
     std::sort(formats.begin(), formats.end(),
@@ -216,16 +222,41 @@ void Typesetter::layoutParagraphAtPoint(QPointF *lineFragmentOrigin) {
     const qreal lineWidth =
         wraps ? std::max<qreal>(fragmentWidth - 2 * padding, 1) : TextContainer::unlimitedWidth;
     qreal y = lineFragmentOrigin->y();
-    textLayout.beginLayout();
-    for (;;) {
-        QTextLine line = textLayout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(lineWidth);
-        line.setPosition(QPointF(padding, y));
-        y += line.height();
+    auto makeLines = [&] {
+        y = lineFragmentOrigin->y();
+        textLayout.beginLayout();
+        for (;;) {
+            QTextLine line = textLayout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(lineWidth);
+            line.setPosition(QPointF(padding, y));
+            y += line.height();
+        }
+        textLayout.endLayout();
+    };
+    makeLines();
+    // An attachment's unit may be shaped from a fallback font whose advance the metrics did not
+    // predict: correct the spacing by what the layout shows, once.
+    bool corrected = false;
+    for (std::size_t i = 0; i < attachments.size(); ++i) {
+        const int unit = attachments[i].displayIndex;
+        const QTextLine line = textLayout.lineForTextPosition(unit);
+        const qreal advance = line.cursorToX(unit + 1) - line.cursorToX(unit);
+        const qreal error = cellFrames[i].width() - advance;
+        if (std::abs(error) < 0.01)
+            continue;
+        for (QTextLayout::FormatRange &range : merged) {
+            if (range.start == unit && range.length == 1 &&
+                range.format.fontLetterSpacingType() == QFont::AbsoluteSpacing)
+                range.format.setFontLetterSpacing(range.format.fontLetterSpacing() + error);
+        }
+        corrected = true;
     }
-    textLayout.endLayout();
+    if (corrected) {
+        textLayout.setFormats(merged);
+        makeLines();
+    }
     layout->setGeometry(wraps ? fragmentWidth : std::max(fragmentWidth, layout->usedWidth()), padding,
                         y - lineFragmentOrigin->y());
     for (std::size_t i = 0; i < attachments.size(); ++i) {

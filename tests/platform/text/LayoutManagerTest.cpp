@@ -496,3 +496,31 @@ TEST(LayoutDisplay, editsAndTemporaryColoursAskForTheirRepaint) {
     // The colour's range; the edited line and all below it (lines moved); the attributes' line.
     EXPECT_EQ(repaints, (std::vector<Range>{{4, 3}, {4, 10}, {0, 4}}));
 }
+
+TEST(LayoutFold, aFoldInAVeryLongLineTakesNoRoomInAnyMode) {
+    for (const qreal width : {TextContainer::unlimitedWidth, 300.0}) {
+        SCOPED_TRACE(width);
+        Laid<FoldingStorage> f(QStringLiteral("word ").repeated(40000));
+        f.manager.textContainer()->setSize(QSizeF(width, TextContainer::unlimitedWidth));
+        f.manager.setGlyphGenerator(std::make_unique<FoldingGlyphGenerator>());
+        f.manager.setTypesetter(std::make_unique<FoldingTypesetter>());
+        f.storage.addAttribute(foldName, true, Range(10, 150000));
+        const qreal placeholder = f.x(10);
+        EXPECT_EQ(f.lineTop(150010), 0);
+        EXPECT_DOUBLE_EQ(f.x(150010) - placeholder, 20);
+        EXPECT_EQ(f.manager.characterIndexForPoint(f.caretPoint(150012), nullptr), 150012);
+    }
+}
+
+TEST(LayoutStorage, aStorageThatAddsTheManagerItselfIsLaidOut) {
+    TextStorageBase storage;
+    storage.replaceCharacters(Range(0, 0), QStringLiteral("one\ntwo\nthree"));
+    LayoutManager manager;
+    manager.setTextContainer(std::make_unique<TextContainer>());
+    storage.addLayoutManager(&manager);
+    const qreal line = LayoutManager::defaultLineHeightForFont(LayoutManager::defaultFont());
+    EXPECT_DOUBLE_EQ(manager.lineFragmentRectForGlyphAtIndex(8, nullptr).top(), 2 * line);
+    storage.replaceCharacters(Range(0, 0), QStringLiteral("zero\n"));
+    EXPECT_DOUBLE_EQ(manager.lineFragmentRectForGlyphAtIndex(13, nullptr).top(), 3 * line);
+    EXPECT_DOUBLE_EQ(manager.usedRectForTextContainer(nullptr).height(), 4 * line);
+}
