@@ -871,8 +871,12 @@ QVector<QRectF> TextView::rectsForRange(Range range) const {
     return rects;
 }
 
-QPointF TextView::documentPoint(QPointF viewportPoint) const {
+QPointF TextView::documentPointFromViewport(QPointF viewportPoint) const {
     return viewportPoint + documentVisibleRect().topLeft();
+}
+
+QPointF TextView::viewportPointFromDocument(QPointF documentPoint) const {
+    return documentPoint - documentVisibleRect().topLeft();
 }
 
 qint64 TextView::characterIndexForPoint(QPointF point) const {
@@ -1173,7 +1177,7 @@ void TextView::mouseSelect(EventRecord::Type type, QMouseEvent *event) {
                             ? m_clicks.press(event->timestamp(), event->pos(), event->button())
                             : m_clicks.clickCount();
     record.modifiers = event->modifiers();
-    record.location = documentPoint(event->pos());
+    record.location = documentPointFromViewport(event->pos());
     EventScope scope(m_currentEvent, record);
     const int clicks = std::max(1, record.clickCount);
     m_granularity = clicks >= 3   ? SelectionGranularity::paragraph
@@ -1230,7 +1234,7 @@ void TextView::contextMenuEvent(QContextMenuEvent *event) {
     record.type = EventRecord::rightMouseDown;
     record.clickCount = 1;
     record.modifiers = event->modifiers();
-    record.location = documentPoint(event->pos());
+    record.location = documentPointFromViewport(event->pos());
     EventScope scope(m_currentEvent, record);
     std::unique_ptr<QMenu> menu(menuForEvent(event->pos()));
     if (menu)
@@ -1266,7 +1270,7 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
         return m_editable;
     case Qt::ImCursorRectangle: {
         const QRectF caret = caretRectForIndex(selectedRange().location, selectionAffinity());
-        return caret.translated(-documentVisibleRect().topLeft() + QPointF(viewport()->pos()));
+        return caret.translated(viewportPointFromDocument(QPointF()) + QPointF(viewport()->pos()));
     }
     case Qt::ImFont:
         return font();

@@ -131,6 +131,9 @@ public:
     // The name assistive tools read for the view.
     virtual QString accessibilityLabel() const;
 
+    // Between the viewport's coordinates (those of mouse events) and the view's document coordinates.
+    QPointF documentPointFromViewport(QPointF viewportPoint) const;
+    QPointF viewportPointFromDocument(QPointF documentPoint) const;
     // Hit testing and geometry, in document coordinates.
     qint64 characterIndexForPoint(QPointF point) const;
     QRectF caretRectForIndex(qint64 index, SelectionAffinity affinity) const;
@@ -263,7 +266,6 @@ private:
     void drawSpelling(QPainter *painter, Range visible);
     void drawMarkedText(QPainter *painter);
     QVector<QRectF> rectsForRange(Range range) const;
-    QPointF documentPoint(QPointF viewportPoint) const;
     void mouseSelect(EventRecord::Type type, QMouseEvent *event);
 
     std::unique_ptr<TextStorageBase> m_ownStorage;

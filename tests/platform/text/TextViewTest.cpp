@@ -33,6 +33,18 @@ void keyClick(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::No
     QApplication::sendEvent(widget, &release);
 }
 
+// A left-button mouse event at the caret position of index, at a given time (for click counting).
+void sendMouse(TextView &view, QEvent::Type type, qint64 index, ulong timestamp) {
+    const QPoint at =
+        view.viewportPointFromDocument(view.caretRectForIndex(index, SelectionAffinity::downstream).center())
+            .toPoint();
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    event.setTimestamp(timestamp);
+    QApplication::sendEvent(view.viewport(), &event);
+}
+
 // Text with the selection marked: "|" a caret, "[" and "]" a selected range.
 struct Marked {
     QString text;
@@ -102,20 +114,6 @@ protected:
             }
             pumpTurns();
         }
-    }
-
-    QPoint viewportPointFor(qint64 index) const {
-        const QRectF caret = view.caretRectForIndex(index, SelectionAffinity::downstream);
-        return (caret.center() - view.documentVisibleRect().topLeft()).toPoint();
-    }
-
-    void sendMouse(QEvent::Type type, QPoint position, ulong timestamp,
-                   Qt::KeyboardModifiers modifiers = {}) {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, position, view.viewport()->mapToGlobal(position), button, buttons, modifiers);
-        event.setTimestamp(timestamp);
-        QApplication::sendEvent(view.viewport(), &event);
     }
 
     UndoManager undo;
@@ -316,18 +314,8 @@ TEST_F(TextViewTest, EverySelectionChangeGoesThroughTheFunnel) {
     recording.setFocus();
     recording.setString(QStringLiteral("hello world\nsecond line"));
     using Call = RecordingView::Call;
-    const auto viewportPoint = [&](qint64 index) {
-        return (recording.caretRectForIndex(index, SelectionAffinity::downstream).center() -
-                recording.documentVisibleRect().topLeft())
-            .toPoint();
-    };
     const auto mouse = [&](QEvent::Type type, qint64 index, ulong time) {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const QPoint at = viewportPoint(index);
-        QMouseEvent event(type, at, recording.viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
-        event.setTimestamp(time);
-        QApplication::sendEvent(recording.viewport(), &event);
+        sendMouse(recording, type, index, time);
     };
     const struct {
         const char *name;
@@ -411,19 +399,13 @@ TEST_F(TextViewTest, GranularityHookSeesPressDragAndReleaseWithTheirClickCount) 
     hook.resize(300, 100);
     hook.show();
     hook.setString(QStringLiteral("alpha beta"));
-    const QPoint at = (hook.caretRectForIndex(2, SelectionAffinity::downstream).center()).toPoint();
     for (const auto &[type, time] :
          std::vector<std::pair<QEvent::Type, ulong>>{{QEvent::MouseButtonPress, 100},
                                                      {QEvent::MouseButtonRelease, 110},
                                                      {QEvent::MouseButtonPress, 150},
                                                      {QEvent::MouseMove, 160},
-                                                     {QEvent::MouseButtonRelease, 170}}) {
-        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, hook.viewport()->mapToGlobal(at),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-        event.setTimestamp(time);
-        QApplication::sendEvent(hook.viewport(), &event);
-    }
+                                                     {QEvent::MouseButtonRelease, 170}})
+        sendMouse(hook, type, 2, time);
     using S = HookView::Seen;
     const std::vector<S> expected{
         {EventRecord::leftMouseDown, 1, SelectionGranularity::character},
@@ -466,8 +448,8 @@ protected:
     QRectF viewportRect(Range range) {
         const QRectF start = view.caretRectForIndex(range.location, SelectionAffinity::downstream);
         const QRectF end = view.caretRectForIndex(range.end(), SelectionAffinity::upstream);
-        return QRectF(start.topLeft(), QPointF(end.left(), start.bottom()))
-            .translated(-view.documentVisibleRect().topLeft());
+        return QRectF(view.viewportPointFromDocument(start.topLeft()),
+                      view.viewportPointFromDocument(QPointF(end.left(), start.bottom())));
     }
 };
 
