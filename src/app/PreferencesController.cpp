@@ -2,23 +2,200 @@
 
 #include "app/AppPrefs.h"
 #include "app/FindScope.h"
+#include "app/KeyValueStore.h"
 #include "app/PreferencesTab.h"
 #include "app/SortDocuments.h"
 #include "pavisk/Defaults.h"
 #include "pavisk/LineEnding.h"
 #include "pavisk/PrefsForms.h"
+#include "platform/core/Dispatch.h"
+#include "platform/core/PropertyList.h"
 #include "platform/encoding/Encoding.h"
+#include "vintrel/SyntaxColor.h"
 #include "vintrel/SyntaxHelper.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+bool isArrayOfDictionaries(const QVariant &value) {
+    if (value.userType() != QMetaType::QVariantList)
+        return false;
+    const QVariantList list = value.toList();
+    return std::all_of(list.begin(), list.end(),
+                       [](const QVariant &entry) { return entry.userType() == QMetaType::QVariantMap; });
+}
+
+// The font and colour keys a theme sets, in their order of observation.
+const std::vector<QString> &themeKeys() {
+    static const std::vector<QString> keys = {
+        Prefs::currentTheme,         Prefs::textFont,
+        Prefs::Color::command,       Prefs::Color::comment,
+        Prefs::Color::instruction,   Prefs::Color::keyword,
+        Prefs::Color::api,           Prefs::Color::variable,
+        Prefs::Color::string,        Prefs::Color::attribute,
+        Prefs::Color::background,    Prefs::Color::text,
+        Prefs::Color::invisibleText, Prefs::Color::selectedText,
+        Prefs::Color::highlightLine,
+    };
+    return keys;
+}
+
+// The lists mirrored with the key-value store.
+const std::vector<QString> &mirroredKeys() {
+    static const std::vector<QString> keys = {Prefs::snippets, Prefs::commands, Prefs::themes};
+    return keys;
+}
+} // namespace
 
 PreferencesController &PreferencesController::shared() {
     static PreferencesController controller;
     return controller;
 }
 
+PreferencesController::~PreferencesController() = default;
+
 void PreferencesController::setDefaults() {
     QVariantMap defaults = defaultsTable();
     SyntaxHelper::addToDefaults(defaults);
     Defaults().registerDefaults(defaults);
+    if (std::exchange(m_started, true))
+        return;
+    SyntaxHelper::insertCurrentTheme();
+    initializeKeyValueStore();
+    for (const QString &key : themeKeys())
+        Defaults().observe(key, this, [this, key] { observeValueForKeyPath(key); });
+    Delay(0.05, this, [this] { insertDefaultData(); });
+}
+
+void PreferencesController::setKeyValueStore(std::unique_ptr<KeyValueStore> store) {
+    m_keyValueStore = std::move(store);
+}
+
+std::optional<std::pair<int, QVariantList>> PreferencesController::currentThemeAndList() {
+    const qint64 index = Defaults().integerForKey(Prefs::currentTheme);
+    const QVariant list = Defaults().objectForKey(Prefs::themes);
+    if (!isArrayOfDictionaries(list) || index < 0 || index >= list.toList().size())
+        return std::nullopt;
+    return std::pair(int(index), list.toList());
+}
+
+void PreferencesController::insertCurrentTheme() {
+    const auto current = currentThemeAndList();
+    if (!current)
+        return;
+    const QVariantMap theme = current->second.at(current->first).toMap();
+    shouldResaveTheme = false;
+    for (auto entry = theme.cbegin(); entry != theme.cend(); ++entry)
+        Defaults().setObject(entry.value(), entry.key());
+    shouldResaveTheme = true;
+}
+
+void PreferencesController::insertDefaultData() {
+    for (const auto &[key, resource] : {std::pair(Prefs::snippets, defaultSnippetsResource),
+                                        std::pair(Prefs::commands, defaultCommandsResource)}) {
+        if (Defaults().objectForKey(key).isValid())
+            continue;
+        QFile file(resource);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonDocument json = QJsonDocument::fromJson(file.readAll());
+        const QVariant list = json.isArray() ? PropertyList::fromJson(json.array()) : QVariant();
+        if (isArrayOfDictionaries(list))
+            Defaults().setObject(list, key);
+    }
+}
+
+void PreferencesController::initializeKeyValueStore() {
+    if (!Defaults().boolForKey(Prefs::syncKeyValue) || !m_keyValueStore)
+        return;
+    QPointer<PreferencesController> self(this);
+    // Outside changes may arrive on any thread; the settings change on the main thread only.
+    m_keyValueStore->setExternalChangeHandler([self](const QVariantMap &information) {
+        Main(self, [self, information] { self->updatedKeyValueStoreItems(information); });
+    });
+    observeValues();
+    m_keyValueStore->synchronize();
+}
+
+void PreferencesController::observeValues() {
+    removeValuesObserver();
+    for (const QString &key : mirroredKeys())
+        Defaults().observe(key, this, [this, key] { observeValueForKeyPath(key); });
+}
+
+void PreferencesController::removeValuesObserver() {
+    for (const QString &key : mirroredKeys())
+        Defaults().removeObserver(key, this);
+}
+
+void PreferencesController::observeValueForKeyPath(const QString &keyPath) {
+    if (keyPath == Prefs::themes || keyPath == Prefs::currentTheme) {
+        insertCurrentTheme();
+        return;
+    }
+    if (keyPath == Prefs::snippets || keyPath == Prefs::commands) {
+        pushToStore(keyPath);
+        return;
+    }
+    // The font or a colour.
+    SyntaxColor::prepareColors();
+    if (!shouldResaveTheme)
+        return;
+    auto current = currentThemeAndList();
+    if (!current)
+        return;
+    auto &[index, themes] = *current;
+    QVariantMap theme = themes.at(index).toMap();
+    const QVariant value = Defaults().objectForKey(keyPath);
+    if (value.isValid())
+        theme.insert(keyPath, value);
+    else
+        theme.remove(keyPath);
+    themes[index] = theme;
+    Defaults().setObject(themes, Prefs::themes);
+    pushToStore(Prefs::themes);
+}
+
+void PreferencesController::pushToStore(const QString &key) {
+    const QVariant list = Defaults().objectForKey(key);
+    if (!m_keyValueStore || !Defaults().boolForKey(Prefs::syncKeyValue) || !isArrayOfDictionaries(list))
+        return;
+    m_keyValueStore->setObject(list, key);
+    m_keyValueStore->synchronize();
+}
+
+void PreferencesController::updatedKeyValueStoreItems(const QVariantMap &information) {
+    if (!m_keyValueStore)
+        return;
+    const QVariant reason = information.value(KeyValueStore::changeReasonKey);
+    if (!reason.isValid() || (reason.toLongLong() != KeyValueStore::serverChange &&
+                              reason.toLongLong() != KeyValueStore::initialSyncChange))
+        return;
+    const QVariant changed = information.value(KeyValueStore::changedKeysKey);
+    const QVariantList keys = changed.toList();
+    if (changed.userType() != QMetaType::QVariantList ||
+        !std::all_of(keys.begin(), keys.end(),
+                     [](const QVariant &key) { return key.userType() == QMetaType::QString; }))
+        return;
+    // Unobserved while copying, so that the copies are not sent back.
+    removeValuesObserver();
+    for (const QVariant &entry : keys) {
+        const QString key = entry.toString();
+        const QVariant value = m_keyValueStore->objectForKey(key);
+        if (value.isValid())
+            Defaults().setObject(value, key);
+        else
+            Defaults().removeObjectForKey(key);
+        if (key == Prefs::themes)
+            insertCurrentTheme();
+    }
+    observeValues();
 }
 
 QVariantMap PreferencesController::defaultsTable() {

@@ -1,0 +1,157 @@
+#include "app/AppPrefs.h"
+#include "app/KeyValueStore.h"
+#include "app/PreferencesController.h"
+#include "pavisk/Defaults.h"
+#include "support/QtPrinters.h"
+#include "support/TurnPump.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+class RecordingStore final : public KeyValueStore {
+public:
+    std::map<QString, QVariant> entries;
+    std::vector<QString> written;
+    std::function<void(const QVariantMap &)> handler;
+
+    QVariant objectForKey(const QString &key) const override {
+        const auto found = entries.find(key);
+        return found == entries.end() ? QVariant() : found->second;
+    }
+    void setObject(const QVariant &value, const QString &key) override {
+        entries[key] = value;
+        written.push_back(key);
+    }
+    bool synchronize() override { return true; }
+    void setExternalChangeHandler(std::function<void(const QVariantMap &)> fn) override {
+        handler = std::move(fn);
+    }
+};
+
+QVariant colour(double red) {
+    return QVariantList{red, 0.5, 0.5, 1.0};
+}
+
+QVariantList list(std::initializer_list<QVariantMap> records) {
+    QVariantList result;
+    for (const QVariantMap &record : records)
+        result.append(record);
+    return result;
+}
+
+class PreferencesSyncTest : public ::testing::Test {
+protected:
+    PreferencesSyncTest() {
+        controller.setDefaults(); // starts the theme observations once per process
+        Defaults().setObject(
+            list({{{Prefs::Color::text, colour(0.1)}, {Prefs::Color::background, colour(0.9)}},
+                  {{Prefs::Color::text, colour(0.2)}}}),
+            Prefs::themes);
+        Defaults().setInteger(0, Prefs::currentTheme);
+    }
+    ~PreferencesSyncTest() override {
+        controller.removeValuesObserver();
+        controller.setKeyValueStore(nullptr);
+        for (const QString &key :
+             {Prefs::themes, Prefs::currentTheme, Prefs::Color::text, Prefs::Color::background,
+              Prefs::snippets, Prefs::commands, Prefs::syncKeyValue})
+            Defaults().removeObjectForKey(key);
+    }
+
+    // Sync as it starts when "SyncKeyValue" is on at launch.
+    RecordingStore &startSync() {
+        auto store = std::make_unique<RecordingStore>();
+        RecordingStore &kept = *store;
+        controller.setKeyValueStore(std::move(store));
+        Defaults().setBool(true, Prefs::syncKeyValue);
+        controller.initializeKeyValueStore();
+        return kept;
+    }
+
+    PreferencesController &controller = PreferencesController::shared();
+};
+
+TEST_F(PreferencesSyncTest, ChoosingAThemeCopiesItIntoTheDefaultsWithoutChangingTheList) {
+    const QVariant themes = Defaults().objectForKey(Prefs::themes);
+    Defaults().setInteger(1, Prefs::currentTheme);
+    EXPECT_EQ(Defaults().objectForKey(Prefs::Color::text), colour(0.2));
+    EXPECT_EQ(Defaults().objectForKey(Prefs::themes), themes);
+}
+
+TEST_F(PreferencesSyncTest, AColourChangeIsWrittenIntoTheCurrentThemeOnly) {
+    Defaults().setObject(colour(0.3), Prefs::Color::text);
+    const QVariantList themes = Defaults().objectForKey(Prefs::themes).toList();
+    ASSERT_EQ(themes.size(), 2);
+    EXPECT_EQ(themes[0].toMap().value(Prefs::Color::text), colour(0.3));
+    EXPECT_EQ(themes[0].toMap().value(Prefs::Color::background), colour(0.9));
+    EXPECT_EQ(themes[1].toMap().value(Prefs::Color::text), colour(0.2));
+
+    // An index past the list: the colour applies, no theme changes.
+    Defaults().setInteger(5, Prefs::currentTheme);
+    const QVariant before = Defaults().objectForKey(Prefs::themes);
+    Defaults().setObject(colour(0.4), Prefs::Color::text);
+    EXPECT_EQ(Defaults().objectForKey(Prefs::themes), before);
+    EXPECT_EQ(Defaults().objectForKey(Prefs::Color::text), colour(0.4));
+}
+
+TEST_F(PreferencesSyncTest, AUsersEmptyListIsNotReseeded) {
+    Defaults().setObject(QVariantList(), Prefs::snippets);
+    controller.insertDefaultData();
+    EXPECT_EQ(Defaults().objectForKey(Prefs::snippets), QVariant(QVariantList()));
+}
+
+TEST_F(PreferencesSyncTest, ListsStoredHereGoToTheStoreAndListsFromTheStoreDoNotComeBack) {
+    RecordingStore &store = startSync();
+    const QVariantList snippets = list({{{"name", "hello"}, {"text", "Hello"}}});
+    Defaults().setObject(snippets, Prefs::snippets);
+    EXPECT_EQ(store.written, std::vector<QString>{Prefs::snippets});
+    EXPECT_EQ(store.entries[Prefs::snippets], QVariant(snippets));
+
+    // A malformed list is not sent.
+    Defaults().setObject(QVariantList{1, 2}, Prefs::commands);
+    EXPECT_EQ(store.written.size(), 1u);
+
+    const QVariantList arrived = list({{{"name", "from elsewhere"}}});
+    store.entries[Prefs::snippets] = arrived;
+    store.entries[Prefs::themes] = list({{{Prefs::Color::text, colour(0.7)}}});
+    store.written.clear();
+    ASSERT_TRUE(store.handler);
+    store.handler({{KeyValueStore::changeReasonKey, qint64(KeyValueStore::serverChange)},
+                   {KeyValueStore::changedKeysKey, QVariantList{Prefs::snippets, Prefs::themes}}});
+    pumpTurns(1);
+    EXPECT_EQ(Defaults().objectForKey(Prefs::snippets), QVariant(arrived));
+    EXPECT_EQ(Defaults().objectForKey(Prefs::Color::text), colour(0.7));
+    EXPECT_EQ(store.written, std::vector<QString>{});
+
+    // Observed again afterwards.
+    Defaults().setObject(snippets, Prefs::snippets);
+    EXPECT_EQ(store.written, std::vector<QString>{Prefs::snippets});
+}
+
+TEST_F(PreferencesSyncTest, OutsideChangesForOtherReasonsOrWithoutKeysChangeNothing) {
+    RecordingStore &store = startSync();
+    store.entries[Prefs::snippets] = list({{{"name", "from elsewhere"}}});
+    const struct {
+        const char *name;
+        QVariantMap information;
+    } table[] = {
+        {"quota",
+         {{KeyValueStore::changeReasonKey, qint64(2)},
+          {KeyValueStore::changedKeysKey, QVariantList{Prefs::snippets}}}},
+        {"account",
+         {{KeyValueStore::changeReasonKey, qint64(3)},
+          {KeyValueStore::changedKeysKey, QVariantList{Prefs::snippets}}}},
+        {"no reason", {{KeyValueStore::changedKeysKey, QVariantList{Prefs::snippets}}}},
+        {"keys not strings",
+         {{KeyValueStore::changeReasonKey, qint64(0)}, {KeyValueStore::changedKeysKey, QVariantList{1}}}},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.name);
+        controller.updatedKeyValueStoreItems(row.information);
+        EXPECT_FALSE(Defaults().objectForKey(Prefs::snippets).isValid());
+    }
+}
+
+} // namespace
