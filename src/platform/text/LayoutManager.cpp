@@ -1013,21 +1013,29 @@ void LayoutManager::processEditingForTextStorage(TextStorageBase *storage, int e
             return;
         }
         // Drop the displayed paragraphs that met the edited stored ones and move the later ones.
-        std::map<qint64, std::unique_ptr<DisplayedParagraph>> kept;
         qint64 resetFrom = first;
         qint64 resetTo = oldLast;
-        for (auto &[stored, paragraph] : m_paragraphs) {
-            const qint64 last = stored + paragraph->storedParagraphCount() - 1;
+        auto it = m_paragraphs.upper_bound(first);
+        if (it != m_paragraphs.begin())
+            --it;
+        while (it != m_paragraphs.end() && it->first <= oldLast) {
+            const qint64 last = it->first + it->second->storedParagraphCount() - 1;
             if (last < first) {
-                kept.emplace(stored, std::move(paragraph));
-            } else if (stored > oldLast) {
-                kept.emplace(stored + newCount - oldCount, std::move(paragraph));
-            } else {
-                resetFrom = std::min(resetFrom, stored);
-                resetTo = std::max(resetTo, last);
+                ++it;
+                continue;
             }
+            resetFrom = std::min(resetFrom, it->first);
+            resetTo = std::max(resetTo, last);
+            it = m_paragraphs.erase(it);
         }
-        m_paragraphs = std::move(kept);
+        if (newCount != oldCount) {
+            std::vector<std::pair<qint64, std::unique_ptr<DisplayedParagraph>>> later;
+            for (auto moved = it; moved != m_paragraphs.end(); ++moved)
+                later.emplace_back(moved->first + newCount - oldCount, std::move(moved->second));
+            m_paragraphs.erase(it, m_paragraphs.end());
+            for (auto &[stored, paragraph] : later)
+                m_paragraphs.emplace_hint(m_paragraphs.end(), stored, std::move(paragraph));
+        }
         const qint64 newResetTo = resetTo + newCount - oldCount;
         m_heights->replace(resetFrom, resetTo - resetFrom + 1,
                            estimatesForStoredParagraphs(resetFrom, newResetTo));
