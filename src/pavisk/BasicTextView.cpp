@@ -16,6 +16,11 @@ BasicTextView::BasicTextView(QWidget *parent)
 BasicTextView::~BasicTextView() = default;
 
 bool BasicTextView::replaceWithUndo(const QString &text, Range range, bool select) {
+    const qint64 start = std::clamp<qint64>(range.location, 0, textStorage() ? textStorage()->length() : 0);
+    return replaceWithUndo(text, range, select ? Range(start, text.size()) : Range(start + text.size(), 0));
+}
+
+bool BasicTextView::replaceWithUndo(const QString &text, Range range, Range selection) {
     TextStorageBase *storage = textStorage();
     if (!storage)
         return false;
@@ -24,15 +29,17 @@ bool BasicTextView::replaceWithUndo(const QString &text, Range range, bool selec
     const Range target(start, std::clamp<qint64>(range.length, 0, length - start));
     if (!shouldChangeTextInRange(target, &text))
         return false;
-    replace(target, text, select ? Range(start, text.size()) : Range(start + text.size(), 0));
+    replace(target, text, selection);
     return true;
 }
 
-// The edit itself, asked for already, and the registration of its inverse. The view's own typing
-// run ends here: typing coalesces only while the run it started is still coalescing.
+// The edit itself, already allowed, and the registration of its inverse, which brings the selection
+// back too. The view's own typing run ends here: typing coalesces only while the run it started is
+// still coalescing, so neither the typing before nor the typing after joins this step.
 void BasicTextView::replace(Range target, const QString &text, Range selection) {
     TextStorageBase *storage = textStorage();
     const QString replaced = storage->string().substring(target);
+    const Range selectionBefore = selectedRange();
     {
         TextEditingGuard editing(*storage);
         storage->replaceCharacters(target, text);
@@ -44,14 +51,14 @@ void BasicTextView::replace(Range target, const QString &text, Range selection) 
         undo->breakUndoCoalescing();
         QPointer<BasicTextView> view(this);
         const Range inverse(target.location, text.size());
-        undo->registerUndo(storage, [view, inverse, replaced](TextStorageBase *) {
+        undo->registerUndo(storage, [view, inverse, replaced, selectionBefore](TextStorageBase *) {
             if (view && view->textStorage())
-                view->replace(inverse, replaced, Range(inverse.location, replaced.size()));
+                view->replace(inverse, replaced, selectionBefore);
         });
     }
     setSelectedRanges({selection}, SelectionAffinity::downstream, false);
     didChangeText();
-    scrollRangeToVisible(selection);
+    scrollRangeToVisible(selectedRange());
 }
 
 qint64 BasicTextView::numberOfLines() const {

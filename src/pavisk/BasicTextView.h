@@ -30,6 +30,9 @@ public:
     // text is selected, otherwise the caret stands behind it. False when the view refused the
     // change (not editable, or its delegate said no); nothing changed then.
     bool replaceWithUndo(const QString &text, Range range, bool select = false);
+    // The same, then `selection` (in the text after the change, clamped to it) is selected; undo
+    // brings back the text and the selection of before.
+    bool replaceWithUndo(const QString &text, Range range, Range selection);
 
     // The lines of the text: one more than its line terminators, so the empty line after a final
     // terminator counts and an empty text has one line. Every line count of the editor uses this.
