@@ -8,6 +8,9 @@
 #include "support/FakeClock.h"
 #include "support/QtPrinters.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 namespace {
 
 class AppDelegateTest : public AppCoreTest {
@@ -75,7 +78,10 @@ TEST_F(AppDelegateTest, QuittingReviewsEditedDocumentsAndMarksTerminationOnlyWhe
     EXPECT_EQ(controller().documents(), std::vector<Document *>{edited});
     EXPECT_TRUE(edited->isDocumentEdited());
 
-    application.terminate(nullptr);
+    // This time from the main menu's Quit shortcut.
+    delegate.applicationWillFinishLaunching();
+    QKeyEvent quit(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
+    QCoreApplication::sendEvent(windowOf(edited)->widget(), &quit);
     ASSERT_EQ(Alert::presentedAlerts().size(), 1u);
     Alert::presentedAlerts().front()->pressButton(2); // Don't Save
     EXPECT_TRUE(app().isTerminating);
