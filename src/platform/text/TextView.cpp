@@ -24,6 +24,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -113,6 +114,14 @@ TextStorageBase *TextView::textStorage() const {
 // the container is picked up on the next layout or paint.
 void TextView::connectLayoutManager() {
     LayoutManager *manager = layoutManager();
+    TextStorageBase *storage = textStorage();
+    if (storage != m_connectedStorage) {
+        if (m_connectedStorage)
+            disconnect(m_connectedStorage, nullptr, this, nullptr);
+        m_connectedStorage = storage;
+        if (storage)
+            connect(storage, &TextStorageBase::didProcessEditing, this, &TextView::followEditOfAnotherView);
+    }
     if (manager == m_connectedManager)
         return;
     if (m_connectedManager)
@@ -136,6 +145,7 @@ void TextView::setString(const QString &text) {
         return;
     m_typingStep.reset();
     {
+        const QScopedValueRollback<bool> applying(m_applyingEdit, true);
         TextEditingGuard editing(*storage);
         storage->replaceCharacters(Range(0, storage->length()), text);
         storage->setAttributes(AttributeDictionary(m_typingAttributes), Range(0, storage->length()));
@@ -161,6 +171,29 @@ void TextView::setDelegate(QObject *delegate) {
 
 TextViewDelegate *TextView::delegate() const {
     return m_delegateObject ? m_delegate : nullptr;
+}
+
+// Another view of the storage, or its owner, changed the text: the selection's positions follow
+// the edit. What is selected stays the same text, so this is no selection change and goes around the
+// funnel, which runs while the layout has not yet heard of the edit.
+void TextView::followEditOfAnotherView() {
+    TextStorageBase *storage = textStorage();
+    if (m_applyingEdit || !storage || !(storage->editedMask() & TextStorageBase::EditedCharacters))
+        return;
+    const Range edited = storage->editedRange();
+    const qint64 oldEnd = edited.end() - storage->changeInLength();
+    const auto follow = [&](qint64 position) {
+        if (position <= edited.location)
+            return position;
+        return position >= oldEnd ? position + storage->changeInLength() : edited.end();
+    };
+    QList<Range> ranges;
+    for (const Range range : m_selection.ranges()) {
+        const qint64 start = follow(range.location);
+        ranges.append(Range(start, follow(range.end()) - start));
+    }
+    m_selection = TextSelection(TextSelection::normalized(ranges, storage->length()), m_selection.affinity());
+    m_typingStep.reset();
 }
 
 // MARK: selection
@@ -359,6 +392,7 @@ std::vector<TextView::Replacement> TextView::applyReplacements(const std::vector
         shift += replacement.text.size() - range.length;
     }
     {
+        const QScopedValueRollback<bool> applying(m_applyingEdit, true);
         TextEditingGuard editing(*storage);
         for (auto it = replacements.rbegin(); it != replacements.rend(); ++it) {
             const qint64 start = std::clamp<qint64>(it->range.location, 0, storage->length());

@@ -259,6 +259,7 @@ private:
 
     void toggleTextChecking(TextChecking kind);
     void connectLayoutManager();
+    void followEditOfAnotherView();
     void updateDocumentSize();
     void updateCaretBlink();
     void invalidateRanges(const QList<Range> &ranges);
@@ -270,6 +271,8 @@ private:
 
     std::unique_ptr<TextStorageBase> m_ownStorage;
     QPointer<LayoutManager> m_connectedManager; // the manager whose signals the view follows
+    QPointer<TextStorageBase> m_connectedStorage;
+    bool m_applyingEdit = false; // this view's own edit, whose selection it sets itself
     QPointer<UndoManager> m_undoManager;
     QPointer<QObject> m_delegateObject;
     TextViewDelegate *m_delegate = nullptr;

@@ -225,15 +225,19 @@ TEST_F(TextViewTest, PasteAndCallersInsertsAreStepsOfTheirOwn) {
     EXPECT_EQ(undo.canUndo(), false);
 }
 
-TEST_F(TextViewTest, UndoIsSharedByTheViewsOfOneStorage) {
+TEST_F(TextViewTest, ViewsOfOneStorageShareUndoAndFollowEachOthersEdits) {
     TextView other;
     other.setUndoManager(&undo);
     other.layoutManager()->replaceTextStorage(view.textStorage());
-    setMarked("ab|");
-    press({"c"});
+    setMarked("ab|cd");
+    other.setSelectedRanges({Range(0, 1), Range(3, 1)});
+    press({"X", "Y"});
+    EXPECT_EQ(other.string(), "abXYcd");
+    EXPECT_EQ(other.selectedRanges(), (QList<Range>{Range(0, 1), Range(5, 1)}));
+    // Undone from the other view: the typing view selects what came back, the other one follows.
     other.undo();
-    EXPECT_EQ(view.string(), "ab");
-    EXPECT_EQ(other.string(), "ab");
+    EXPECT_EQ(marked(), "ab|cd");
+    EXPECT_EQ(other.selectedRanges(), (QList<Range>{Range(0, 1), Range(3, 1)}));
 }
 
 TEST_F(TextViewTest, CutCopyPastePlainText) {
