@@ -92,8 +92,15 @@ TextLayoutView *LayoutManager::firstTextView() const {
 }
 
 void LayoutManager::textContainerChangedGeometry(TextContainer *container) {
-    if (container == m_container.get())
-        resetLayout();
+    if (container != m_container.get())
+        return;
+    if (!m_wrapsLines && !container->wrapsLines() && m_knownStorage == textStorage()) {
+        // Unwrapped heights do not depend on the width: only the laid-out fragments go.
+        m_paragraphs.clear();
+        Q_EMIT layoutChanged();
+        return;
+    }
+    resetLayout();
 }
 
 void LayoutManager::setTypesetter(std::unique_ptr<Typesetter> typesetter) {
@@ -210,25 +217,33 @@ void LayoutManager::resetLayout() {
     m_paragraphs.clear();
     m_maximumWidth = 0;
     TextStorageBase *storage = textStorage();
-    m_knownStorage = storage;
-    m_temporaryAttributes = AttributeRuns();
-    m_heights = std::make_unique<ParagraphHeightIndex>();
-    if (!storage) {
-        Q_EMIT layoutChanged();
-        return;
+    // Temporary attributes belong to the text: they survive a new container, typesetter or generator.
+    if (storage != m_knownStorage.data() || !storage || m_temporaryAttributes.length() != storage->length()) {
+        m_temporaryAttributes = AttributeRuns();
+        if (storage)
+            m_temporaryAttributes.replaceCharacters(Range(0, 0), storage->length());
     }
-    m_temporaryAttributes.replaceCharacters(Range(0, 0), storage->length());
-    const QVariant font = storage->length() > 0
+    m_knownStorage = storage;
+    m_heights = std::make_unique<ParagraphHeightIndex>();
+    m_wrapsLines = m_container && m_container->wrapsLines();
+    if (storage) {
+        updateEstimateMetrics();
+        m_heights->replace(0, 0, estimatesForStoredParagraphs(0, storage->string().lineCount() - 1));
+    }
+    m_backgroundNext = 0;
+    if (m_backgroundLayoutEnabled)
+        m_backgroundTimer.start();
+    Q_EMIT layoutChanged();
+}
+
+void LayoutManager::updateEstimateMetrics() {
+    TextStorageBase *storage = textStorage();
+    const QVariant font = storage && storage->length() > 0
                               ? storage->attributesAtIndex(0, nullptr).value(AttributeName::font)
                               : QVariant();
     const QFont estimateFont = font.canConvert<QFont>() ? font.value<QFont>() : defaultFont();
     m_lineHeight = defaultLineHeightForFont(estimateFont);
     m_characterWidth = QFontMetricsF(estimateFont).averageCharWidth();
-    m_heights->replace(0, 0, estimatesForStoredParagraphs(0, storage->string().lineCount() - 1));
-    m_backgroundNext = 0;
-    if (m_backgroundLayoutEnabled)
-        m_backgroundTimer.start();
-    Q_EMIT layoutChanged();
 }
 
 // MARK: displayed paragraphs
@@ -613,6 +628,8 @@ void LayoutManager::invalidateLayoutForCharacterRange(Range characterRange, Rang
         return;
     }
     const Range range = glyphRangeForCharacterRange(characterRange, nullptr);
+    if (range.location == 0)
+        updateEstimateMetrics(); // the first character's font sets the estimates
     qint64 firstStored = storedParagraphForCharacterIndex(range.location);
     qint64 lastStored = storedParagraphForCharacterIndex(range.end());
     // Displayed paragraphs that meet the stored ones go in whole, folds included.

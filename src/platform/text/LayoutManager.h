@@ -158,6 +158,7 @@ private:
     };
 
     void resetLayout();
+    void updateEstimateMetrics();
     TextStorageBase *currentStorage();
     qint64 storedParagraphForCharacterIndex(qint64 characterIndex) const;
     qint64 characterIndexForStoredParagraph(qint64 storedParagraph) const;
@@ -200,6 +201,7 @@ private:
     std::unique_ptr<ParagraphHeightIndex> m_heights;
     // Laid-out displayed paragraphs by their first stored paragraph; few (what was shown recently).
     std::map<qint64, std::unique_ptr<DisplayedParagraph>> m_paragraphs;
+    bool m_wrapsLines = false;
     qreal m_lineHeight = 0;
     qreal m_characterWidth = 0;
     // The widest displayed paragraph seen (laid out or estimated), for the used rect without wrapping.

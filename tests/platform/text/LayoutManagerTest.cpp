@@ -524,3 +524,25 @@ TEST(LayoutStorage, aStorageThatAddsTheManagerItselfIsLaidOut) {
     EXPECT_DOUBLE_EQ(manager.lineFragmentRectForGlyphAtIndex(13, nullptr).top(), 3 * line);
     EXPECT_DOUBLE_EQ(manager.usedRectForTextContainer(nullptr).height(), 4 * line);
 }
+
+TEST(LayoutContainer, aNewWidthRewrapsAndKeepsTemporaryAttributes) {
+    Laid<> f(QStringLiteral("word ").repeated(30) + QStringLiteral("\nnext"), 400);
+    f.manager.addTemporaryAttribute(AttributeName::foregroundColor, QColor(Qt::red), Range(5, 3));
+    const qreal before = f.lineTop(151);
+    f.manager.textContainer()->setSize(QSizeF(150, TextContainer::unlimitedWidth));
+    EXPECT_GT(f.lineTop(151), before);
+    EXPECT_EQ(f.manager.characterIndexForPoint(f.caretPoint(151), nullptr), 151);
+    Range run;
+    EXPECT_EQ(f.manager.temporaryAttribute(AttributeName::foregroundColor, 6, &run),
+              QVariant(QColor(Qt::red)));
+    EXPECT_EQ(run, Range(5, 3));
+}
+
+TEST(LayoutLargeText, aNewFontMovesTheLinesNotLaidOut) {
+    Laid<> f(QStringLiteral("line\n").repeated(5000));
+    QFont big = testFont();
+    big.setPixelSize(24);
+    f.storage.addAttribute(AttributeName::font, big, Range(0, f.storage.length()));
+    const qint64 line = f.storage.string().offsetForLineIndex(4000);
+    EXPECT_DOUBLE_EQ(f.lineTop(line), 4000 * LayoutManager::defaultLineHeightForFont(big));
+}
