@@ -413,9 +413,11 @@ void TextView::registerUndo(std::vector<Replacement> inverse, bool typed) {
         return;
     auto step = std::make_shared<std::vector<Replacement>>(std::move(inverse));
     QPointer<TextView> view(this);
-    m_undoManager->registerUndo(storage, [view, step](TextStorageBase *) {
-        if (view)
-            view->performUndoStep(step);
+    // The step belongs to the storage: when the view that made it has gone (an extra window closed),
+    // another view of the same text undoes it.
+    m_undoManager->registerUndo(storage, [view, step](TextStorageBase *target) {
+        if (TextView *performer = view ? view.data() : viewOfStorage(target))
+            performer->performUndoStep(step);
     });
     if (typed) {
         m_undoManager->startCoalescing(this);
@@ -450,6 +452,15 @@ bool TextView::coalesceTyping(const std::vector<Replacement> &inverse, const std
         return false;
     }
     return true;
+}
+
+TextView *TextView::viewOfStorage(TextStorageBase *storage) {
+    for (TextStorageObserver *observer : storage->layoutManagers()) {
+        auto *manager = dynamic_cast<LayoutManager *>(observer);
+        if (auto *view = manager ? dynamic_cast<TextView *>(manager->firstTextView()) : nullptr)
+            return view;
+    }
+    return nullptr;
 }
 
 void TextView::performUndoStep(const std::shared_ptr<std::vector<Replacement>> &step) {

@@ -232,6 +232,7 @@ private:
     void registerUndo(std::vector<Replacement> inverse, bool typed);
     bool coalesceTyping(const std::vector<Replacement> &inverse, const std::vector<Replacement> &done);
     void performUndoStep(const std::shared_ptr<std::vector<Replacement>> &step);
+    static TextView *viewOfStorage(TextStorageBase *storage);
 
     enum class Motion {
         characterBackward,

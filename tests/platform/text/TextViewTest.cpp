@@ -238,6 +238,20 @@ TEST_F(TextViewTest, ViewsOfOneStorageShareUndoAndFollowEachOthersEdits) {
     other.undo();
     EXPECT_EQ(marked(), "ab|cd");
     EXPECT_EQ(other.selectedRanges(), (QList<Range>{Range(0, 1), Range(3, 1)}));
+
+    // A step made in a view that has gone is undone by another view of the text.
+    {
+        TextView closing;
+        closing.setUndoManager(&undo);
+        closing.layoutManager()->replaceTextStorage(view.textStorage());
+        closing.setSelectedRange(Range(0, 0));
+        closing.insertText(QStringLiteral("Z"), Range(Range::notFound, 0));
+    }
+    EXPECT_EQ(view.string(), "Zabcd");
+    undo.undo();
+    EXPECT_EQ(view.string(), "abcd");
+    undo.redo();
+    EXPECT_EQ(view.string(), "Zabcd");
 }
 
 TEST_F(TextViewTest, CutCopyPastePlainText) {
