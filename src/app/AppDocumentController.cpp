@@ -179,12 +179,36 @@ void AppDocumentController::showDocumentWindow(Window *window, bool) {
     if (!window || !mergingAllWindows())
         return;
     window->makeKeyAndOrderFront(nullptr);
-    if (!m_merging)
-        return;
-    m_merging->hideAllOpenWindowsExcept(window);
+    hideAllOpenWindowsExcept(window);
+    // A window brought on screen in between goes as well.
     QPointer<Window> shown(window);
     Delay(0, this, [this, shown] {
-        if (shown && m_merging)
-            m_merging->hideAllOpenWindowsExcept(shown);
+        if (shown)
+            hideAllOpenWindowsExcept(shown);
     });
+}
+
+void AppDocumentController::hideAllOpenWindowsExcept(Window *window) {
+    for (Document *document : documents())
+        if (Window *other = DocumentWindowRole::windowOf(document); other && other != window)
+            other->orderOut(nullptr);
+}
+
+void AppDocumentController::documentChangedFrame(Document *document, const QRect &frame) {
+    if (!mergingAllWindows() || isPerformingMergeOfAllWindows)
+        return;
+    for (Document *other : documents())
+        if (Window *window = AppDocument::of(other) ? DocumentWindowRole::windowOf(other) : nullptr;
+            window && other != document)
+            window->setFrame(frame, false);
+}
+
+void AppDocumentController::sameFrameForAllDocuments() {
+    const Window *current = DocumentWindowRole::windowOf(currentDocument());
+    if (!current)
+        return;
+    const QRect frame = current->frame();
+    for (Document *document : documents())
+        if (Window *window = AppDocument::of(document) ? DocumentWindowRole::windowOf(document) : nullptr)
+            window->setFrame(frame, false);
 }

@@ -3,6 +3,7 @@
 #include "app/DocumentChange.h"
 #include "platform/ui/DocumentController.h"
 
+#include <QRect>
 #include <QString>
 #include <memory>
 
@@ -35,9 +36,19 @@ public:
     // `number` is a position in App::sortedDocuments; nothing outside it.
     void switchToDocumentWithNumber(qint64 number);
     void showDocument(Document *document, bool swapPlace);
-    // In merged mode the window is brought forward and every other document window ordered out;
-    // otherwise nothing here: swapping places comes with the merged windows.
+    // In merged mode the window is brought forward and every other document window ordered out,
+    // now and again on the next turn; otherwise nothing here: swapping places comes with the
+    // merged windows.
     void showDocumentWindow(Window *window, bool swapPlace);
+    void hideAllOpenWindowsExcept(Window *window);
+
+    // Merged mode: the window of every other document takes `frame`, unless a merge of all
+    // windows is under way.
+    void documentChangedFrame(Document *document, const QRect &frame);
+    // Every document window takes the current document window's frame.
+    void sameFrameForAllDocuments();
+    // Set by the merge of all windows while it moves them.
+    bool isPerformingMergeOfAllWindows = false;
 
     // The merged-window machinery; the merged-mode steps that merge run once it is given.
     void setWindowMerging(std::unique_ptr<WindowMerging> merging);

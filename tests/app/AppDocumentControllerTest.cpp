@@ -137,4 +137,42 @@ TEST_F(AppDocumentControllerTest, MergedModeOrdersThePreviousWindowOutOnlyOnceTh
     EXPECT_TRUE(windowOf(second)->isVisible());
 }
 
+TEST_F(AppDocumentControllerTest, MergedModeShowingAWindowHidesEveryOtherNowAndOnTheNextTurn) {
+    const std::vector<CoreDocument *> documents = threeDocuments();
+    Defaults().setBool(true, QStringLiteral("MergeAllWindows"));
+    controller().showDocument(documents[1], false);
+    EXPECT_FALSE(windowOf(documents[0])->isVisible());
+    EXPECT_FALSE(windowOf(documents[2])->isVisible());
+    EXPECT_TRUE(windowOf(documents[1])->isKeyWindow());
+
+    windowOf(documents[2])->orderFront(nullptr); // shown in between
+    pumpTurns(1);
+    EXPECT_FALSE(windowOf(documents[2])->isVisible());
+    EXPECT_TRUE(windowOf(documents[1])->isVisible());
+}
+
+TEST_F(AppDocumentControllerTest, FramesFollowTheMovedWindowOnlyInMergedMode) {
+    const std::vector<CoreDocument *> documents = threeDocuments();
+    const QRect moved(40, 50, 600, 400);
+    const QRect untouched = windowOf(documents[0])->frame();
+    controller().documentChangedFrame(documents[2], moved);
+    EXPECT_EQ(windowOf(documents[0])->frame(), untouched);
+
+    Defaults().setBool(true, QStringLiteral("MergeAllWindows"));
+    controller().isPerformingMergeOfAllWindows = true;
+    controller().documentChangedFrame(documents[2], moved);
+    EXPECT_EQ(windowOf(documents[0])->frame(), untouched);
+    controller().isPerformingMergeOfAllWindows = false;
+    controller().documentChangedFrame(documents[2], moved);
+    EXPECT_EQ(windowOf(documents[0])->frame(), moved);
+    EXPECT_EQ(windowOf(documents[1])->frame(), moved);
+
+    const QRect current(10, 20, 700, 500);
+    windowOf(documents[2])->setFrame(current);
+    makeCurrent(documents[2]);
+    controller().sameFrameForAllDocuments();
+    for (CoreDocument *document : documents)
+        EXPECT_EQ(windowOf(document)->frame(), current);
+}
+
 } // namespace
