@@ -121,6 +121,11 @@ void TextView::connectLayoutManager() {
         m_connectedStorage = storage;
         if (storage)
             connect(storage, &TextStorageBase::didProcessEditing, this, &TextView::followEditOfAnotherView);
+        // Another text: the selection stays where it was as far as the new text reaches.
+        m_selection =
+            TextSelection(TextSelection::normalized(m_selection.ranges(), storage ? storage->length() : 0),
+                          m_selection.affinity());
+        m_typingStep.reset();
     }
     if (manager == m_connectedManager)
         return;
@@ -353,8 +358,12 @@ void TextView::didChangeText() {
     NotificationCenter::defaultCenter().post(didChangeNotification, this);
 }
 
-bool TextView::replaceRanges(const QList<Range> &ranges, const QStringList &strings, EditKind kind) {
+// One user change: each range replaced by its string (missing strings are empty), in one editing
+// group, with undo, then the caret after the last replacement.
+bool TextView::replaceRanges(const QList<Range> &ranges, QStringList strings, EditKind kind) {
     TextStorageBase *storage = textStorage();
+    while (strings.size() < ranges.size())
+        strings.append(QString());
     if (!storage || ranges.isEmpty() || !shouldChangeTextInRanges(ranges, &strings))
         return false;
     std::vector<Replacement> replacements;
@@ -490,7 +499,7 @@ void TextView::insertText(const QString &text, Range replacementRange) {
         (isTextCheckingEnabled(TextChecking::automaticDashSubstitution) ||
          isTextCheckingEnabled(TextChecking::automaticQuoteSubstitution))) {
         const qint64 at = ranges.first().location;
-        const QChar before = at > 0 ? QChar(storage->string().at(at - 1)) : QChar();
+        const QChar before(storage->string().unitAt(at - 1));
         const TypingSubstitution::Result result = TypingSubstitution::apply(
             text, before, isTextCheckingEnabled(TextChecking::automaticDashSubstitution),
             isTextCheckingEnabled(TextChecking::automaticQuoteSubstitution));
@@ -498,10 +507,8 @@ void TextView::insertText(const QString &text, Range replacementRange) {
         if (result.replacesBefore > 0)
             ranges.first() = Range(at - result.replacesBefore, ranges.first().length + result.replacesBefore);
     }
-    QStringList strings;
-    for (qsizetype i = 0; i < ranges.size(); ++i)
-        strings.append(i == 0 ? typed : QString());
-    replaceRanges(ranges, strings, m_typing ? EditKind::typing : EditKind::other);
+    // Several ranges: the first gets the text, the others are cleared.
+    replaceRanges(ranges, {typed}, m_typing ? EditKind::typing : EditKind::other);
 }
 
 // MARK: actions
@@ -568,10 +575,10 @@ qint64 TextView::targetOf(Motion motion, qint64 from) {
     case Motion::wordForward:
         return storage->nextWordFromIndex(from, true);
     case Motion::lineStart:
-        return lineFragmentRangeForIndex(from).location;
+        return lineFragmentRangeForCaret(from).location;
     case Motion::lineEnd: {
         // The end of the line's visible text: before its terminator, or at a soft wrap's end.
-        const Range line = lineFragmentRangeForIndex(from);
+        const Range line = lineFragmentRangeForCaret(from);
         qint64 end = line.end();
         while (end > line.location && isLineBreak(text.at(end - 1)))
             --end;
@@ -613,7 +620,12 @@ void TextView::moveBy(Motion motion, bool modify) {
     const bool backward = isBackward(motion);
     const bool vertical = motion == Motion::lineUp || motion == Motion::lineDown ||
                           motion == Motion::pageUp || motion == Motion::pageDown;
-    const SelectionAffinity affinity = backward ? SelectionAffinity::upstream : SelectionAffinity::downstream;
+    // The end of a wrapped line is also the start of the next: the caret stays on the line it moved
+    // along, so a line's end is upstream and a line's start downstream whichever way they lie.
+    const SelectionAffinity affinity = motion == Motion::lineEnd     ? SelectionAffinity::upstream
+                                       : motion == Motion::lineStart ? SelectionAffinity::downstream
+                                       : backward                    ? SelectionAffinity::upstream
+                                                                     : SelectionAffinity::downstream;
     if (!modify) {
         qint64 target = 0;
         if (range.length > 0 && (motion == Motion::characterBackward || motion == Motion::characterForward))
@@ -974,6 +986,16 @@ Range TextView::lineFragmentRangeForIndex(qint64 index) const {
     Range range;
     manager->lineFragmentRectForGlyphAtIndex(manager->glyphIndexForCharacterAtIndex(glyph), &range);
     return range;
+}
+
+// As lineFragmentRangeForIndex, for a caret: an upstream caret at a soft wrap is on the earlier line.
+Range TextView::lineFragmentRangeForCaret(qint64 index) const {
+    const Range line = lineFragmentRangeForIndex(index);
+    TextStorageBase *storage = textStorage();
+    if (selectionAffinity() == SelectionAffinity::upstream && index > 0 && line.location == index &&
+        storage && !isLineBreak(storage->string().unitAt(index - 1)))
+        return lineFragmentRangeForIndex(index - 1);
+    return line;
 }
 
 qint64 TextView::verticalTarget(qint64 index, qreal distance) {

@@ -227,7 +227,7 @@ private:
     };
     enum class EditKind { typing, deleting, other };
 
-    bool replaceRanges(const QList<Range> &ranges, const QStringList &strings, EditKind kind);
+    bool replaceRanges(const QList<Range> &ranges, QStringList strings, EditKind kind);
     std::vector<Replacement> applyReplacements(const std::vector<Replacement> &replacements);
     void registerUndo(std::vector<Replacement> inverse, bool typed);
     bool coalesceTyping(const std::vector<Replacement> &inverse, const std::vector<Replacement> &done);
@@ -257,6 +257,7 @@ private:
     qint64 characterStep(qint64 index, bool forward) const;
     qint64 verticalTarget(qint64 index, qreal distance);
     Range lineFragmentRangeForIndex(qint64 index) const;
+    Range lineFragmentRangeForCaret(qint64 index) const;
 
     void toggleTextChecking(TextChecking kind);
     void connectLayoutManager();

@@ -535,11 +535,17 @@ TEST_F(TextViewTest, WrappedLinesMoveByVisualLine) {
     const qint64 firstLineEnd = view.selectedRange().location;
     EXPECT_GT(firstLineEnd, 0);
     EXPECT_LT(firstLineEnd, view.string().size());
-    // Upstream, the caret stays at the end of the first line, not at the start of the second.
-    EXPECT_EQ(view.caretRectForIndex(firstLineEnd, SelectionAffinity::upstream).top(),
-              view.caretRectForIndex(0, SelectionAffinity::downstream).top());
+    // The caret stays at the end of the first line, not at the start of the second.
+    EXPECT_EQ(view.selectionAffinity(), SelectionAffinity::upstream);
+    const qreal firstLineTop = view.caretRectForIndex(0, SelectionAffinity::downstream).top();
+    EXPECT_EQ(view.caretRectForIndex(firstLineEnd, view.selectionAffinity()).top(), firstLineTop);
+    press({"End"});
+    EXPECT_EQ(view.selectedRange(), Range(firstLineEnd, 0));
+    press({"Home"});
+    EXPECT_EQ(view.selectedRange(), Range(0, 0));
     press({"Down", "Home"});
-    EXPECT_GT(view.selectedRange().location, firstLineEnd - 1);
+    EXPECT_EQ(view.selectedRange(), Range(firstLineEnd, 0));
+    EXPECT_GT(view.caretRectForIndex(firstLineEnd, view.selectionAffinity()).top(), firstLineTop);
 }
 
 TEST_F(TextViewTest, HugeDocumentScrollsToItsMiddleAndEndWithTheRightLines) {
