@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLibrary>
+#include <QLocale>
 #include <QTextBoundaryFinder>
 #include <QTextCodec>
 #include <algorithm>
@@ -64,7 +65,9 @@ SpellChecker::SpellChecker(const QString &language)
 SpellChecker::~SpellChecker() = default;
 
 SpellChecker &SpellChecker::shared() {
-    static SpellChecker checker;
+    // The user's language when a dictionary for it is installed, else American English.
+    static SpellChecker checker(dictionaryBase(QLocale().name()).isEmpty() ? QStringLiteral("en_US")
+                                                                           : QLocale().name());
     return checker;
 }
 

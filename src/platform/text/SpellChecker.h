@@ -19,7 +19,7 @@ public:
     SpellChecker(const SpellChecker &) = delete;
     SpellChecker &operator=(const SpellChecker &) = delete;
 
-    // The process-wide checker for the default language.
+    // The process-wide checker, in the user's language where a dictionary for it exists.
     static SpellChecker &shared();
 
     bool isAvailable() const;
