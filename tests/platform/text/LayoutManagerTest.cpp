@@ -10,6 +10,7 @@
 #include "platform/text/Typesetter.h"
 #include "support/TurnPump.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -545,4 +546,49 @@ TEST(LayoutLargeText, aNewFontMovesTheLinesNotLaidOut) {
     f.storage.addAttribute(AttributeName::font, big, Range(0, f.storage.length()));
     const qint64 line = f.storage.string().offsetForLineIndex(4000);
     EXPECT_DOUBLE_EQ(f.lineTop(line), 4000 * LayoutManager::defaultLineHeightForFont(big));
+}
+
+namespace {
+// Gives every tab the action under test.
+class TabActionTypesetter : public Typesetter {
+public:
+    explicit TabActionTypesetter(ControlCharacterAction action)
+        : m_action(action) {}
+    ControlCharacterAction actionForControlCharacterAtIndex(qint64 index) override {
+        if (attributedString()->string().at(index) == u'\t')
+            return m_action;
+        return Typesetter::actionForControlCharacterAtIndex(index);
+    }
+
+private:
+    ControlCharacterAction m_action;
+};
+} // namespace
+
+TEST(LayoutTypesetter, placesControlCharactersByTheirAction) {
+    const qreal space = QFontMetricsF(testFont()).horizontalAdvance(QLatin1Char(' '));
+    const qreal letter = QFontMetricsF(testFont()).horizontalAdvance(QLatin1Char('a'));
+    const struct {
+        const char *name;
+        ControlCharacterAction action;
+        qreal advance; // of the tab, on its line
+        int lineOfB;
+    } cases[] = {
+        {"tab", ControlCharacterAction::horizontalTab, ParagraphStyle::standardTabInterval - letter, 0},
+        {"whitespace", ControlCharacterAction::whitespace, space, 0},
+        {"zero advancement", ControlCharacterAction::zeroAdvancement, 0, 0},
+        {"line break", ControlCharacterAction::lineBreak, 0, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Laid<> f(QStringLiteral("a\tb"));
+        f.manager.setTypesetter(std::make_unique<TabActionTypesetter>(c.action));
+        EXPECT_DOUBLE_EQ(f.lineTop(2), c.lineOfB * lineHeight());
+        if (c.lineOfB == 0) {
+            EXPECT_NEAR(f.x(2) - f.x(1), c.advance, 0.02);
+        }
+        // Where the tab takes no room, the positions before and after it are one place.
+        const qint64 expected = c.advance > 0 || c.lineOfB > 0 ? 2 : 1;
+        EXPECT_EQ(f.manager.characterIndexForPoint(f.caretPoint(2), nullptr), expected);
+    }
 }
