@@ -55,7 +55,8 @@ public:
     std::unique_ptr<TextContainer> takeTextContainer();
     // The view of the container, if any and still alive.
     TextLayoutView *firstTextView() const;
-    // Called by the container when its width or padding changes: all layout is stale.
+    // Called by the container when its width or padding changes: laid-out lines are stale (and the
+    // heights too when lines wrap).
     void textContainerChangedGeometry(TextContainer *container);
 
     Typesetter *typesetter() const noexcept { return m_typesetter.get(); }
@@ -97,7 +98,8 @@ public:
     QRectF lineFragmentUsedRectForGlyphAtIndex(qint64 glyphIndex, Range *effectiveGlyphRange);
     // Where the glyph starts, relative to its line fragment's origin; y is the baseline.
     QPointF locationForGlyphAtIndex(qint64 glyphIndex);
-    // The glyph under point (the last one past the end of the text) and how far point lies through it.
+    // The glyph under point and how far point lies through it; past a line's end its terminator (or
+    // its last glyph), past the text's end the end. characterIndexForPoint gives the caret position.
     qint64 glyphIndexForPoint(QPointF point, TextContainer *container,
                               qreal *fractionOfDistanceThroughGlyph = nullptr);
     qint64 characterIndexForPoint(QPointF point, TextContainer *container,
@@ -107,6 +109,7 @@ public:
     QRectF boundingRectForGlyphRange(Range glyphRange, TextContainer *container);
     // The rectangles covering a character range, one per line (for selections; for an empty range the
     // caret's line height at zero width). selectedCharacterRange is accepted for the platform's form.
+    // Lays out what the range covers (a whole segment it covers needs none): ask for the shown part.
     QVector<QRectF> rectsForCharacterRange(Range characterRange, Range selectedCharacterRange,
                                            TextContainer *container);
     QSizeF attachmentSizeForGlyphAtIndex(qint64 glyphIndex);
@@ -134,8 +137,9 @@ public:
     void removeTemporaryAttribute(const QString &name, Range characterRange);
 
     // Told by the storage after each processed edit: moves temporary attributes and the height index,
-    // drops the layout of invalidatedRange's paragraphs and invalidates their display. Overrides may
-    // widen invalidatedRange and call this.
+    // drops the layout of invalidatedRange's paragraphs (an edit inside one segment of a very long one
+    // relays that segment only) and invalidates their display, down to the end of the text when
+    // characters changed. Overrides may widen invalidatedRange and call this.
     void processEditingForTextStorage(TextStorageBase *storage, int editMask, Range newCharacterRange,
                                       qint64 changeInLength, Range invalidatedRange) override;
 
