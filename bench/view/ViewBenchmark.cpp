@@ -89,13 +89,18 @@ void firstFrame(benchmark::State &state, Shape shape, bool wraps) {
         auto fixture = std::make_unique<Fixture>(wraps);
         const double before = residentMiB();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         fixture->view.setString(content);
         paintFrame(fixture->view, fixture->frame);
+        const double elapsed =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         // What holding and showing the document costs, beyond the source string the benchmark keeps;
         // measured once, before freed memory is reused.
-        if (first)
+        if (first) {
             state.counters["View_MiB"] = residentMiB() - before;
+            state.counters["first_ms"] = elapsed;
+        }
         first = false;
         fixture.reset();
         state.ResumeTiming();
