@@ -126,7 +126,8 @@ public:
     bool isTextCheckingEnabled(TextChecking kind) const;
     void setTextCheckingEnabled(TextChecking kind, bool enabled);
 
-    // The context menu with the standard items; the caller owns it.
+    // The context menu with the standard items for a click at position (viewport coordinates); the
+    // caller owns it.
     virtual QMenu *menuForEvent(const QPoint &position);
     // The name assistive tools read for the view.
     virtual QString accessibilityLabel() const;
