@@ -533,7 +533,9 @@ qint64 LayoutManager::numberOfGlyphs() const {
 Range LayoutManager::glyphRangeForCharacterRange(Range characterRange, Range *actualCharacterRange) const {
     const qint64 length = numberOfGlyphs();
     const qint64 start = std::clamp<qint64>(characterRange.location, 0, length);
-    const Range range(start, std::clamp<qint64>(characterRange.end(), start, length) - start);
+    // Lengths are clamped before adding: a range at notFound must not overflow.
+    const qint64 count = std::clamp<qint64>(characterRange.length, 0, length - start);
+    const Range range(start, characterRange.location > length ? 0 : count);
     if (actualCharacterRange)
         *actualCharacterRange = range;
     return range;
