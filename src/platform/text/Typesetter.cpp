@@ -183,8 +183,8 @@ void Typesetter::layoutParagraphAtPoint(QPointF *lineFragmentOrigin) {
         range.length = 1;
         range.format.setFont(font);
         range.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-        range.format.setFontLetterSpacing(
-            frame.width() - QFontMetricsF(font).horizontalAdvance(attachmentUnit));
+        range.format.setFontLetterSpacing(frame.width() -
+                                          QFontMetricsF(font).horizontalAdvance(attachmentUnit));
         formats.push_back(range);
     }
     std::sort(formats.begin(), formats.end(),
