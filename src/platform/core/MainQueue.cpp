@@ -17,7 +17,9 @@ bool onMainThread() {
 } // namespace
 
 MainQueue::MainQueue()
-    : m_clock(&m_systemClock) {
+    : m_systemClock(this)
+    , m_clock(&m_systemClock) {
+    // Whichever thread touches the queue first, it and its timer live on the main thread.
     if (const QCoreApplication *app = QCoreApplication::instance())
         moveToThread(app->thread());
     qAddPostRoutine([] { instance().shutDown(); });

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-SystemClock::SystemClock() {
+SystemClock::SystemClock(QObject *owner) {
+    m_timer.setParent(owner);
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_timer, &QTimer::timeout, [this] {

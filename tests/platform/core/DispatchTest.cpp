@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -114,6 +117,26 @@ TEST(DispatchRealClockTest, ShortDelayRunsOnceItsTimeHasPassed) {
     while (!ran)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_TRUE(ran);
+}
+
+// The queue is made by whichever thread first hands work to it. A death test of the threadsafe
+// style runs in a fresh process, where no queue exists yet: a pool thread makes it here, and the
+// delay it posts must still wake the main thread.
+TEST(DispatchRealClockTest, DelayFirstPostedFromAWorkerRuns) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atomic<bool> ran = false;
+            Background([&] { Delay(0.05, [&] { ran = true; }); });
+            QThreadPool::globalInstance()->waitForDone();
+            // Only a guard against a wake that never comes; the loop waits for the event itself.
+            bool gaveUp = false;
+            QTimer::singleShot(30000, [&] { gaveUp = true; });
+            while (!ran && !gaveUp)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            std::_Exit(ran ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace
