@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -9,9 +10,13 @@
 
 // Callbacks registered with a filter and a context object; an entry goes away when its context
 // is destroyed (a null context keeps it for the life of the list). Delivery is synchronous on the
-// notifying thread and works on a snapshot, so callbacks may add or remove observers. Once an
-// entry is removed it is never called again: removal waits for a call in progress on another
-// thread to finish.
+// notifying thread and works on a snapshot, so callbacks may add or remove observers. No lock is
+// held while a callback runs, so callbacks on two threads may notify each other's observers.
+// Once a removal returns, the entry is never called again by the thread that removed it (nor by
+// a notification that starts later). A call already in progress on another thread is not waited
+// for: an observer notified from other threads must remove itself before the state its callback
+// uses goes, e.g. at the start of its destructor; the automatic removal on the context's
+// destroyed() comes after a subclass's destructor has run.
 template <typename Filter, typename... Args> class ObserverList {
 public:
     using Callback = std::function<void(Args...)>;
@@ -49,8 +54,8 @@ public:
         for (const auto &entry : snapshot()) {
             if (!matches(entry->filter))
                 continue;
-            std::lock_guard gate(entry->gate);
-            if (entry->alive)
+            // The snapshot keeps the entry and its callback alive through the call.
+            if (entry->alive.load(std::memory_order_acquire))
                 entry->callback(args...);
         }
     }
@@ -63,10 +68,8 @@ private:
             , callback(std::move(callback)) {}
         const QObject *context; // identity only, never dereferenced
         Filter filter;
-        Callback callback;
-        // Recursive: a callback may remove its own entry.
-        std::recursive_mutex gate;
-        bool alive = true;
+        const Callback callback;
+        std::atomic<bool> alive = true;
         QMetaObject::Connection destroyed;
     };
 
@@ -76,10 +79,7 @@ private:
     }
 
     void retire(const std::shared_ptr<Entry> &entry) {
-        {
-            std::lock_guard gate(entry->gate);
-            entry->alive = false;
-        }
+        entry->alive.store(false, std::memory_order_release);
         QObject::disconnect(entry->destroyed);
         std::lock_guard lock(m_mutex);
         m_entries.erase(std::remove(m_entries.begin(), m_entries.end(), entry), m_entries.end());
