@@ -39,7 +39,15 @@ QString stringFromRange(Range range) {
 Range rangeFromString(const QString &string) {
     static const QRegularExpression integer(QStringLiteral("[-+]?\\d+"));
     const QVector<QString> values = numbers(string, 2, integer);
-    return {values[0].toLongLong(), values[1].toLongLong()};
+    bool locationOk = false;
+    bool lengthOk = false;
+    const qint64 location = values[0].toLongLong(&locationOk);
+    const qint64 length = values[1].toLongLong(&lengthOk);
+    // Outside input (restored state): a range must have a representable end, so that no caller's
+    // arithmetic on it overflows.
+    if (!locationOk || !lengthOk || location < 0 || length < 0 || length > Range::notFound - location)
+        return {};
+    return {location, length};
 }
 
 QString stringFromPoint(QPointF point) {
