@@ -8,7 +8,8 @@
 
 // The reader that finds a file's encoding by itself from firm evidence only: a byte-order mark,
 // then the file's encoding attribute when it names an encoding we know and the bytes decode in it,
-// then strict UTF-8. Anything else fails; guessing is EncodingDetector's job.
+// then strict UTF-8 unless the bytes show the zero-byte pattern of UTF-16 without a mark. Anything
+// else fails; guessing is EncodingDetector's job.
 class DetectingReader {
 public:
     struct Result {

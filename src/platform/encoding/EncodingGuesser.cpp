@@ -14,27 +14,6 @@ namespace {
 constexpr qsizetype windowSize = qsizetype(64) << 10;
 constexpr qsizetype patternSample = qsizetype(64) << 10;
 
-// UTF-16 of mostly Latin text without a mark: one byte of nearly every unit is zero, always at
-// the same parity. uchardet calls such bytes ASCII, so this looks first.
-Encoding utf16ByZeroBytes(const QByteArray &bytes) {
-    const qsizetype size = std::min<qsizetype>(bytes.size(), patternSample) & ~qsizetype(1);
-    if (size < 4 || bytes.size() % 2 != 0)
-        return Encodings::none;
-    qsizetype evenZeros = 0;
-    qsizetype oddZeros = 0;
-    for (qsizetype i = 0; i < size; i += 2) {
-        evenZeros += bytes[int(i)] == 0;
-        oddZeros += bytes[int(i + 1)] == 0;
-    }
-    const qsizetype units = size / 2;
-    // At least a third of the units look like Latin text, and the other parity has almost none.
-    if (evenZeros * 3 >= units && oddZeros * 20 <= evenZeros)
-        return Encodings::utf16BigEndian;
-    if (oddZeros * 3 >= units && evenZeros * 20 <= oddZeros)
-        return Encodings::utf16LittleEndian;
-    return Encodings::none;
-}
-
 struct DetectorDeleter {
     void operator()(uchardet *detector) const noexcept { uchardet_delete(detector); }
 };
@@ -67,9 +46,29 @@ Encoding EncodingGuesser::fromDetectorName(const QByteArray &name) {
     return EncodingTable::fromCharsetName(name);
 }
 
+Encoding EncodingGuesser::utf16ByZeroBytes(const QByteArray &bytes) {
+    const qsizetype size = std::min<qsizetype>(bytes.size(), patternSample) & ~qsizetype(1);
+    if (size < 4 || bytes.size() % 2 != 0)
+        return Encodings::none;
+    qsizetype evenZeros = 0;
+    qsizetype oddZeros = 0;
+    for (qsizetype i = 0; i < size; i += 2) {
+        evenZeros += bytes[int(i)] == 0;
+        oddZeros += bytes[int(i + 1)] == 0;
+    }
+    const qsizetype units = size / 2;
+    // At least a third of the units look like Latin text, and the other parity has almost none.
+    if (evenZeros * 3 >= units && oddZeros * 20 <= evenZeros)
+        return Encodings::utf16BigEndian;
+    if (oddZeros * 3 >= units && evenZeros * 20 <= oddZeros)
+        return Encodings::utf16LittleEndian;
+    return Encodings::none;
+}
+
 Encoding EncodingGuesser::guess(const QByteArray &bytes) {
     if (const Encoding marked = ByteOrderMark::encodingOf(bytes); marked != Encodings::none)
         return marked;
+    // uchardet calls such bytes ASCII, so this looks first.
     if (const Encoding utf16 = utf16ByZeroBytes(bytes); utf16 != Encodings::none)
         return utf16;
     const qsizetype size = bytes.size();

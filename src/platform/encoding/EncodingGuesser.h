@@ -11,6 +11,10 @@ class EncodingGuesser {
 public:
     // Encodings::none when there is no guess.
     static Encoding guess(const QByteArray &bytes);
+    // UTF-16 of mostly Latin text without a mark, told by its zero bytes (one byte of nearly every
+    // unit, always at the same parity): the endianness, Encodings::none without the pattern.
+    // Such bytes are also valid UTF-8 when the text is ASCII.
+    static Encoding utf16ByZeroBytes(const QByteArray &bytes);
     // The encoding a name of uchardet's stands for, Encodings::none when we have none for it.
     static Encoding fromDetectorName(const QByteArray &name);
 };

@@ -28,6 +28,7 @@ const QString french =
     QStringLiteral("Voilà l'été à Paris : café, crème brûlée et déjà vu. Garçon, où est la forêt ? "
                    "Le cœur a ses raisons que la raison ne connaît point.\n")
         .replace(QStringLiteral("œ"), QStringLiteral("oe"));
+const QString hello = QStringLiteral("hello world");
 
 // Fixture bytes come from ICU directly, not from the code under test.
 QByteArray icuEncode(const QString &text, const char *converterName) {
@@ -80,6 +81,9 @@ std::vector<Fixture> fixtures() {
         {"UTF-16BE with mark", icuEncode(QChar(0xFEFF) + mixed, "UTF-16BE"), utf16BigEndian,
          QChar(0xFEFF) + mixed, true},
         {"UTF-16LE without mark", icuEncode(french, "UTF-16LE"), utf16LittleEndian, french, false},
+        // ASCII in UTF-16 is valid UTF-8 too, full of NULs.
+        {"ASCII in UTF-16LE without mark", icuEncode(hello, "UTF-16LE"), utf16LittleEndian, hello, false},
+        {"ASCII in UTF-16BE without mark", icuEncode(hello, "UTF-16BE"), utf16BigEndian, hello, false},
         {"Windows-1251", icuEncode(russian, "windows-1251"), windowsCP1251, russian, false},
         {"Latin 1, invalid as UTF-8", icuEncode(french, "ISO-8859-1"), isoLatin1, french, false},
         {"Shift_JIS", icuEncode(japanese, "ibm-943_P15A-2003"), shiftJIS, japanese, false},
