@@ -32,6 +32,7 @@ LineNumberView::LineNumberView(QWidget *parent)
     QFont small = font();
     small.setPointSizeF(std::max<qreal>(small.pointSizeF() - 1, 6));
     setFont(small);
+    m_width = minimumWidth();
 }
 
 LineNumberView::~LineNumberView() = default;
@@ -58,17 +59,15 @@ void LineNumberView::setUpWithTextStorage(TextStorageBase *storage, TextView *sc
             m_connections.push_back(connect(manager, &LayoutManager::displayInvalidated, this, repaint));
         }
     }
-    m_digits = 0;
     updateLineIndexes();
 }
 
 void LineNumberView::updateLineIndexes(QObject *) {
-    const int digits = digitsNeeded();
-    if (digits != m_digits) {
-        const bool widthChanged = widthForDigits(digits) != widthForDigits(m_digits);
-        m_digits = digits;
-        if (widthChanged && m_delegate)
-            m_delegate->changeWidth(minimumWidth());
+    const qreal width = minimumWidth();
+    if (width != m_width) {
+        m_width = width;
+        if (m_delegate)
+            m_delegate->changeWidth(width);
     }
     update();
 }
@@ -149,8 +148,6 @@ void LineNumberView::paintEvent(QPaintEvent *event) {
 
 void LineNumberView::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
-        m_digits = 0;
+    if (event->type() == QEvent::FontChange)
         updateLineIndexes();
-    }
 }

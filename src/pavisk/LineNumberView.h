@@ -35,8 +35,9 @@ public:
     // outlive the ruler or be replaced by calling this again; the storage and view are held weakly.
     void setUpWithTextStorage(TextStorageBase *storage, TextView *scrollView, LineNumberProtocol *delegate);
 
-    // Recounts the digits the last line number needs: when the width they need changes, the
-    // delegate is asked for it; then the ruler repaints. O(1); `sender` is not used.
+    // Recounts the digits the last line number needs: when the width they need (in the ruler's
+    // font) differs from the one last asked for, the delegate is asked for it; then the ruler
+    // repaints. Called on every edit of the storage and on font changes. O(1); `sender` is not used.
     void updateLineIndexes(QObject *sender = nullptr);
     // The width the numbers of the text need now, at least that of three digits.
     qreal minimumWidth() const;
@@ -62,7 +63,7 @@ private:
     QPointer<TextStorageBase> m_storage;
     QPointer<TextView> m_view;
     LineNumberProtocol *m_delegate = nullptr;
-    int m_digits = 0;
+    qreal m_width = 0; // the width the delegate was last asked for, or the first minimum
     QColor m_textColor = QColor(128, 128, 128);
     QColor m_backgroundColor = QColor(245, 245, 245);
     std::vector<QMetaObject::Connection> m_connections;

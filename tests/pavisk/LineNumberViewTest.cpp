@@ -183,6 +183,13 @@ TEST_F(LineNumberViewTest, AsksForAWidthWhenTheDigitsChange) {
     EXPECT_EQ(ruler.minimumWidth(), narrow);
     EXPECT_GT(recorder.widths[1], recorder.widths[0]);
     EXPECT_GT(recorder.widths[0], narrow);
+
+    QFont larger = ruler.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    ruler.setFont(larger);
+    ASSERT_EQ(recorder.widths.size(), 4u);
+    EXPECT_GT(recorder.widths.back(), narrow);
+    EXPECT_EQ(recorder.widths.back(), ruler.minimumWidth());
 }
 
 } // namespace
