@@ -1,5 +1,6 @@
 #include "vintrel/SyntaxHelper.h"
 
+#include "pavisk/BasicTextView.h"
 #include "pavisk/Defaults.h"
 #include "pavisk/Prefs.h"
 #include "pavisk/PrefsForms.h"
@@ -134,6 +135,12 @@ std::optional<SyntaxType> SyntaxHelper::determineSyntaxType(const QString &fromF
     if (line.startsWith(QLatin1Char('%')))
         return typeNamed("LaTeX");
     return std::nullopt;
+}
+
+std::unique_ptr<Syntax> SyntaxHelper::createClass(SyntaxType type, BasicTextView *textView) {
+    if (!textView)
+        return nullptr;
+    return std::make_unique<Syntax>(type, textView);
 }
 
 void SyntaxHelper::addToDefaults(QVariantMap &defaults) {

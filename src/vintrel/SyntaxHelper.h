@@ -1,12 +1,16 @@
 #pragma once
 
+#include "vintrel/Syntax.h"
 #include "vintrel/SyntaxInfo.h"
 #include "vintrel/SyntaxType.h"
 
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class BasicTextView;
 
 class SyntaxHelper {
 public:
@@ -18,6 +22,10 @@ public:
     // For a first line beginning "#!", "<?" or "%" (its terminator may be included); none for
     // any other line or an interpreter the list does not know.
     static std::optional<SyntaxType> determineSyntaxType(const QString &fromFirstLine);
+
+    // The colouring object of a text view, the plain type included (it colours nothing, but
+    // folding needs the object); none without a view. The caller makes it the view's delegate.
+    static std::unique_ptr<Syntax> createClass(SyntaxType type, BasicTextView *textView);
 
     // Adds the default theme list, the current theme (0) and the first theme's font and colours,
     // leaving entries the table already has alone.

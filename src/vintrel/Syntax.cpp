@@ -1,0 +1,338 @@
+#include "vintrel/Syntax.h"
+
+#include "pavisk/Defaults.h"
+#include "pavisk/Notification.h"
+#include "pavisk/Prefs.h"
+#include "platform/core/Dispatch.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/text/AttributeName.h"
+#include "platform/text/LayoutManager.h"
+#include "platform/text/TextStorageBase.h"
+#include "platform/text/TextView.h"
+#include "vintrel/ColoringEngine.h"
+#include "vintrel/CurrentLineHighlight_p.h"
+#include "vintrel/StorageLines_p.h"
+#include "vintrel/SyntaxColor.h"
+#include "vintrel/SyntaxPrintClient.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace {
+
+// The window reaches this many paragraphs beyond each edge of the visible ones, at least.
+constexpr int minimumMargin = 20;
+
+} // namespace
+
+// The window [windowFirst, windowEnd) is the paragraphs that carry colours on the layout manager;
+// outside it none do. Within it, [windowFirst, appliedEnd) carry the engine's current runs;
+// the paragraphs after appliedEnd may carry stale colours until the engine has coloured them.
+// Every index is a paragraph of the text as the engine knows it (paragraphCount of them).
+struct Syntax::Private {
+    Private(SyntaxType type, TextView *view, bool followsViewMenu)
+        : type(type)
+        , properties(SyntaxProperties::forType(type))
+        , view(view)
+        , highlight(view)
+        , followsViewMenu(followsViewMenu) {
+        lines.setStorage(view ? view->textStorage() : nullptr);
+        engine = std::make_unique<ColoringEngine>(type, lines);
+        paragraphCount = lines.paragraphCount();
+    }
+
+    const SyntaxType type;
+    const SyntaxProperties properties;
+    QPointer<TextView> view;
+    QPointer<TextStorageBase> followed;
+    StorageLines lines;
+    std::unique_ptr<ColoringEngine> engine; // reads `lines`, declared before it
+    int paragraphCount = 1;
+    CurrentLineHighlight highlight;
+    const bool followsViewMenu;
+    bool editTracking = true;
+    bool wholeDocument = false;
+    bool stepScheduled = false;
+    bool colorsChanged = false;
+    int windowFirst = 0;
+    int windowEnd = 0;
+    int appliedEnd = 0;
+    QPointer<QObject> printClientObject;
+    SyntaxPrintClient *printClient = nullptr;
+
+    LayoutManager *layoutManager() const { return view ? view->layoutManager() : nullptr; }
+
+    Range characters(int first, int end) const {
+        const qint64 start = lines.paragraphStart(first);
+        return Range(start, lines.paragraphStart(end) - start);
+    }
+
+    // Forget all colouring, as after a change of the text nobody reported.
+    void reset() {
+        engine->reset();
+        paragraphCount = lines.paragraphCount();
+        windowFirst = std::min(windowFirst, paragraphCount);
+        windowEnd = std::clamp(windowEnd, windowFirst, paragraphCount);
+        appliedEnd = windowFirst;
+    }
+
+    // Paragraphs [first, end) of what the view shows; lays them out, as drawing would.
+    std::pair<int, int> visibleParagraphs() const {
+        LayoutManager *manager = layoutManager();
+        if (!manager || !manager->textContainer())
+            return {0, 1};
+        const QRectF rect = view->documentVisibleRect().translated(-view->textContainerOrigin());
+        const Range visible = manager->glyphRangeForBoundingRect(rect, manager->textContainer());
+        const int first = lines.paragraphForOffset(visible.location);
+        return {first, lines.paragraphForOffset(std::max(visible.end() - 1, visible.location)) + 1};
+    }
+
+    // The visible paragraphs with a page of margin on each side. A window that still holds the
+    // visible ones and has not grown (an edit may widen it) stays, so small scrolls move nothing.
+    std::pair<int, int> desiredWindow() const {
+        if (wholeDocument)
+            return {0, paragraphCount};
+        const auto [first, end] = visibleParagraphs();
+        const int margin = std::max(end - first, minimumMargin);
+        if (first >= windowFirst && end <= windowEnd && windowEnd - windowFirst <= (end - first) + 4 * margin)
+            return {windowFirst, windowEnd};
+        return {std::max(0, first - margin), std::min(paragraphCount, end + margin)};
+    }
+
+    void moveWindow(int first, int end) {
+        if (first == windowFirst && end == windowEnd)
+            return;
+        clearParagraphs(std::max(windowFirst, end), windowEnd);
+        clearParagraphs(windowFirst, std::min(windowEnd, first));
+        appliedEnd = first >= windowFirst && first < windowEnd ? std::clamp(appliedEnd, first, end) : first;
+        windowFirst = first;
+        windowEnd = end;
+    }
+
+    // Old paragraphs [first, first + removed) became [first, first + inserted).
+    void paragraphsReplaced(int first, int removed, int inserted) {
+        const auto moved = [&](int paragraph, bool isEnd) {
+            if (paragraph <= first)
+                return paragraph;
+            if (paragraph >= first + removed)
+                return paragraph + inserted - removed;
+            return isEnd ? first + inserted : first;
+        };
+        windowFirst = moved(windowFirst, false);
+        windowEnd = moved(windowEnd, true);
+        appliedEnd = std::clamp(moved(appliedEnd, false), windowFirst, windowEnd);
+        paragraphCount += inserted - removed;
+        engine->paragraphsReplaced(first, removed, inserted);
+    }
+
+    // Puts the engine's runs of paragraphs [first, end) on the layout manager.
+    void applyParagraphs(int first, int end) {
+        LayoutManager *manager = layoutManager();
+        if (!manager)
+            return;
+        for (int paragraph = first; paragraph < end; ++paragraph) {
+            const qint64 start = lines.paragraphStart(paragraph);
+            const Range whole(start, lines.paragraphStart(paragraph + 1) - start);
+            manager->removeTemporaryAttribute(AttributeName::foregroundColor, whole);
+            for (const ColorRun &run : engine->runs(paragraph))
+                manager->addTemporaryAttribute(AttributeName::foregroundColor, SyntaxColor::color(run.role),
+                                               Range(start + run.start, run.length));
+        }
+    }
+
+    // Removes the colours of paragraphs [first, end), one run at a time from the end: the layout
+    // manager's runs shift on every change, so working backwards keeps each change near the
+    // already cleared tail instead of shifting every run after it.
+    void clearParagraphs(int first, int end) {
+        LayoutManager *manager = layoutManager();
+        if (!manager || first >= end)
+            return;
+        const Range range = characters(first, end);
+        qint64 position = range.end();
+        while (position > range.location) {
+            Range run;
+            const QVariant color =
+                manager->temporaryAttribute(AttributeName::foregroundColor, position - 1, &run);
+            const qint64 start = std::max(run.location, range.location);
+            if (color.isValid())
+                manager->removeTemporaryAttribute(AttributeName::foregroundColor,
+                                                  Range(start, position - start));
+            position = run.length > 0 ? start : position - 1;
+        }
+    }
+};
+
+Syntax::Syntax(SyntaxType type, TextView *textView)
+    : Syntax(type, textView, true) {}
+
+Syntax::Syntax(SyntaxType type, TextView *textView, bool followsViewMenu)
+    : d(std::make_unique<Private>(type, textView, followsViewMenu)) {
+    if (textView)
+        connect(textView, &TextView::boundsDidChange, this, [this] {
+            if (coloringEnabled() && !colorStep(false, visibleBudget))
+                scheduleStep();
+        });
+    observeSettings();
+}
+
+Syntax::~Syntax() = default;
+
+void Syntax::observeSettings() {
+    const auto colorsChanged = [this] {
+        d->colorsChanged = true;
+        scheduleStep();
+    };
+    for (const QString &key : {Prefs::Color::keyword, Prefs::Color::command, Prefs::Color::instruction,
+                               Prefs::Color::api, Prefs::Color::variable, Prefs::Color::attribute,
+                               Prefs::Color::string, Prefs::Color::comment, Prefs::Color::highlightLine})
+        Defaults().observe(key, this, colorsChanged);
+    if (!d->followsViewMenu)
+        return;
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(this, Notification::turnOnSyntaxColors, nullptr,
+                       [this](const NotificationCenter::Posted &) { recolorPage(false); });
+    center.addObserver(this, Notification::removeAllColors, nullptr,
+                       [this](const NotificationCenter::Posted &) { removeAllColors(); });
+    center.addObserver(this, Notification::turnOnHighlightLine, nullptr,
+                       [this](const NotificationCenter::Posted &) { d->highlight.update(); });
+    center.addObserver(this, Notification::resetHighlightLine, nullptr,
+                       [this](const NotificationCenter::Posted &) { d->highlight.clear(); });
+}
+
+SyntaxType Syntax::syntaxType() const {
+    return d->type;
+}
+
+// The plain type takes part too: its runs are empty, so its window clears the colours a previous
+// syntax object of the view left.
+bool Syntax::coloringEnabled() const {
+    return d->layoutManager() && (!d->followsViewMenu || Defaults().boolForKey(Prefs::showSyntaxColors));
+}
+
+void Syntax::recolorPage(bool withChangedText, bool wholeDocument) {
+    // Without a followed storage nothing reports edits: a changed paragraph count shows one.
+    if (!d->followed && d->view && d->lines.storage() != d->view->textStorage()) {
+        d->lines.setStorage(d->view->textStorage());
+        withChangedText = true;
+    }
+    if (withChangedText || (!d->followed && d->lines.paragraphCount() != d->paragraphCount))
+        d->reset();
+    d->wholeDocument = wholeDocument;
+    if (coloringEnabled() && !colorStep(false, visibleBudget))
+        scheduleStep();
+}
+
+void Syntax::registerTextStorageObservers(TextStorageBase *storage) {
+    if (!storage || storage == d->followed)
+        return;
+    if (d->followed)
+        disconnect(d->followed, nullptr, this, nullptr);
+    d->followed = storage;
+    if (d->lines.storage() != storage) {
+        d->lines.setStorage(storage);
+        d->reset();
+    }
+    connect(storage, &TextStorageBase::didProcessEditing, this, &Syntax::textStorageDidProcessEditing);
+}
+
+bool Syntax::editTrackingEnabled() const {
+    return d->editTracking;
+}
+
+void Syntax::setEditTrackingEnabled(bool enabled) {
+    d->editTracking = enabled;
+}
+
+SyntaxPrintClient *Syntax::printClient() const {
+    return d->printClientObject ? d->printClient : nullptr;
+}
+
+void Syntax::setPrintClient(QObject *client) {
+    d->printClientObject = client;
+    d->printClient = dynamic_cast<SyntaxPrintClient *>(client);
+}
+
+QString Syntax::commentString() const {
+    return d->properties.commentString();
+}
+
+QString Syntax::functionPattern() const {
+    return d->properties.functionPattern();
+}
+
+QString Syntax::functionStripString() const {
+    return d->properties.functionStripString();
+}
+
+void Syntax::textViewDidChangeSelection(TextView *, Range) {
+    if (d->followsViewMenu)
+        d->highlight.update();
+}
+
+// Runs while the storage processes the edit, before its layout managers move their attributes:
+// only bookkeeping here, the colours follow in the next turn.
+void Syntax::textStorageDidProcessEditing() {
+    const TextStorageBase *storage = d->followed;
+    const Range edited = storage->editedRange();
+    const int first = d->lines.paragraphForOffset(edited.location);
+    const int inserted = d->lines.paragraphForOffset(edited.end()) - first + 1;
+    if (storage->editedMask() & TextStorageBase::EditedCharacters) {
+        const int count = d->lines.paragraphCount();
+        d->paragraphsReplaced(first, inserted - (count - d->paragraphCount), inserted);
+        d->highlight.textEdited(edited, storage->changeInLength());
+    } else if (d->editTracking) {
+        d->paragraphsReplaced(first, inserted, inserted);
+    } else {
+        return;
+    }
+    if (coloringEnabled())
+        scheduleStep();
+}
+
+void Syntax::scheduleStep() {
+    if (d->stepScheduled)
+        return;
+    d->stepScheduled = true;
+    Delay(0, this, [this] { deferredStep(); });
+}
+
+void Syntax::deferredStep() {
+    d->stepScheduled = false;
+    if (d->colorsChanged) {
+        d->colorsChanged = false;
+        SyntaxColor::prepareColors();
+        d->appliedEnd = d->windowFirst;
+        d->highlight.clear();
+        if (d->followsViewMenu)
+            d->highlight.update();
+    }
+    if (!coloringEnabled())
+        return;
+    if (!colorStep(false, visibleBudget) && !colorStep(true, idleBudget)) {
+        scheduleStep();
+        return;
+    }
+    if (SyntaxPrintClient *client = printClient())
+        client->coloringCompleted();
+}
+
+// One step: moves the window to what is visible, colours until its end (or beyond, through the
+// whole text; at most `budget` paragraphs) and puts what changed inside the window on the layout
+// manager. True when the engine has coloured everything and the whole window carries its colours.
+bool Syntax::colorStep(bool beyondWindow, int budget) {
+    const auto [first, last] = d->desiredWindow();
+    d->moveWindow(first, last);
+    const ColoringPass pass = d->engine->colorUntil(beyondWindow ? INT_MAX : d->windowEnd, budget);
+    d->applyParagraphs(std::max(pass.first, d->windowFirst), std::min(pass.end, d->appliedEnd));
+    const int applied = std::min({d->windowEnd, d->engine->coloredCount(), d->appliedEnd + applyBudget});
+    if (applied > d->appliedEnd) {
+        d->applyParagraphs(d->appliedEnd, applied);
+        d->appliedEnd = applied;
+    }
+    return d->engine->isComplete() && d->appliedEnd >= d->windowEnd;
+}
+
+void Syntax::removeAllColors() {
+    d->clearParagraphs(d->windowFirst, d->windowEnd);
+    d->appliedEnd = d->windowFirst;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/text/TextViewDelegate.h"
+#include "vintrel/SyntaxProperties.h"
+#include "vintrel/SyntaxType.h"
+
+#include <QObject>
+#include <memory>
+
+class SyntaxPrintClient;
+class TextStorageBase;
+class TextView;
+
+// Colours one text view: the colours are temporary foreground colour attributes on the view's
+// layout manager, one per colour run of the colouring engine. Only a window of paragraphs around
+// what is visible carries colours (everything, while a whole document was asked for), so edits
+// and attribute changes on the layout manager stay cheap however long the text is. The engine
+// itself goes on in idle turns of the main loop until it has coloured the whole text, so that
+// scrolling anywhere finds its colours ready; an edit recolours its paragraphs in the next turn,
+// never more than the window before the turn ends. It also paints the current-line highlight and
+// follows the View menu's switches and the colour settings. Main thread; it must be the delegate
+// of its view for the highlight to follow the selection.
+class Syntax : public QObject, public TextViewDelegate, public SyntaxPropertyProtocol {
+    Q_OBJECT
+
+public:
+    // Paragraphs coloured for the visible window in one call or turn, and in one idle turn beyond it.
+    static constexpr int visibleBudget = 5000;
+    static constexpr int idleBudget = 2000;
+    // Paragraphs whose colours are put on the layout manager in one call or turn.
+    static constexpr int applyBudget = 5000;
+
+    // The plain type colours nothing; a null view makes an object that does nothing.
+    Syntax(SyntaxType type, TextView *textView);
+    ~Syntax() override;
+
+    SyntaxType syntaxType() const;
+
+    // Colours what is visible now and the rest in later turns; `withChangedText` forgets what was
+    // coloured before (the text was replaced), `wholeDocument` colours every paragraph, not only a
+    // window, until a later call without it.
+    void recolorPage(bool withChangedText, bool wholeDocument = false);
+    // Follows the processed edits of `storage`, which must be the one the view shows; idempotent.
+    void registerTextStorageObservers(TextStorageBase *storage);
+
+    // While false, edits that change only attributes are ignored (folding changes them over large
+    // ranges); edits of characters are always followed.
+    bool editTrackingEnabled() const;
+    void setEditTrackingEnabled(bool enabled);
+
+    // Held weakly: a QObject implementing SyntaxPrintClient, told when a colouring that went on
+    // after recolorPage returned has finished.
+    SyntaxPrintClient *printClient() const;
+    void setPrintClient(QObject *client);
+
+    QString commentString() const override;
+    QString functionPattern() const override;
+    QString functionStripString() const override;
+
+    void textViewDidChangeSelection(TextView *view, Range oldSelectedRange) override;
+
+protected:
+    // `followsViewMenu` false: colours whatever the View menu's switches say and paints no
+    // current-line highlight.
+    Syntax(SyntaxType type, TextView *textView, bool followsViewMenu);
+
+private:
+    struct Private;
+
+    void observeSettings();
+    bool coloringEnabled() const;
+    void textStorageDidProcessEditing();
+    void scheduleStep();
+    void deferredStep();
+    bool colorStep(bool beyondWindow, int budget);
+    void removeAllColors();
+
+    std::unique_ptr<Private> d;
+};
