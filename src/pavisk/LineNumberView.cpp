@@ -1,6 +1,7 @@
 #include "pavisk/LineNumberView.h"
 
 #include "pavisk/LineNumberProtocol.h"
+#include "pavisk/PrefsForms.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorageBase.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int fewestDigits = 3;
 constexpr qreal padding = 4; // on both sides of the numbers
+constexpr int defaultPixelSize = 11;
 
 int digitsOf(qint64 number) {
     int digits = 1;
@@ -29,9 +31,9 @@ int digitsOf(qint64 number) {
 
 LineNumberView::LineNumberView(QWidget *parent)
     : QWidget(parent) {
-    QFont small = font();
-    small.setPointSizeF(std::max<qreal>(small.pointSizeF() - 1, 6));
-    setFont(small);
+    QFont numbers = Prefs::defaultFont();
+    numbers.setPixelSize(defaultPixelSize);
+    setFont(numbers);
     m_width = minimumWidth();
 }
 

@@ -1,5 +1,6 @@
 #include "pavisk/MenuItemClosure.h"
 
+#include "platform/core/GuardedCall.h"
 #include "platform/ui/MenuItem.h"
 
 #include <utility>
@@ -17,5 +18,5 @@ std::unique_ptr<MenuItem> MenuItemClosure::item(const QString &title, Closure cl
 
 void MenuItemClosure::runClosure(QObject *sender) {
     if (m_closure)
-        m_closure(qobject_cast<MenuItem *>(sender));
+        callGuarded("menu item closure", [this, sender] { m_closure(qobject_cast<MenuItem *>(sender)); });
 }

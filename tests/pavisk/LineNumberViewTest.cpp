@@ -185,7 +185,7 @@ TEST_F(LineNumberViewTest, AsksForAWidthWhenTheDigitsChange) {
     EXPECT_GT(recorder.widths[0], narrow);
 
     QFont larger = ruler.font();
-    larger.setPointSizeF(larger.pointSizeF() * 2);
+    larger.setPixelSize(larger.pixelSize() * 2);
     ruler.setFont(larger);
     ASSERT_EQ(recorder.widths.size(), 4u);
     EXPECT_GT(recorder.widths.back(), narrow);
