@@ -1,15 +1,10 @@
 // The rope against a plain QString on generated texts of 100 MB (2 million lines) and 1 GB
 // (20 million lines), one UTF-16 unit per character. Edits and lookups are timed one by one and
 // reported as median and 99th percentile counters (p50_ns, p99_ns); memory as bytes per unit.
+#include "Measure.h"
 #include "platform/text/TextBuffer.h"
 
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <chrono>
-#include <malloc.h>
 #include <memory>
-#include <random>
-#include <vector>
 
 namespace {
 
@@ -49,36 +44,6 @@ Texts &textsOf(qint64 units) {
         texts.units = units;
     }
     return texts;
-}
-
-std::size_t heapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
-// Times each call of op(i) and reports the median and the 99th percentile.
-template <typename Op> void timeEach(benchmark::State &state, int count, Op op) {
-    std::vector<double> nanoseconds;
-    nanoseconds.reserve(std::size_t(count));
-    for (auto _ : state) {
-        for (int i = 0; i < count; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            op(i);
-            nanoseconds.push_back(
-                std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
-        }
-    }
-    std::sort(nanoseconds.begin(), nanoseconds.end());
-    state.counters["p50_ns"] = nanoseconds[nanoseconds.size() / 2];
-    state.counters["p99_ns"] = nanoseconds[std::min(nanoseconds.size() - 1, nanoseconds.size() * 99 / 100)];
-}
-
-std::vector<qint64> randomOffsets(qint64 bound, int count) {
-    std::mt19937_64 random(11);
-    std::vector<qint64> offsets;
-    for (int i = 0; i < count; ++i)
-        offsets.push_back(qint64(random() % quint64(bound)));
-    return offsets;
 }
 
 constexpr int ropeOps = 20000;
