@@ -2,6 +2,7 @@
 
 #include "app/AppDocumentController.h"
 #include "app/AppPrefs.h"
+#include "editor/BracketScanner.h"
 #include "pavisk/Attributes.h"
 #include "pavisk/Collections.h"
 #include "pavisk/Const.h"
@@ -277,16 +278,14 @@ bool TextView::reindentClosingBrace(qint64 at) {
     }
     if (length == 0 || at == 0)
         return false;
-    qint64 brace = Range::notFound;
-    qint64 depth = 0;
-    for (qint64 i = at - 1; i >= 0 && brace == Range::notFound; --i) {
-        const char16_t c = text.at(i);
-        if (c == Const::UniChar::rightCurlyBracket)
+    BracketScanner braces(text, at, false, Const::UniChar::leftCurlyBracket,
+                          Const::UniChar::rightCurlyBracket);
+    qint64 brace = braces.next();
+    for (qint64 depth = 0; brace != Range::notFound; brace = braces.next()) {
+        if (text.at(brace) == Const::UniChar::rightCurlyBracket)
             ++depth;
-        else if (c == Const::UniChar::leftCurlyBracket && depth == 0)
-            brace = i;
-        else if (c == Const::UniChar::leftCurlyBracket)
-            --depth;
+        else if (depth-- == 0)
+            break;
     }
     if (brace == Range::notFound)
         return false;
@@ -397,16 +396,15 @@ bool TextView::isInCommentOrString(qint64 index) const {
 // Brackets coloured as comment or string are passed over; only brackets pay for the colour look-up.
 qint64 TextView::partnerOf(qint64 from, const StructureUniChar &pair) const {
     const TextSnapshot &text = textStorage()->string();
-    const qint64 length = text.length();
-    const qint64 step = pair.forward ? 1 : -1;
+    BracketScanner brackets(text, from, pair.forward, pair.start, pair.stop);
     qint64 depth = 0;
-    for (qint64 i = from + step; i >= 0 && i < length; i += step) {
-        const char16_t c = text.at(i);
-        if ((c != pair.stop && c != pair.start) || isInCommentOrString(i))
+    for (qint64 i = brackets.next(); i != Range::notFound; i = brackets.next()) {
+        if (isInCommentOrString(i))
             continue;
-        if (c == pair.stop && depth == 0)
+        const bool stop = text.at(i) == pair.stop;
+        if (stop && depth == 0)
             return i;
-        depth += c == pair.stop ? -1 : 1;
+        depth += stop ? -1 : 1;
     }
     return Range::notFound;
 }
