@@ -201,14 +201,29 @@ void AttributeRuns::splice(Range range, qint64 newLength, AttributeDictionary at
     const qint64 delta = newLength - (end - start);
     if (start == end && newLength == 0)
         return;
-    // Typing or deleting inside a run of the same attributes only resizes that run.
     if (m_length > 0) {
         const qint64 probe = start < end ? start : std::max<qint64>(start - 1, 0);
         Range run;
-        if (attributesAt(probe, &run) == attributes && run.location <= start && end <= run.end() &&
-            run.length + delta > 0) {
-            resizeRunAt(probe, delta);
-            return;
+        const AttributeDictionary outer = attributesAt(probe, &run);
+        if (run.location <= start && end <= run.end()) {
+            // Typing or deleting inside a run of the same attributes only resizes that run.
+            if (outer == attributes && run.length + delta > 0) {
+                resizeRunAt(probe, delta);
+                return;
+            }
+            // Colouring inside a run that goes on after the range cuts that run in two at most.
+            if (outer != attributes && newLength > 0 && end < run.end()) {
+                if (start > run.location) {
+                    resizeRunAt(run.location, start - run.end());
+                    insertRun(start, newLength, attributes);
+                    insertRun(start + newLength, run.end() - end, outer);
+                } else {
+                    resizeRunAt(run.location, start - end);
+                    insertRun(start, newLength, attributes);
+                    mergeRunsAt(start);
+                }
+                return;
+            }
         }
     }
     splitRunAt(start);
