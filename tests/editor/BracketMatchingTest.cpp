@@ -2,6 +2,8 @@
 
 namespace {
 
+class BracketMatchingTest : public EditorViewFixture {};
+
 // A double-click on the character at `at`; `coloured` is marked as a string ("s") or comment ("c").
 struct BracketCase {
     const char *name;
@@ -45,7 +47,7 @@ const std::vector<BracketCase> bracketCases = {
     {.name = "a word is no bracket", .text = "abc (d)", .at = 1, .selected = {0, 3}},
 };
 
-TEST_F(EditorViewFixture, DoubleClickSelectsTheMatchingBracket) {
+TEST_F(BracketMatchingTest, DoubleClickSelectsTheMatchingBracket) {
     for (const BracketCase &c : bracketCases) {
         SCOPED_TRACE(c.name);
         setText(QString::fromUtf8(c.text));
@@ -59,7 +61,7 @@ TEST_F(EditorViewFixture, DoubleClickSelectsTheMatchingBracket) {
 }
 
 // A single click, and a triple click, keep the platform's selections: no bracket is matched.
-TEST_F(EditorViewFixture, OnlyADoubleClickMatches) {
+TEST_F(BracketMatchingTest, OnlyADoubleClickMatches) {
     setText(QStringLiteral("f(a b)\nnext"));
     mouse(QEvent::MouseButtonPress, 1, 5000);
     mouse(QEvent::MouseButtonRelease, 1, 5010);

@@ -6,6 +6,8 @@
 
 namespace {
 
+class TextViewCommandsTest : public EditorViewFixture {};
+
 QVariantMap snippet(const QVariant &name, const QString &text) {
     QVariantMap record{{Const::Key::text, text}};
     if (name.isValid())
@@ -21,7 +23,7 @@ QStringList titles(const QMenu *menu) {
     return result;
 }
 
-TEST_F(EditorViewFixture, ContextMenuEndsWithTheNamedSnippetsInOrder) {
+TEST_F(TextViewCommandsTest, ContextMenuEndsWithTheNamedSnippetsInOrder) {
     std::unique_ptr<QMenu> plain(view->BasicTextView::menuForEvent(QPoint()));
     const QStringList platform = titles(plain.get());
     struct Case {
@@ -59,7 +61,7 @@ TEST_F(EditorViewFixture, ContextMenuEndsWithTheNamedSnippetsInOrder) {
     }
 }
 
-TEST_F(EditorViewFixture, SnippetItemInsertsItsText) {
+TEST_F(TextViewCommandsTest, SnippetItemInsertsItsText) {
     set(Prefs::snippets, QVariantList{snippet(QStringLiteral("greet"), QStringLiteral("hello"))});
     setMarked(QStringLiteral("say |!"));
     std::unique_ptr<QMenu> menu(view->menuForEvent(QPoint()));
@@ -75,7 +77,7 @@ TEST_F(EditorViewFixture, SnippetItemInsertsItsText) {
 }
 
 // Each toggle flips the view's switch and stores the new state; a view set up later starts with it.
-TEST_F(EditorViewFixture, TogglesKeepTheirStateInTheSettings) {
+TEST_F(TextViewCommandsTest, TogglesKeepTheirStateInTheSettings) {
     struct Toggle {
         const char *action;
         TextChecking kind;
@@ -114,7 +116,7 @@ TEST_F(EditorViewFixture, TogglesKeepTheirStateInTheSettings) {
     }
 }
 
-TEST_F(EditorViewFixture, AssistiveToolsReadDocument) {
+TEST_F(TextViewCommandsTest, AssistiveToolsReadDocument) {
     EXPECT_EQ(view->accessibilityLabel(), QStringLiteral("Document"));
 }
 
