@@ -4,20 +4,34 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <algorithm>
 
 namespace {
 constexpr int defaultPixelSize = 13;
 constexpr double maxPixelSize = 1000;
 
+// True when every character of the family advances by the same width, which is what an editor
+// needs; fontconfig's spacing flag (QFontInfo::fixedPitch) is missing on some monospaced fonts.
+bool isMonospaced(const QString &family) {
+    QFont font(family);
+    font.setPixelSize(defaultPixelSize);
+    const QFontMetricsF metrics(font);
+    return metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('M'));
+}
+
 QString fixedFamily() {
-    const QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    if (QFontInfo(system).fixedPitch())
-        return QFontInfo(system).family();
-    // Some platform themes (offscreen among them) offer no fixed font; ask fontconfig instead.
+    // The platform theme's fixed font first (offscreen and some themes offer none), then what
+    // fontconfig calls monospace, then the font every Debian desktop has.
     QFont monospace(QStringLiteral("monospace"));
     monospace.setStyleHint(QFont::TypeWriter);
-    return QFontInfo(monospace).family();
+    const QString candidates[] = {QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family(),
+                                  QFontInfo(monospace).family(), QStringLiteral("DejaVu Sans Mono")};
+    for (const QString &family : candidates) {
+        if (isMonospaced(family))
+            return family;
+    }
+    return candidates[1];
 }
 
 std::optional<QString> installedFamily(const QString &name) {

@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,9 +14,10 @@ QString fixedFamily() {
 }
 
 TEST(PrefsFormsTest, DefaultFontIsAUsableFixedPitchFont) {
-    const QFontInfo used(Prefs::defaultFont());
-    EXPECT_TRUE(used.fixedPitch());
-    EXPECT_EQ(used.pixelSize(), 13);
+    const QFont font = Prefs::defaultFont();
+    const QFontMetricsF metrics(font);
+    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('M')));
+    EXPECT_EQ(QFontInfo(font).pixelSize(), 13);
 }
 
 TEST(PrefsFormsTest, FontStringReadsFamilyAndSize) {
