@@ -17,11 +17,24 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // The window reaches this many paragraphs beyond each edge of the visible ones, at least.
 constexpr int minimumMargin = 20;
+
+constexpr size_t roleCount = size_t(ColorRole::comment) + 1;
+using Palette = std::array<QColor, roleCount>;
+
+Palette currentPalette() {
+    Palette palette;
+    for (size_t i = 0; i < roleCount; ++i)
+        palette[i] = SyntaxColor::color(ColorRole(i));
+    return palette;
+}
 
 } // namespace
 
@@ -36,12 +49,12 @@ struct Syntax::Private {
         , view(view)
         , highlight(view)
         , followsViewMenu(followsViewMenu) {
+        palette = currentPalette();
         lines.setStorage(view ? view->textStorage() : nullptr);
         engine = std::make_unique<ColoringEngine>(type, lines);
         paragraphCount = lines.paragraphCount();
     }
 
-    const SyntaxType type;
     const SyntaxProperties properties;
     QPointer<TextView> view;
     QPointer<TextStorageBase> followed;
@@ -54,6 +67,7 @@ struct Syntax::Private {
     bool wholeDocument = false;
     bool stepScheduled = false;
     bool colorsChanged = false;
+    Palette palette; // what the colours on the layout manager were painted with
     int windowFirst = 0;
     int windowEnd = 0;
     int appliedEnd = 0;
@@ -135,8 +149,47 @@ struct Syntax::Private {
             const Range whole(start, lines.paragraphStart(paragraph + 1) - start);
             manager->removeTemporaryAttribute(AttributeName::foregroundColor, whole);
             for (const ColorRun &run : engine->runs(paragraph))
-                manager->addTemporaryAttribute(AttributeName::foregroundColor, SyntaxColor::color(run.role),
+                manager->addTemporaryAttribute(AttributeName::foregroundColor, palette[size_t(run.role)],
                                                Range(start + run.start, run.length));
+        }
+    }
+
+    // Takes the colour settings again and repaints in place what carries a changed role's old
+    // colour, so colours that others laid over the text (the theme preview's own) stay. When two
+    // roles shared the old colour, its runs cannot be told apart: the window is painted afresh.
+    void takeNewColors() {
+        SyntaxColor::prepareColors();
+        const Palette old = std::exchange(palette, currentPalette());
+        std::vector<size_t> changed;
+        for (size_t role = 1; role < roleCount; ++role) {
+            if (old[role] != palette[role])
+                changed.push_back(role);
+        }
+        for (const size_t role : changed) {
+            for (size_t other = 0; other < roleCount; ++other) {
+                if (other != role && old[other] == old[role]) {
+                    appliedEnd = windowFirst;
+                    return;
+                }
+            }
+        }
+        LayoutManager *manager = layoutManager();
+        if (!manager || changed.empty())
+            return;
+        const Range range = characters(windowFirst, windowEnd);
+        for (qint64 position = range.location; position < range.end();) {
+            Range run;
+            const QVariant color =
+                manager->temporaryAttribute(AttributeName::foregroundColor, position, &run);
+            const Range piece =
+                run.intersection(range).length > 0 ? run.intersection(range) : Range(position, 1);
+            for (const size_t role : changed) {
+                if (color == QVariant(old[role])) {
+                    manager->addTemporaryAttribute(AttributeName::foregroundColor, palette[role], piece);
+                    break;
+                }
+            }
+            position = piece.end();
         }
     }
 
@@ -197,10 +250,6 @@ void Syntax::observeSettings() {
                        [this](const NotificationCenter::Posted &) { d->highlight.update(); });
     center.addObserver(this, Notification::resetHighlightLine, nullptr,
                        [this](const NotificationCenter::Posted &) { d->highlight.clear(); });
-}
-
-SyntaxType Syntax::syntaxType() const {
-    return d->type;
 }
 
 // The plain type takes part too: its runs are empty, so its window clears the colours a previous
@@ -300,8 +349,7 @@ void Syntax::deferredStep() {
     d->stepScheduled = false;
     if (d->colorsChanged) {
         d->colorsChanged = false;
-        SyntaxColor::prepareColors();
-        d->appliedEnd = d->windowFirst;
+        d->takeNewColors();
         d->highlight.clear();
         if (d->followsViewMenu)
             d->highlight.update();

@@ -34,8 +34,6 @@ public:
     Syntax(SyntaxType type, TextView *textView);
     ~Syntax() override;
 
-    SyntaxType syntaxType() const;
-
     // Colours what is visible now and the rest in later turns; `withChangedText` forgets what was
     // coloured before (the text was replaced), `wholeDocument` colours every paragraph, not only a
     // window, until a later call without it.

@@ -337,7 +337,17 @@ TEST_F(SyntaxFixture, ThemePreviewColorsWhateverTheViewMenuSaysAndFollowsTheThem
     EXPECT_EQ(colorAt(0, "return"), colorOf(ColorRole::keyword));
     EXPECT_EQ(colorAt(0, "'x'"), SyntaxColor::stringColor());
 
+    // The pane lays its own colour over part of the sample; a new theme colour leaves it there.
+    manager().addTemporaryAttribute(AttributeName::foregroundColor, marker, Range(0, 8));
     Defaults().setObject(rgb(0.2, 0.6, 0.9), Prefs::Color::keyword);
     pumpTurns(1);
     EXPECT_EQ(colorAt(0, "return"), QVariant(QColor::fromRgbF(0.2, 0.6, 0.9)));
+    EXPECT_EQ(colorAt(0, "function"), QVariant(marker));
+
+    // Each run is repainted once, so swapped colours end swapped.
+    Defaults().setObject(rgb(0.0, 0.5, 0.0), Prefs::Color::string);
+    Defaults().setObject(rgb(0.8, 0.0, 0.0), Prefs::Color::comment);
+    pumpTurns(1);
+    EXPECT_EQ(colorAt(0, "'x'"), QVariant(QColor::fromRgbF(0.0, 0.5, 0.0)));
+    EXPECT_EQ(colorAt(0, "// done"), QVariant(QColor::fromRgbF(0.8, 0.0, 0.0)));
 }
