@@ -44,8 +44,7 @@ Palette currentPalette() {
 // Every index is a paragraph of the text as the engine knows it (paragraphCount of them).
 struct Syntax::Private {
     Private(SyntaxType type, TextView *view, bool followsViewMenu)
-        : type(type)
-        , properties(SyntaxProperties::forType(type))
+        : properties(SyntaxProperties::forType(type))
         , view(view)
         , highlight(view)
         , followsViewMenu(followsViewMenu) {
