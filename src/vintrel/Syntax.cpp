@@ -134,7 +134,7 @@ struct Syntax::Private {
         windowFirst = moved(windowFirst, false);
         windowEnd = moved(windowEnd, true);
         appliedEnd = std::clamp(moved(appliedEnd, false), windowFirst, windowEnd);
-        paragraphCount += inserted - removed;
+        paragraphCount = lines.paragraphCount();
         engine->paragraphsReplaced(first, removed, inserted);
     }
 
@@ -263,7 +263,10 @@ void Syntax::recolorPage(bool withChangedText, bool wholeDocument) {
         d->lines.setStorage(d->view->textStorage());
         withChangedText = true;
     }
-    if (withChangedText || (!d->followed && d->lines.paragraphCount() != d->paragraphCount))
+    // A followed storage reported every edit: changed text only needs the window painted again.
+    if (withChangedText && d->followed)
+        d->appliedEnd = d->windowFirst;
+    else if (withChangedText || (!d->followed && d->lines.paragraphCount() != d->paragraphCount))
         d->reset();
     d->wholeDocument = wholeDocument;
     if (coloringEnabled() && !colorStep(false, visibleBudget))

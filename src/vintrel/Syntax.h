@@ -34,9 +34,10 @@ public:
     Syntax(SyntaxType type, TextView *textView);
     ~Syntax() override;
 
-    // Colours what is visible now and the rest in later turns; `withChangedText` forgets what was
-    // coloured before (the text was replaced), `wholeDocument` colours every paragraph, not only a
-    // window, until a later call without it.
+    // Colours what is visible now and the rest in later turns. `withChangedText` paints the
+    // window again, and also colours the text afresh unless a followed storage reported its
+    // edits; `wholeDocument` colours every paragraph, not only a window, until a later call
+    // without it.
     void recolorPage(bool withChangedText, bool wholeDocument = false);
     // Follows the processed edits of `storage`, which must be the one the view shows; idempotent.
     void registerTextStorageObservers(TextStorageBase *storage);
