@@ -170,6 +170,11 @@ TEST_F(SyntaxFixture, EditsRecolorUntilTheStateMatchesAgain) {
     pumpTurns(1);
     EXPECT_EQ(colorAt(3, "int d"), SyntaxColor::commentColor());
     EXPECT_EQ(colorAt(4, "int e"), SyntaxColor::commentColor());
+
+    // Changed text paints the window again.
+    mark(0);
+    syntax->recolorPage(true);
+    EXPECT_EQ(colorAt(0, "int"), colorOf(ColorRole::api));
 }
 
 TEST_F(SyntaxFixture, AttributeEditsAreIgnoredOnlyWhileTrackingIsOff) {
