@@ -2,7 +2,9 @@
 
 ObjCTextStorage::ObjCTextStorage(QObject *parent)
     : TextStorageBase(parent)
-    , m_attributedTextStorageString(std::make_unique<TextStorageBase>()) {}
+    , m_attributedTextStorageString(std::make_unique<TextStorageBase>()) {
+    setStoredAttributesStorage(m_attributedTextStorageString.get());
+}
 
 ObjCTextStorage::~ObjCTextStorage() = default;
 

@@ -5,6 +5,7 @@
 #include "platform/text/TextEditingGuard.h"
 #include "platform/text/TextStorageObserver.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,6 +75,41 @@ TEST_F(TextStorageTest, FoldingViewReportsThePlaceholderAndTheHiddenRest) {
         EXPECT_EQ(attributes.removing(AttributeName::attachment),
                   storage.attributedTextStorageString().attributesAtIndex(c.index, nullptr));
         EXPECT_EQ(hasAttachment(storage.attributesAtIndex(c.index, nullptr)), c.attachment);
+    }
+}
+
+// While the folding view is on, attribute changes still start from the stored attributes: the
+// placeholder shown at a fold's start is never written back.
+TEST_F(TextStorageTest, AttributeChangesWithTheFoldingViewOnStoreNoPlaceholder) {
+    const struct {
+        const char *name;
+        std::function<void(TextStorage &)> change;
+        bool folded;
+        bool coloured;
+    } cases[] = {
+        {"fold removed", [](TextStorage &text) { text.removeAttribute(folding, Range(10, 10)); }, false,
+         false},
+        {"colour added", [](TextStorage &text) { text.addAttribute(colour, QColor(Qt::red), Range(5, 10)); },
+         true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TextStorage text;
+        text.replaceCharacters(Range(0, 0), QString(30, u'x'));
+        text.addAttribute(folding, true, Range(10, 10));
+        text.setLineFoldingEnabled(true);
+        c.change(text);
+        text.setLineFoldingEnabled(false);
+        const TextStorageBase &stored = text.attributedTextStorageString();
+        for (qint64 i = 0; i < text.length(); ++i) {
+            SCOPED_TRACE(i);
+            const AttributeDictionary attributes = stored.attributesAtIndex(i, nullptr);
+            EXPECT_FALSE(attributes.contains(AttributeName::attachment));
+            const bool inFold = Range(10, 10).contains(i);
+            EXPECT_EQ(attributes.contains(folding), c.folded && inFold);
+            EXPECT_EQ(attributes.contains(colour), c.coloured && Range(5, 10).contains(i));
+        }
+        stored.checkInvariants();
     }
 }
 

@@ -1,19 +1,33 @@
 #include "platform/text/TextStorageBase.h"
 
+#include "platform/text/RopeNode.h"
 #include "platform/text/TextEditingGuard.h"
 #include "platform/text/TextStorageObserver.h"
 #include "platform/text/TextUText.h"
 
+#include <limits>
 #include <memory>
 #include <unicode/brkiter.h>
 #include <unicode/ubrk.h>
 
 namespace {
 
-// A word iterator over a snapshot of text, or null when ICU cannot make one.
+// ICU's iterators count in int32_t: they are given at most this many units of a text, and
+// positions from here on are beyond them (past it their boundaries wrap and the cache spins).
+constexpr qint64 icuLimit = std::numeric_limits<int32_t>::max();
+
+// The part of a text ICU can iterate: all of it, or its first icuLimit units.
+class IcuReach : public TextSnapshot {
+public:
+    explicit IcuReach(const TextSnapshot &text)
+        : TextSnapshot(text.length() > icuLimit ? RopeNode::slice(text.root(), 0, icuLimit) : text.root()) {}
+};
+
+// A word iterator over a snapshot of text (as far as ICU reaches), or null when ICU cannot make one.
 std::unique_ptr<icu::BreakIterator> wordIterator(const TextSnapshot &text, icu::LocalUTextPointer &utext) {
     UErrorCode status = U_ZERO_ERROR;
-    utext.adoptInstead(TextUText::open(nullptr, text, &status));
+    // The UText keeps its own snapshot of the reach.
+    utext.adoptInstead(TextUText::open(nullptr, IcuReach(text), &status));
     // The root rules whatever the process locale: ICU's POSIX tailoring splits words at periods.
     std::unique_ptr<icu::BreakIterator> iterator(
         icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
@@ -59,6 +73,12 @@ void TextStorageBase::setAttributes(const AttributeDictionary &attributes, Range
         return;
     m_runs.setAttributes(attributes, clamped);
     edited(EditedAttributes, clamped, 0);
+}
+
+AttributeDictionary TextStorageBase::storedAttributesAtIndex(qint64 index, Range *effectiveRange) const {
+    return m_storedAttributesStorage
+               ? m_storedAttributesStorage->storedAttributesAtIndex(index, effectiveRange)
+               : m_runs.attributesAt(index, effectiveRange);
 }
 
 QVariant TextStorageBase::attribute(const QString &name, qint64 index, Range *effectiveRange) const {
@@ -119,7 +139,7 @@ void TextStorageBase::changeAttributes(
     qint64 position = within.location;
     while (position < within.end()) {
         Range run;
-        const AttributeDictionary attributes = attributesAtIndex(position, &run);
+        const AttributeDictionary attributes = storedAttributesAtIndex(position, &run);
         const Range piece =
             run.intersection(within).length > 0 ? run.intersection(within) : Range(position, 1);
         setAttributes(change(attributes), piece);
@@ -224,9 +244,9 @@ Range TextStorageBase::doubleClickAtIndex(qint64 index) const {
     icu::LocalUTextPointer utext;
     const std::unique_ptr<icu::BreakIterator> words = wordIterator(string(), utext);
     const qint64 at = std::clamp<qint64>(index, 0, textLength - 1);
-    if (!words)
+    // Beyond the iterators' reach the click selects the one unit.
+    if (!words || at >= icuLimit)
         return Range(at, 1);
-    // ICU counts in int32_t: texts past 2^31 units are beyond its iterators.
     const int32_t end = words->following(int32_t(at));
     const int32_t start = words->previous();
     if (end == icu::BreakIterator::DONE || start == icu::BreakIterator::DONE)
@@ -242,6 +262,9 @@ qint64 TextStorageBase::nextWordFromIndex(qint64 index, bool forward) const {
     if (!words)
         return forward ? textLength : 0;
     while (true) {
+        // Beyond the iterators' reach the move stays where it is.
+        if (position >= icuLimit)
+            return position;
         if (forward) {
             const int32_t boundary = words->following(int32_t(position));
             if (boundary == icu::BreakIterator::DONE)

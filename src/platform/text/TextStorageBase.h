@@ -93,12 +93,23 @@ protected:
     // Runs the steps of a processed edit; an override must call this.
     virtual void processEditing();
 
+    // Where the stored attributes live for a subclass that keeps them in another storage (which
+    // must outlive this one); null for this storage's own runs.
+    void setStoredAttributesStorage(const TextStorageBase *storage) noexcept {
+        m_storedAttributesStorage = storage;
+    }
+
 private:
+    // The attributes as stored, whatever view an override of attributesAtIndex presents; attribute
+    // changes start from these, so a view's extras never end up stored.
+    AttributeDictionary storedAttributesAtIndex(qint64 index, Range *effectiveRange) const;
+
     void changeAttributes(Range range,
                           const std::function<AttributeDictionary(const AttributeDictionary &)> &change);
 
     TextBuffer m_text;
     AttributeRuns m_runs;
+    const TextStorageBase *m_storedAttributesStorage = nullptr;
     QList<TextStorageObserver *> m_layoutManagers;
     int m_editingDepth = 0;
     bool m_processing = false;

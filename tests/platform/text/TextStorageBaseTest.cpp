@@ -1,10 +1,12 @@
 #include "platform/text/TextStorageBase.h"
 
+#include "platform/text/RopeNode.h"
 #include "platform/text/TextAttachment.h"
 #include "platform/text/TextEditingGuard.h"
 #include "platform/text/TextStorageObserver.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -50,6 +52,22 @@ struct EditCase {
 };
 
 const QString ten = QStringLiteral("0123456789");
+
+// "word word …" past 2^31 units, in a rope whose nodes are shared: a few kilobytes of memory.
+class HugeText : public TextBuffer {
+public:
+    HugeText() {
+        m_root = RopeNode::build(QString(QStringLiteral("word ")).repeated(400));
+        for (int i = 0; i < 21; ++i)
+            m_root = RopeNode::concat(m_root, m_root);
+    }
+};
+
+class HugeStorage : public TextStorageBase {
+public:
+    const TextBuffer &string() const override { return text; }
+    HugeText text;
+};
 
 } // namespace
 
@@ -205,6 +223,32 @@ TEST(TextStorageBaseTest, WordsFollowIcuWordBoundaries) {
         SCOPED_TRACE(testing::Message() << QString::fromUtf16(c.text).toStdString() << " at " << c.index);
         TextStorageBase storage;
         storage.replaceCharacters(Range(0, 0), QStringView(c.text));
+        EXPECT_EQ(storage.doubleClickAtIndex(c.index), c.word);
+        EXPECT_EQ(storage.nextWordFromIndex(c.index, true), c.forward);
+        EXPECT_EQ(storage.nextWordFromIndex(c.index, false), c.backward);
+    }
+}
+
+// ICU's iterators count in int32_t: words end where they stop, and past that nothing moves.
+TEST(TextStorageBaseTest, WordsBeyondTheIteratorsReachStayPut) {
+    const HugeStorage storage;
+    constexpr qint64 limit = std::numeric_limits<int32_t>::max();
+    ASSERT_GT(storage.length(), limit + 16);
+    const struct {
+        const char *name;
+        qint64 index;
+        Range word;
+        qint64 forward;
+        qint64 backward;
+    } cases[] = {
+        {"near the start", 7, {5, 4}, 9, 5},
+        // The word at limit - 2 ends past the limit: the iterators see it cut there.
+        {"a word across the limit", limit - 1, {limit - 2, 2}, limit, limit - 2},
+        {"past the limit", limit + 3, {limit + 3, 1}, limit + 3, limit + 3},
+        {"past the end", 3 * limit, {storage.length() - 1, 1}, storage.length(), storage.length()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(storage.doubleClickAtIndex(c.index), c.word);
         EXPECT_EQ(storage.nextWordFromIndex(c.index, true), c.forward);
         EXPECT_EQ(storage.nextWordFromIndex(c.index, false), c.backward);
