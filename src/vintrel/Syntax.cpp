@@ -192,9 +192,8 @@ struct Syntax::Private {
         }
     }
 
-    // Removes the colours of paragraphs [first, end), one run at a time from the end: the layout
-    // manager's runs shift on every change, so working backwards keeps each change near the
-    // already cleared tail instead of shifting every run after it.
+    // Removes the colours of paragraphs [first, end), one coloured run at a time: a stretch without
+    // colours (most of a text after an edit far away) costs one lookup.
     void clearParagraphs(int first, int end) {
         LayoutManager *manager = layoutManager();
         if (!manager || first >= end)

@@ -13,8 +13,8 @@ class TextView;
 
 // Colours one text view: the colours are temporary foreground colour attributes on the view's
 // layout manager, one per colour run of the colouring engine. Only a window of paragraphs around
-// what is visible carries colours (everything, while a whole document was asked for), so edits
-// and attribute changes on the layout manager stay cheap however long the text is. The engine
+// what is visible carries colours (everything, while a whole document was asked for), so opening,
+// scrolling or recolouring a long text changes a few pages of attributes, not every run of it. The engine
 // itself goes on in idle turns of the main loop until it has coloured the whole text, so that
 // scrolling anywhere finds its colours ready; an edit recolours its paragraphs in the next turn,
 // never more than the window before the turn ends. It also paints the current-line highlight and
