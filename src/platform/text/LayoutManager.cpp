@@ -759,41 +759,26 @@ QRectF LayoutManager::boundingRectForGlyphRange(Range glyphRange, TextContainer 
 
 QVector<QRectF> LayoutManager::rectsForCharacterRange(Range characterRange, Range, TextContainer *container) {
     QVector<QRectF> rects;
-    TextStorageBase *storage = currentStorage();
-    if (!storage || !m_container || (container && container != m_container.get()))
+    if (container && container != m_container.get())
         return rects;
     const Range range = glyphRangeForCharacterRange(characterRange, nullptr);
-    qint64 stored = displayedStartForStoredParagraph(storedParagraphForCharacterIndex(range.location));
-    const qint64 count = m_heights->count();
-    while (stored < count) {
-        DisplayedParagraph *paragraph = displayedParagraphForStoredParagraph(stored);
-        const qint64 start = characterIndexForStoredParagraph(stored);
-        if (start > range.end() || (start == range.end() && range.length > 0))
-            break;
-        const qreal top = yForStoredParagraph(stored);
-        const std::size_t first = paragraph->segmentForOffset(range.location - start);
-        const std::size_t last = paragraph->segmentForOffset(std::max<qint64>(range.end() - start, 0));
-        for (std::size_t i = first; i <= last && i < paragraph->segmentCount(); ++i) {
-            const DisplayedParagraph::Segment &segment = paragraph->segment(i);
-            const QPointF origin = QPointF(0, top) + paragraph->segmentOrigin(i);
-            const Range local = Range(range.location - start - segment.offset, range.length)
-                                    .intersection(Range(0, segment.length));
-            const bool covered = range.location <= start + segment.offset &&
-                                 range.end() >= start + segment.offset + segment.length;
-            if (covered && !segment.layout && i != first && i != last) {
-                // A segment covered whole need not be laid out: its box is enough.
-                rects.push_back(QRectF(origin, segment.size));
-                continue;
-            }
-            const ParagraphLayout *layout = ensureSegmentLayout(stored, paragraph, i);
-            const Range piece = range.length == 0 ? Range(range.location - start - segment.offset, 0) : local;
-            for (const QRectF &rect : layout->rectsForRange(piece))
-                rects.push_back(rect.translated(origin));
+    forEachSegmentInRange(range, [&](const SegmentVisit &visit) {
+        const DisplayedParagraph::Segment &segment = visit.paragraph->segment(visit.segment);
+        const QPointF origin = QPointF(0, visit.paragraphTop) + visit.paragraph->segmentOrigin(visit.segment);
+        // A segment of a very long paragraph that lies between the range's ends need not be laid out:
+        // its box is enough.
+        const qint64 start = characterIndexForStoredParagraph(visit.storedParagraph);
+        const bool between = visit.segment != visit.paragraph->segmentForOffset(range.location - start) &&
+                             visit.segment != visit.paragraph->segmentForOffset(range.end() - start);
+        if (between && !segment.layout) {
+            rects.push_back(QRectF(origin, segment.size));
+            return;
         }
-        stored += paragraph->storedParagraphCount();
-        if (range.length == 0)
-            break;
-    }
+        const ParagraphLayout *layout =
+            ensureSegmentLayout(visit.storedParagraph, visit.paragraph, visit.segment);
+        for (const QRectF &rect : layout->rectsForRange(visit.local))
+            rects.push_back(rect.translated(origin));
+    });
     return rects;
 }
 
@@ -822,9 +807,9 @@ void LayoutManager::invalidateDisplayForCharacterRange(Range characterRange) {
 }
 
 void LayoutManager::forEachSegmentInRange(Range glyphRange,
-                                          const std::function<void(const Location &, Range local)> &visit) {
+                                          const std::function<void(const SegmentVisit &)> &visit) {
     TextStorageBase *storage = currentStorage();
-    if (!storage || !m_container || glyphRange.length <= 0)
+    if (!storage || !m_container)
         return;
     const Range range = glyphRangeForCharacterRange(glyphRange, nullptr);
     qint64 stored = displayedStartForStoredParagraph(storedParagraphForCharacterIndex(range.location));
@@ -832,18 +817,23 @@ void LayoutManager::forEachSegmentInRange(Range glyphRange,
     while (stored < count) {
         DisplayedParagraph *paragraph = displayedParagraphForStoredParagraph(stored);
         const qint64 start = characterIndexForStoredParagraph(stored);
-        if (start >= range.end())
+        if (range.length > 0 && start >= range.end())
             break;
         const qreal top = yForStoredParagraph(stored);
         const std::size_t first = paragraph->segmentForOffset(range.location - start);
         const std::size_t last = paragraph->segmentForOffset(range.end() - start);
         for (std::size_t i = first; i <= last && i < paragraph->segmentCount(); ++i) {
             const DisplayedParagraph::Segment &segment = paragraph->segment(i);
-            const Range local = Range(range.location - start - segment.offset, range.length)
-                                    .intersection(Range(0, segment.length));
-            if (local.length == 0)
+            const qint64 offset = range.location - start - segment.offset;
+            // An empty range (a caret) visits the one segment that holds it.
+            const Range local = range.length == 0
+                                    ? Range(offset, 0)
+                                    : Range(offset, range.length).intersection(Range(0, segment.length));
+            if (range.length > 0 && local.length == 0)
                 continue;
-            visit(segmentLocation(stored, paragraph, i, top), local);
+            visit({stored, paragraph, i, top, local});
+            if (range.length == 0)
+                return;
         }
         stored += paragraph->storedParagraphCount();
     }
@@ -877,7 +867,12 @@ void LayoutManager::drawGlyphsForGlyphRange(Range glyphRange, QPointF origin, QP
     if (!painter || !storage)
         return;
     const QPen pen = painter->pen();
-    forEachSegmentInRange(glyphRange, [&](const Location &location, Range local) {
+    forEachSegmentInRange(glyphRange, [&](const SegmentVisit &visit) {
+        const Range local = visit.local;
+        if (local.length == 0)
+            return;
+        const Location location =
+            segmentLocation(visit.storedParagraph, visit.paragraph, visit.segment, visit.paragraphTop);
         const ParagraphLayout *layout = location.layout;
         // Colours: the storage's foreground overlaid by the temporary one, in display units.
         QVector<QTextLayout::FormatRange> colours;

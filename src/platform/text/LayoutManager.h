@@ -185,8 +185,15 @@ private:
                              qreal paragraphTop);
     qint64 indexForPoint(QPointF point, TextContainer *container, qreal *fraction, bool caret);
     QRectF fragmentRect(qint64 glyphIndex, Range *effectiveGlyphRange, bool used);
-    void forEachSegmentInRange(Range glyphRange,
-                               const std::function<void(const Location &, Range local)> &visit);
+    // A segment a range meets, and the part of the range in it (offsets from the segment's start).
+    struct SegmentVisit {
+        qint64 storedParagraph;
+        DisplayedParagraph *paragraph;
+        std::size_t segment;
+        qreal paragraphTop;
+        Range local;
+    };
+    void forEachSegmentInRange(Range glyphRange, const std::function<void(const SegmentVisit &)> &visit);
     bool editInsideSegment(qint64 storedParagraph, Range newCharacterRange, qint64 changeInLength,
                            Range invalidatedRange);
     void backgroundLayoutStep();
