@@ -12,6 +12,7 @@ struct StringEncoding {
 };
 
 namespace Misc {
-// Every encoding a user can pick, in menu order (Unicode forms first); built once.
+// Every encoding a user can pick, in menu order (Unicode forms first), with localised names;
+// built once, on first use after the translators are installed.
 const QList<StringEncoding> &allStringEncodings();
 } // namespace Misc

@@ -1,7 +1,11 @@
 #include "pavisk/StringEncoding.h"
 
 #include "platform/encoding/StrictCodec.h"
+#include "support/TableTranslator.h"
 
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -22,6 +26,21 @@ TEST(StringEncoding, ListsUsableEncodingsWithUtf8First) {
         EXPECT_TRUE(names.insert(entry.name).second);
         EXPECT_TRUE(StrictCodec::canBeConverted(QStringLiteral("abc"), entry.encoding));
     }
+}
+
+// The list is built once per process: a death test of the threadsafe style runs in a fresh one,
+// where the translator is in place before the first use.
+TEST(StringEncoding, NamesAreLocalised) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TableTranslator translator({{"Unicode (UTF-8)", "Unicode-Text (UTF-8)"}});
+            QCoreApplication::installTranslator(&translator);
+            const QString name = Misc::allStringEncodings().first().name;
+            std::fputs(name.toUtf8().constData(), stderr);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "Unicode-Text \\(UTF-8\\)");
 }
 
 } // namespace
