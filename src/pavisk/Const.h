@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/LineTerminator.h"
+
 #include <QChar>
 #include <QString>
 
@@ -47,11 +49,11 @@ inline constexpr char16_t greaterThan = u'>';
 inline constexpr char16_t noBreakSpace = u'\u00A0';
 
 namespace LineEnding {
-inline constexpr char16_t unix = u'\n';
-inline constexpr char16_t cr = u'\r';
-inline constexpr char16_t nextLine = u'\u0085';
-inline constexpr char16_t lineSeparator = u'\u2028';
-inline constexpr char16_t paragraphSeparator = u'\u2029';
+inline constexpr char16_t unix = LineTerminator::lineFeed;
+inline constexpr char16_t cr = LineTerminator::carriageReturn;
+inline constexpr char16_t nextLine = LineTerminator::nextLine;
+inline constexpr char16_t lineSeparator = LineTerminator::lineSeparator;
+inline constexpr char16_t paragraphSeparator = LineTerminator::paragraphSeparator;
 } // namespace LineEnding
 } // namespace UniChar
 

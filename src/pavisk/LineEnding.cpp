@@ -1,5 +1,6 @@
 #include "pavisk/LineEnding.h"
 
+#include "platform/core/LineTerminator.h"
 #include "platform/encoding/LineTerminators.h"
 
 std::optional<LineEnding> LineEndings::fromRawValue(qint64 rawValue) noexcept {
@@ -9,21 +10,23 @@ std::optional<LineEnding> LineEndings::fromRawValue(qint64 rawValue) noexcept {
 }
 
 QString LineEndings::terminator(LineEnding lineEnding) {
+    using namespace LineTerminator;
     switch (lineEnding) {
     case LineEnding::lf:
-        return QStringLiteral("\n");
+        break;
     case LineEnding::cr:
-        return QStringLiteral("\r");
+        return QString(QChar(carriageReturn));
     case LineEnding::crlf:
-        return QStringLiteral("\r\n");
+        return QString(QChar(carriageReturn)) + QChar(lineFeed);
     case LineEnding::nextLine:
-        return QStringLiteral("\u0085");
+        return QString(QChar(nextLine));
     case LineEnding::lineSeparator:
-        return QStringLiteral("\u2028");
+        return QString(QChar(lineSeparator));
     case LineEnding::paragraphSeparator:
-        return QStringLiteral("\u2029");
+        return QString(QChar(paragraphSeparator));
     }
-    return QStringLiteral("\n");
+    // LF, and whatever a cast made of a number that names no line ending.
+    return QString(QChar(lineFeed));
 }
 
 QString Text::convert(QStringView text, LineEnding toLineEnding) {

@@ -1,6 +1,6 @@
 #include "pavisk/TextLines.h"
 
-#include "platform/text/LineTerminator.h"
+#include "platform/core/LineTerminator.h"
 
 namespace TextLines {
 

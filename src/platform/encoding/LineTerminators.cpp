@@ -1,12 +1,6 @@
 #include "platform/encoding/LineTerminators.h"
 
-namespace {
-
-constexpr bool isTerminator(char16_t u) noexcept {
-    return u == u'\n' || u == u'\r' || u == u'\u0085' || u == u'\u2028' || u == u'\u2029';
-}
-
-} // namespace
+#include "platform/core/LineTerminator.h"
 
 QString LineTerminators::replaceAll(QStringView text, QStringView terminator) {
     const qsizetype size = text.size();
@@ -20,11 +14,11 @@ QString LineTerminators::replaceAll(QStringView text, QStringView terminator) {
         // Everything from U+000E to U+0084 except CR and LF is ordinary text: the common case.
         if (u > u'\r' && u < u'\u0085')
             continue;
-        if (!isTerminator(u))
+        if (!LineTerminator::isLineTerminator(u))
             continue;
         result.append(text.mid(copied, i - copied));
         result.append(terminator);
-        if (u == u'\r' && i + 1 < size && units[i + 1] == u'\n')
+        if (u == LineTerminator::carriageReturn && i + 1 < size && units[i + 1] == LineTerminator::lineFeed)
             ++i;
         copied = i + 1;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/core/LineTerminator.h"
 #include "platform/core/Range.h"
-#include "platform/text/LineTerminator.h"
 
 #include <QString>
 #include <QStringView>

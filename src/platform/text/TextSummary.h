@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/text/LineTerminator.h"
+#include "platform/core/LineTerminator.h"
 
 #include <QtGlobal>
 
