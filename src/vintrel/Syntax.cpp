@@ -268,6 +268,8 @@ void Syntax::recolorPage(bool withChangedText, bool wholeDocument) {
     else if (withChangedText || (!d->followed && d->lines.paragraphCount() != d->paragraphCount))
         d->reset();
     d->wholeDocument = wholeDocument;
+    if (d->followsViewMenu)
+        d->highlight.update(); // a selection restored before this object became the delegate
     if (coloringEnabled() && !colorStep(false, visibleBudget))
         scheduleStep();
 }

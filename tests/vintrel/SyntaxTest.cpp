@@ -313,6 +313,11 @@ TEST_F(SyntaxFixture, ViewMenuNotificationsSwitchColorsAndTheLineHighlight) {
 
     Defaults().setBool(true, Prefs::highlightLine);
     view.setSelectedRange(Range(offsetOf(1, "b"), 0));
+    EXPECT_EQ(highlightAt(offsetOf(1, "int")), highlight);
+    Defaults().setBool(false, Prefs::highlightLine);
+    center.post(Notification::resetHighlightLine);
+    EXPECT_EQ(highlightAt(offsetOf(1, "int")), none);
+    Defaults().setBool(true, Prefs::highlightLine);
     center.post(Notification::turnOnHighlightLine);
     EXPECT_EQ(highlightAt(offsetOf(1, "int")), highlight);
     EXPECT_EQ(highlightAt(offsetOf(0, "int")), none);
