@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/LineTerminator.h"
 #include "platform/text/GlyphStorage.h"
 
 // Makes the glyphs of a text for a glyph storage. The base class gives every unit a normal glyph and
@@ -25,6 +26,6 @@ public:
     static constexpr qint64 maximumRunLength = 65536;
 
     static constexpr bool isControlCharacter(char16_t unit) noexcept {
-        return unit < 0x20 || unit == 0x7F || unit == 0x85 || unit == 0x2028 || unit == 0x2029;
+        return unit < 0x20 || unit == 0x7F || LineTerminator::isLineTerminator(unit);
     }
 };

@@ -5,7 +5,7 @@
 #include "platform/text/DisplayedParagraph.h"
 #include "platform/text/GlyphGenerator.h"
 #include "platform/text/GlyphRunCollector.h"
-#include "platform/text/LineTerminator.h"
+#include "platform/core/LineTerminator.h"
 #include "platform/text/ParagraphHeightIndex.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextLayoutView.h"

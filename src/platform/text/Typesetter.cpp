@@ -3,7 +3,7 @@
 #include "platform/text/AttachmentCell.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/LayoutManager.h"
-#include "platform/text/LineTerminator.h"
+#include "platform/core/LineTerminator.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorageBase.h"
