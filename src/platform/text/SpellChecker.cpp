@@ -1,20 +1,13 @@
 #include "platform/text/SpellChecker.h"
 
 #include <QFile>
-#include <QLibrary>
 #include <QLocale>
 #include <QTextBoundaryFinder>
 #include <QTextCodec>
 #include <algorithm>
+#include <hunspell.h>
 
 namespace {
-// Hunspell's C interface, resolved at run time.
-struct Hunhandle;
-using CreateFn = Hunhandle *(*)(const char *, const char *);
-using DestroyFn = void (*)(Hunhandle *);
-using SpellFn = int (*)(Hunhandle *, const char *);
-using EncodingFn = char *(*)(Hunhandle *);
-
 constexpr int cacheLimit = 20000;
 
 QString dictionaryBase(const QString &language) {
@@ -29,38 +22,29 @@ QString dictionaryBase(const QString &language) {
 }
 } // namespace
 
-struct SpellChecker::Library {
-    QLibrary library{QStringLiteral("hunspell-1.7"), 0};
-    DestroyFn destroy = nullptr;
-    SpellFn spell = nullptr;
+struct SpellChecker::Dictionary {
     Hunhandle *handle = nullptr;
     QTextCodec *codec = nullptr;
 
-    explicit Library(const QString &language) {
+    explicit Dictionary(const QString &language) {
         const QString base = dictionaryBase(language);
-        if (base.isEmpty() || !library.load())
+        if (base.isEmpty())
             return;
-        const auto create = reinterpret_cast<CreateFn>(library.resolve("Hunspell_create"));
-        const auto encoding = reinterpret_cast<EncodingFn>(library.resolve("Hunspell_get_dic_encoding"));
-        destroy = reinterpret_cast<DestroyFn>(library.resolve("Hunspell_destroy"));
-        spell = reinterpret_cast<SpellFn>(library.resolve("Hunspell_spell"));
-        if (!create || !encoding || !destroy || !spell)
-            return;
-        handle = create(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
-                        QFile::encodeName(base + QStringLiteral(".dic")).constData());
+        handle = Hunspell_create(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
+                                 QFile::encodeName(base + QStringLiteral(".dic")).constData());
         if (handle)
-            codec = QTextCodec::codecForName(encoding(handle));
+            codec = QTextCodec::codecForName(Hunspell_get_dic_encoding(handle));
         if (!codec)
             codec = QTextCodec::codecForName("UTF-8");
     }
-    ~Library() {
+    ~Dictionary() {
         if (handle)
-            destroy(handle);
+            Hunspell_destroy(handle);
     }
 };
 
 SpellChecker::SpellChecker(const QString &language)
-    : m_library(std::make_unique<Library>(language)) {}
+    : m_dictionary(std::make_unique<Dictionary>(language)) {}
 
 SpellChecker::~SpellChecker() = default;
 
@@ -72,7 +56,7 @@ SpellChecker &SpellChecker::shared() {
 }
 
 bool SpellChecker::isAvailable() const {
-    return m_library->handle != nullptr;
+    return m_dictionary->handle != nullptr;
 }
 
 bool SpellChecker::isCorrect(QStringView word) {
@@ -82,8 +66,8 @@ bool SpellChecker::isCorrect(QStringView word) {
     const auto cached = m_cache.constFind(key);
     if (cached != m_cache.cend())
         return *cached;
-    const QByteArray encoded = m_library->codec->fromUnicode(key);
-    const bool correct = m_library->spell(m_library->handle, encoded.constData()) != 0;
+    const QByteArray encoded = m_dictionary->codec->fromUnicode(key);
+    const bool correct = Hunspell_spell(m_dictionary->handle, encoded.constData()) != 0;
     if (m_cache.size() >= cacheLimit)
         m_cache.clear();
     m_cache.insert(key, correct);

@@ -8,8 +8,8 @@
 #include <QStringView>
 #include <memory>
 
-// Continuous spelling on Hunspell. The library is loaded when first needed, so a system without it
-// or without the dictionary checks nothing instead of failing. Words seen are cached (bounded), so
+// Continuous spelling on Hunspell. A system without a dictionary for the language checks nothing
+// instead of failing. Words seen are cached (bounded), so
 // repainting the same lines does not ask Hunspell again. Main thread only.
 class SpellChecker {
 public:
@@ -28,7 +28,7 @@ public:
     QList<Range> misspelledRanges(QStringView text, qint64 offset);
 
 private:
-    struct Library;
-    std::unique_ptr<Library> m_library;
+    struct Dictionary;
+    std::unique_ptr<Dictionary> m_dictionary;
     QHash<QString, bool> m_cache;
 };
