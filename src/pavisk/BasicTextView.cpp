@@ -1,13 +1,10 @@
 #include "pavisk/BasicTextView.h"
 
 #include "pavisk/TextCounts.h"
-#include "platform/core/UndoManager.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
-#include "platform/text/TextEditingGuard.h"
 #include "platform/text/TextStorageBase.h"
 
-#include <QPointer>
 #include <algorithm>
 
 BasicTextView::BasicTextView(QWidget *parent)
@@ -29,36 +26,8 @@ bool BasicTextView::replaceWithUndo(const QString &text, Range range, Range sele
     const Range target(start, std::clamp<qint64>(range.length, 0, length - start));
     if (!shouldChangeTextInRange(target, &text))
         return false;
-    replace(target, text, selection);
+    replaceCharactersWithUndo(target, text, selection);
     return true;
-}
-
-// The edit itself, already allowed, and the registration of its inverse, which brings the selection
-// back too. The view's own typing run ends here: typing coalesces only while the run it started is
-// still coalescing, so neither the typing before nor the typing after joins this step.
-void BasicTextView::replace(Range target, const QString &text, Range selection) {
-    TextStorageBase *storage = textStorage();
-    const QString replaced = storage->string().substring(target);
-    const Range selectionBefore = selectedRange();
-    {
-        TextEditingGuard editing(*storage);
-        storage->replaceCharacters(target, text);
-        if (!text.isEmpty())
-            storage->setAttributes(AttributeDictionary(typingAttributes()),
-                                   Range(target.location, text.size()));
-    }
-    if (UndoManager *undo = undoManager()) {
-        undo->breakUndoCoalescing();
-        QPointer<BasicTextView> view(this);
-        const Range inverse(target.location, text.size());
-        undo->registerUndo(storage, [view, inverse, replaced, selectionBefore](TextStorageBase *) {
-            if (view && view->textStorage())
-                view->replace(inverse, replaced, selectionBefore);
-        });
-    }
-    setSelectedRanges({selection}, SelectionAffinity::downstream, false);
-    didChangeText();
-    scrollRangeToVisible(selectedRange());
 }
 
 qint64 BasicTextView::numberOfLines() const {

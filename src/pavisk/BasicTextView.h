@@ -58,7 +58,5 @@ protected:
     void setHasFoldedOnce(bool folded) noexcept { m_hasFoldedOnce = folded; }
 
 private:
-    void replace(Range target, const QString &text, Range selection);
-
     bool m_hasFoldedOnce = false;
 };

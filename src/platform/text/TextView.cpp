@@ -463,6 +463,26 @@ bool TextView::coalesceTyping(const std::vector<Replacement> &inverse, const std
     return true;
 }
 
+void TextView::replaceCharactersWithUndo(Range range, const QString &text, Range selection) {
+    TextStorageBase *storage = textStorage();
+    if (!storage)
+        return;
+    const Range selectionBefore = selectedRange();
+    const Replacement inverse = applyReplacements({{range, text}}).front();
+    m_typingStep.reset();
+    if (m_undoManager && m_undoManager->isUndoRegistrationEnabled()) {
+        m_undoManager->breakUndoCoalescing();
+        QPointer<TextView> view(this);
+        m_undoManager->registerUndo(storage, [view, inverse, selectionBefore](TextStorageBase *target) {
+            if (TextView *performer = view ? view.data() : viewOfStorage(target))
+                performer->replaceCharactersWithUndo(inverse.range, inverse.text, selectionBefore);
+        });
+    }
+    setSelectedRanges({selection}, SelectionAffinity::downstream, false);
+    didChangeText();
+    scrollRangeToVisible(selectedRange());
+}
+
 TextView *TextView::viewOfStorage(TextStorageBase *storage) {
     for (TextStorageObserver *observer : storage->layoutManagers()) {
         auto *manager = dynamic_cast<LayoutManager *>(observer);

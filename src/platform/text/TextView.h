@@ -208,6 +208,12 @@ protected:
     // The last drawing step, after the insertion point, in document coordinates.
     virtual void drawRect(QPainter *painter, const QRectF &dirtyRect);
 
+    // One undoable change made by code, already allowed by shouldChangeTextInRange: range becomes
+    // text, then the selection is `selection`. It ends the typing run, so neither the typing before
+    // nor the typing after joins the step; undo restores the text and the selection from before,
+    // through another view of the storage when this one has gone.
+    void replaceCharactersWithUndo(Range range, const QString &text, Range selection);
+
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
