@@ -1,3 +1,4 @@
+#include "CppSample.h"
 #include "vintrel/ColoringEngine.h"
 #include "vintrel/SyntaxRepository_p.h"
 
@@ -25,25 +26,10 @@ const Lines &cppText(size_t count) {
     static Lines text;
     if (text.lines.size() == count)
         return text;
-    const char *const pattern[] = {
-        "#include <vector>",
-        "/** Sums the values of a list.",
-        " * @param values the numbers */",
-        "template <typename T> T sum(const std::vector<T> &values) {",
-        "    T total{}; // running sum",
-        "    for (const T &value : values) {",
-        "        if (value > 0 && value != 42)",
-        "            total += value * 2 - 1;",
-        "    }",
-        "    std::printf(\"total %d\\n\", int(total));",
-        "    return total;",
-        "}",
-        "",
-    };
     text.lines.clear();
     text.lines.reserve(count);
     for (size_t i = 0; i < count; ++i)
-        text.lines.push_back(QString::fromLatin1(pattern[i % std::size(pattern)]));
+        text.lines.push_back(QString::fromLatin1(cppSampleLines[i % cppSampleLineCount]));
     return text;
 }
 

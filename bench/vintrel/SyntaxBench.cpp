@@ -1,3 +1,4 @@
+#include "CppSample.h"
 #include "pavisk/BasicTextView.h"
 #include "pavisk/Defaults.h"
 #include "pavisk/Prefs.h"
@@ -19,25 +20,10 @@ const SyntaxType cpp = *SyntaxType::fromRawValue(QStringLiteral("C++"));
 // About 100 MB of ordinary C++ (2.5 million lines of about 40 bytes): declarations, control flow,
 // strings, line and block comments, preprocessor lines.
 QString hundredMegabytes() {
-    const char *const pattern[] = {
-        "#include <vector>",
-        "/** Sums the values of a list.",
-        " * @param values the numbers */",
-        "template <typename T> T sum(const std::vector<T> &values) {",
-        "    T total{}; // running sum",
-        "    for (const T &value : values) {",
-        "        if (value > 0 && value != 42)",
-        "            total += value * 2 - 1;",
-        "    }",
-        "    std::printf(\"total %d\\n\", int(total));",
-        "    return total;",
-        "}",
-        "",
-    };
     QString text;
     text.reserve(100'000'000);
     for (size_t i = 0; text.size() < 100'000'000; ++i)
-        text += QLatin1String(pattern[i % std::size(pattern)]) + QLatin1Char('\n');
+        text += QLatin1String(cppSampleLines[i % cppSampleLineCount]) + QLatin1Char('\n');
     return text;
 }
 
