@@ -1,11 +1,11 @@
 #include "platform/text/LayoutManager.h"
 
+#include "platform/core/LineTerminator.h"
 #include "platform/text/AttachmentCell.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/DisplayedParagraph.h"
 #include "platform/text/GlyphGenerator.h"
 #include "platform/text/GlyphRunCollector.h"
-#include "platform/core/LineTerminator.h"
 #include "platform/text/ParagraphHeightIndex.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextLayoutView.h"
@@ -277,8 +277,14 @@ qint64 LayoutManager::terminatorStart(qint64 storedParagraph) const {
     return next - 1;
 }
 
+bool LayoutManager::terminatorEndsDisplayedParagraph(qint64 terminator, GlyphKind kind) {
+    if (kind == GlyphKind::null)
+        return false;
+    return kind != GlyphKind::control || m_typesetter->controlCharacterBreaksLine(this, terminator);
+}
+
 qint64 LayoutManager::displayedStartForStoredParagraph(qint64 storedParagraph) {
-    // A paragraph goes on from the one before while that one's terminator is hidden.
+    // A paragraph goes on from the one before while that one's terminator ends no line.
     while (storedParagraph > 0) {
         auto it = m_paragraphs.upper_bound(storedParagraph);
         if (it != m_paragraphs.begin()) {
@@ -286,7 +292,8 @@ qint64 LayoutManager::displayedStartForStoredParagraph(qint64 storedParagraph) {
             if (it->first + it->second->storedParagraphCount() > storedParagraph)
                 return it->first;
         }
-        if (glyphKindAtIndex(terminatorStart(storedParagraph - 1)) != GlyphKind::null)
+        const qint64 terminator = terminatorStart(storedParagraph - 1);
+        if (terminatorEndsDisplayedParagraph(terminator, glyphKindAtIndex(terminator)))
             break;
         --storedParagraph;
     }
@@ -382,9 +389,11 @@ DisplayedParagraph *LayoutManager::displayedParagraphForStoredParagraph(qint64 s
         m_glyphGenerator->generateGlyphsForGlyphStorage(&collector, end - position, &glyph, &character);
         if (stored >= lastStored || end >= length)
             break;
-        if (collector.kindAt(terminatorStart(stored) - start) != GlyphKind::null)
+        const qint64 terminator = terminatorStart(stored);
+        if (terminatorEndsDisplayedParagraph(terminator, collector.kindAt(terminator - start)))
             break;
-        // A hidden terminator: the null run goes on into the next paragraphs; find where it stops.
+        // A terminator that ends no line: the null run after it may go on into the next paragraphs;
+        // find where it stops.
         position = end;
         qint64 visible = Range::notFound;
         while (position < length && visible == Range::notFound) {
@@ -991,9 +1000,10 @@ bool LayoutManager::editInsideSegment(qint64 storedParagraph, Range newCharacter
     qint64 character = newCharacterRange.location;
     m_glyphGenerator->generateGlyphsForGlyphStorage(&collector, newCharacterRange.length, &glyph, &character);
     paragraph->replaceInSegment(index, oldRange, newCharacterRange.length, collector.runs());
-    // The paragraph's end must still be visible, or it now runs on into the next one.
+    // The paragraph's end must still end the line, or it now runs on into the next one.
+    const qint64 terminator = terminatorStart(storedParagraph);
     if (paragraph->length() > 0 && storedParagraph + 1 < m_heights->count() &&
-        glyphKindAtIndex(terminatorStart(storedParagraph)) == GlyphKind::null) {
+        !terminatorEndsDisplayedParagraph(terminator, glyphKindAtIndex(terminator))) {
         m_paragraphs.erase(it);
         return false;
     }

@@ -28,11 +28,11 @@ class Typesetter;
 // Lays out a text storage in one text container, lazily, and draws it. Glyph index equals UTF-16
 // index. The unit of layout is a paragraph of the rope, ended by any line terminator (U+2028 breaks
 // the line exactly as a new paragraph would); when the glyph generator gives a paragraph's terminator
-// a null glyph (a fold), the displayed paragraph goes on with the next stored one. Only what is asked
-// for is laid out (what the view shows); a height index holds every stored paragraph's height, an
-// estimate until the paragraph is laid out, so positions and the used rect need no full layout. A
-// paragraph longer than segmentLength is laid out in segments, of which only those asked for are
-// shaped, so a very long line costs what is shown of it.
+// a null glyph, or a control glyph the typesetter breaks no line at (a fold), the displayed paragraph
+// goes on with the next stored one. Only what is asked for is laid out (what the view shows); a
+// height index holds every stored paragraph's height, an estimate until the paragraph is laid out, so
+// positions and the used rect need no full layout. A paragraph longer than segmentLength is laid out in
+// segments, of which only those asked for are shaped, so a very long line costs what is shown of it.
 //
 // Points are container coordinates: y down, origin at the container's top-left corner.
 // Main thread only.
@@ -167,6 +167,9 @@ private:
     qint64 storedParagraphForCharacterIndex(qint64 characterIndex) const;
     qint64 characterIndexForStoredParagraph(qint64 storedParagraph) const;
     qint64 terminatorStart(qint64 storedParagraph) const;
+    // Whether a stored paragraph's terminator, of the given glyph kind, ends its displayed paragraph:
+    // not when hidden, nor when it is a control (a fold's first character) that breaks no line.
+    bool terminatorEndsDisplayedParagraph(qint64 terminator, GlyphKind kind);
     qreal estimatedHeight(qint64 length) const;
     std::vector<ParagraphHeightIndex::Entry> estimatesForStoredParagraphs(qint64 first, qint64 last) const;
     std::vector<DisplayedParagraph::Segment>

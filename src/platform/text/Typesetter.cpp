@@ -1,9 +1,9 @@
 #include "platform/text/Typesetter.h"
 
+#include "platform/core/LineTerminator.h"
 #include "platform/text/AttachmentCell.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/LayoutManager.h"
-#include "platform/core/LineTerminator.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorageBase.h"
@@ -53,11 +53,29 @@ ControlCharacterAction Typesetter::actionForControlCharacterAtIndex(qint64 chara
     const char16_t unit = m_attributedString ? m_attributedString->string().unitAt(characterIndex) : 0;
     if (unit == u'\t')
         return ControlCharacterAction::horizontalTab;
-    if (unit == LineTerminator::lineSeparator)
+    if (unit == LineTerminator::lineSeparator || unit == LineTerminator::nextLine)
         return ControlCharacterAction::lineBreak;
     if (LineTerminator::isParagraphTerminator(unit))
         return ControlCharacterAction::paragraphBreak;
     return ControlCharacterAction::zeroAdvancement;
+}
+
+bool Typesetter::controlCharacterBreaksLine(LayoutManager *layoutManager, qint64 characterIndex) {
+    if (!layoutManager || !layoutManager->textStorage())
+        return true;
+    // The action may read the manager, its container and storage through the accessors, outside of a
+    // layout too; a layout in progress keeps its own.
+    LayoutManager *const manager = m_layoutManager;
+    TextContainer *const container = m_container;
+    TextStorageBase *const storage = m_attributedString;
+    m_layoutManager = layoutManager;
+    m_container = layoutManager->textContainer();
+    m_attributedString = layoutManager->textStorage();
+    const ControlCharacterAction action = actionForControlCharacterAtIndex(characterIndex);
+    m_layoutManager = manager;
+    m_container = container;
+    m_attributedString = storage;
+    return action == ControlCharacterAction::lineBreak || action == ControlCharacterAction::paragraphBreak;
 }
 
 qreal Typesetter::baselineOffsetInLayoutManager(LayoutManager *layoutManager, qint64 glyphIndex) {

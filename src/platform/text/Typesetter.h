@@ -36,14 +36,20 @@ public:
                                                           TextContainer *container, Range characterRange,
                                                           std::vector<ParagraphLayout::GlyphRun> glyphRuns);
 
-    // The action for the control glyph at characterIndex: terminators break the paragraph, U+2028 the
-    // line, a tab advances to the next stop, other controls take no room.
+    // The action for the control glyph at characterIndex: paragraph terminators break the paragraph,
+    // U+2028 and U+0085 the line, a tab advances to the next stop, other controls take no room.
     virtual ControlCharacterAction actionForControlCharacterAtIndex(qint64 characterIndex);
+
+    // Whether the control glyph at characterIndex of layoutManager's storage ends the line, by its
+    // action; the layout manager asks it of a paragraph's terminator to find where a displayed
+    // paragraph ends (a folded terminator that takes no room does not end it). The accessors give the
+    // manager, its container and storage meanwhile; paragraphCharacterRange is not set.
+    bool controlCharacterBreaksLine(LayoutManager *layoutManager, qint64 characterIndex);
 
     // The distance from the top of the line fragment holding glyphIndex to its baseline.
     static qreal baselineOffsetInLayoutManager(LayoutManager *layoutManager, qint64 glyphIndex);
 
-    // The piece being laid out; valid inside layoutParagraphAtPoint only.
+    // The piece being laid out; valid inside layoutParagraphAtPoint (and controlCharacterBreaksLine).
     LayoutManager *layoutManager() const noexcept { return m_layoutManager; }
     TextContainer *currentTextContainer() const noexcept { return m_container; }
     TextStorageBase *attributedString() const noexcept { return m_attributedString; }

@@ -158,12 +158,13 @@ qreal lineHeight() {
 }
 
 struct Folded : Laid<FoldingStorage> {
-    // Three stored lines, "de\nfghij\nkl" folded: one displayed line "abc[…]mno", then "pqrst".
-    Folded()
+    // Three stored lines, by default "de\nfghij\nkl" folded: one displayed line "abc[…]mno", then
+    // "pqrst".
+    explicit Folded(Range fold = Range(3, 11))
         : Laid(QStringLiteral("abcde\nfghij\nklmno\npqrst")) {
         manager.setGlyphGenerator(std::make_unique<FoldingGlyphGenerator>());
         manager.setTypesetter(std::make_unique<FoldingTypesetter>());
-        storage.addAttribute(foldName, true, Range(3, 11));
+        storage.addAttribute(foldName, true, fold);
     }
     PlaceholderCell *cell() { return static_cast<PlaceholderCell *>(storage.placeholder.attachmentCell()); }
 };
@@ -208,6 +209,45 @@ TEST(LayoutFold, hitTestsBothSidesOfThePlaceholder) {
         EXPECT_EQ(f.manager.characterIndexForPoint(QPointF(left + c.dx, y), nullptr), c.caret);
     }
     EXPECT_EQ(f.manager.characterIndexForPoint(QPointF(2, f.lineTop(18) + 4), nullptr), 18);
+}
+
+TEST(LayoutFold, aFoldAtALineBoundaryKeepsOneDisplayedLine) {
+    // Folds over "abcde\nfghij\nklmno\npqrst" starting or ending at a line terminator: the placeholder
+    // ends the line before it, the text after the fold follows it, and "pqrst" is the second line.
+    struct Case {
+        const char *name;
+        Range fold;
+        qint64 after;
+    };
+    const Case cases[] = {
+        {"inside lines", Range(3, 11), 14},
+        {"from a line break", Range(5, 9), 14},
+        {"up to a line break", Range(3, 14), 17},
+        {"from one line break up to another", Range(5, 12), 17},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Folded f(c.fold);
+        const qint64 placeholder = c.fold.location;
+        Range line;
+        const QRectF fragment = f.manager.lineFragmentRectForGlyphAtIndex(0, &line);
+        EXPECT_EQ(line, Range(0, 18));
+        EXPECT_EQ(f.lineTop(placeholder), fragment.top());
+        EXPECT_EQ(f.lineTop(c.after), fragment.top());
+        EXPECT_EQ(f.lineTop(18), fragment.bottom());
+        EXPECT_DOUBLE_EQ(f.manager.usedRectForTextContainer(nullptr).height(), 2 * lineHeight());
+        EXPECT_EQ(f.manager.attachmentSizeForGlyphAtIndex(placeholder), QSizeF(20, fragment.height()));
+        EXPECT_DOUBLE_EQ(f.x(placeholder) - f.x(placeholder - 1), f.x(1) - f.x(0));
+        EXPECT_DOUBLE_EQ(f.x(c.after) - f.x(placeholder), 20);
+
+        const qreal y = fragment.top() + 4;
+        const qreal left = f.x(placeholder);
+        EXPECT_EQ(f.manager.characterIndexForPoint(QPointF(left - 2, y), nullptr), placeholder);
+        EXPECT_EQ(f.manager.glyphIndexForPoint(QPointF(left + 3, y), nullptr), placeholder);
+        EXPECT_EQ(f.manager.characterIndexForPoint(QPointF(left + 17, y), nullptr), c.after);
+        EXPECT_EQ(f.manager.characterIndexForPoint(QPointF(left + 21, y), nullptr), c.after);
+        EXPECT_EQ(f.manager.characterIndexForPoint(QPointF(2, f.lineTop(18) + 4), nullptr), 18);
+    }
 }
 
 TEST(LayoutFold, unfoldingBringsTheLinesBack) {
