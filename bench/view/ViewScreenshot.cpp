@@ -2,8 +2,7 @@
 // under a real X server: xvfb-run -a bench_view_screenshot out.png
 #include "platform/text/AttachmentCell.h"
 #include "platform/text/AttributeName.h"
-#include "platform/text/GlyphGenerator.h"
-#include "platform/text/GlyphStorage.h"
+#include "platform/text/FilteringGlyphGenerator.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextAttachment.h"
 #include "platform/text/TextContainer.h"
@@ -13,34 +12,20 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <algorithm>
-#include <vector>
 
 namespace {
 const QString foldName = QStringLiteral("ScreenshotFold");
 
-// Folded characters get null glyphs, except the first, whose attachment stands for the fold; the
-// rest gets the plain glyphs.
-class FoldGlyphs : public GlyphGenerator {
-public:
-    void generateGlyphsForGlyphStorage(GlyphStorage *glyphs, qint64 desired, qint64 *glyphIndex,
-                                       qint64 *characterIndex) override {
-        TextStorageBase *text = glyphs->attributedString();
-        const qint64 end = std::min(text->length(), *characterIndex + desired);
-        while (*characterIndex < end) {
-            Range run;
-            const bool folded = text->attribute(foldName, *characterIndex, &run).isValid();
-            const qint64 count = std::min(run.end(), end) - *characterIndex;
-            if (!folded) {
-                GlyphGenerator::generateGlyphsForGlyphStorage(glyphs, count, glyphIndex, characterIndex);
-                continue;
-            }
-            std::vector<GlyphKind> kinds(std::size_t(count), GlyphKind::null);
-            if (text->attribute(AttributeName::attachment, *characterIndex, nullptr).isValid())
-                kinds.front() = GlyphKind::control;
-            glyphs->insertGlyphs(kinds.data(), count, *glyphIndex, *characterIndex);
-            *glyphIndex += count;
-            *characterIndex += count;
+// Folded characters get null glyphs, except the first, whose attachment stands for the fold.
+class FoldGlyphs : public FilteringGlyphGenerator {
+protected:
+    void filterGlyphs(GlyphKind *glyphs, qint64 length, qint64 characterIndex) override {
+        TextStorageBase *text = attributedString();
+        for (qint64 i = 0; i < length; ++i) {
+            if (text->attribute(foldName, characterIndex + i, nullptr).isValid())
+                glyphs[i] = text->attribute(AttributeName::attachment, characterIndex + i, nullptr).isValid()
+                                ? GlyphKind::control
+                                : GlyphKind::null;
         }
     }
 };

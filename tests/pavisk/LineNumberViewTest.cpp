@@ -2,7 +2,7 @@
 
 #include "pavisk/BasicTextView.h"
 #include "pavisk/LineNumberProtocol.h"
-#include "platform/text/GlyphGenerator.h"
+#include "platform/text/FilteringGlyphGenerator.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorageBase.h"
@@ -15,37 +15,21 @@
 namespace {
 
 // Hides a fixed range of characters behind null glyphs, as a fold does.
-class HidingGlyphGenerator : public GlyphGenerator, public GlyphStorage {
+class HidingGlyphGenerator : public FilteringGlyphGenerator {
 public:
     explicit HidingGlyphGenerator(Range hidden)
         : m_hidden(hidden) {}
 
-    void generateGlyphsForGlyphStorage(GlyphStorage *storage, qint64 desired, qint64 *glyphIndex,
-                                       qint64 *characterIndex) override {
-        m_destination = storage;
-        sharedGlyphGenerator()->generateGlyphsForGlyphStorage(this, desired, glyphIndex, characterIndex);
-        m_destination = nullptr;
-    }
-    void insertGlyphs(const GlyphKind *glyphs, qint64 length, qint64 glyphIndex,
-                      qint64 characterIndex) override {
-        std::vector<GlyphKind> kinds(glyphs, glyphs + length);
+protected:
+    void filterGlyphs(GlyphKind *glyphs, qint64 length, qint64 characterIndex) override {
         for (qint64 i = 0; i < length; ++i) {
             if (m_hidden.contains(characterIndex + i))
-                kinds[std::size_t(i)] = GlyphKind::null;
+                glyphs[i] = GlyphKind::null;
         }
-        m_destination->insertGlyphs(kinds.data(), length, glyphIndex, characterIndex);
     }
-    void setIntAttribute(int attribute, int value, qint64 glyphIndex) override {
-        m_destination->setIntAttribute(attribute, value, glyphIndex);
-    }
-    TextStorageBase *attributedString() const override {
-        return m_destination ? m_destination->attributedString() : nullptr;
-    }
-    int layoutOptions() const override { return m_destination ? m_destination->layoutOptions() : 0; }
 
 private:
     Range m_hidden;
-    GlyphStorage *m_destination = nullptr;
 };
 
 struct WidthRecorder : LineNumberProtocol {

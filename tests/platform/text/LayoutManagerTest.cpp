@@ -2,7 +2,7 @@
 
 #include "platform/text/AttachmentCell.h"
 #include "platform/text/AttributeName.h"
-#include "platform/text/GlyphGenerator.h"
+#include "platform/text/FilteringGlyphGenerator.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextEditingGuard.h"
@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 const QString foldName = QStringLiteral("TestFold");
@@ -77,37 +78,16 @@ private:
 };
 
 // Hides folded characters behind null glyphs; a fold's first character gets a control glyph.
-class FoldingGlyphGenerator : public GlyphGenerator, public GlyphStorage {
-public:
-    void generateGlyphsForGlyphStorage(GlyphStorage *storage, qint64 desired, qint64 *glyphIndex,
-                                       qint64 *characterIndex) override {
-        m_destination = storage;
-        sharedGlyphGenerator()->generateGlyphsForGlyphStorage(this, desired, glyphIndex, characterIndex);
-        m_destination = nullptr;
-    }
-    void insertGlyphs(const GlyphKind *glyphs, qint64 length, qint64 glyphIndex,
-                      qint64 characterIndex) override {
+class FoldingGlyphGenerator : public FilteringGlyphGenerator {
+protected:
+    void filterGlyphs(GlyphKind *glyphs, qint64 length, qint64 characterIndex) override {
         Range fold;
-        if (length > 0 && attributedString() &&
-            attributedString()->attribute(foldName, characterIndex, &fold).isValid()) {
-            std::vector<GlyphKind> hidden(std::size_t(length), GlyphKind::null);
-            if (characterIndex == fold.location)
-                hidden.front() = GlyphKind::control;
-            m_destination->insertGlyphs(hidden.data(), length, glyphIndex, characterIndex);
+        if (length == 0 || !attributedString()->attribute(foldName, characterIndex, &fold).isValid())
             return;
-        }
-        m_destination->insertGlyphs(glyphs, length, glyphIndex, characterIndex);
+        std::fill_n(glyphs, length, GlyphKind::null);
+        if (characterIndex == fold.location)
+            glyphs[0] = GlyphKind::control;
     }
-    void setIntAttribute(int attribute, int value, qint64 glyphIndex) override {
-        m_destination->setIntAttribute(attribute, value, glyphIndex);
-    }
-    TextStorageBase *attributedString() const override {
-        return m_destination ? m_destination->attributedString() : nullptr;
-    }
-    int layoutOptions() const override { return m_destination ? m_destination->layoutOptions() : 0; }
-
-private:
-    GlyphStorage *m_destination = nullptr;
 };
 
 class FoldingTypesetter : public Typesetter {
