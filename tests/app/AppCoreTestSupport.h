@@ -28,6 +28,7 @@ public:
     void documentChanged(Document *document, DocumentChange change) override {
         changes.emplace_back(document, change);
     }
+    void setDocument(Document *) override {}
 };
 
 class RecordingTab final : public DocumentTab {
