@@ -1,8 +1,10 @@
 #pragma once
 
 class BasicTextView;
-class Document;
 class ScrollView;
+namespace Documents {
+class Document;
+}
 
 // The editor pane as its document sees it (implemented by the editor's text view controller).
 // The document holds it weakly: implementations are QObjects, and the document tracks them
@@ -14,8 +16,8 @@ public:
     virtual ScrollView *scrollView() const = 0;
     // Attaches the pane to the document: its text view shows the document's text storage, the
     // document's syntax observes that storage, the pane follows the document's file URL.
-    virtual void setDocument(Document *document) = 0;
-    virtual Document *document() const = 0;
+    virtual void setDocument(Documents::Document *document) = 0;
+    virtual Documents::Document *document() const = 0;
 
 protected:
     ~DocumentPane() = default;
