@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/ui/TableViewRowAction.h"
+
+#include <vector>
+
+class TableView;
+
+// Decides what the user's selections and row gestures do.
+class TableViewDelegate {
+public:
+    // The row to select when the user proposes `proposedRow` (-1: no row); the default takes it.
+    virtual int selectionForProposedSelection(TableView *, int proposedRow) { return proposedRow; }
+    virtual std::vector<TableViewRowAction> rowActionsForRow(TableView *, int, TableViewRowAction::Edge) {
+        return {};
+    }
+
+protected:
+    ~TableViewDelegate() = default;
+};
