@@ -175,6 +175,16 @@ std::optional<QByteArray> Document::dataOfType(const QString &type, PlatformErro
     return std::nullopt;
 }
 
+std::optional<QVariantMap> Document::fileAttributesToWriteToURL(const QUrl &, const QString &, SaveOperation,
+                                                                const QUrl &, PlatformError *) {
+    return QVariantMap();
+}
+
+Document::Writer Document::writerForSave(const QString &path, QByteArray data, const QString &, SaveOperation,
+                                         const QVariantMap &) {
+    return [path, data = std::move(data)] { return SafeSaver::save(path, data); };
+}
+
 bool Document::autosavesInPlace() const {
     return false;
 }
@@ -225,11 +235,15 @@ void Document::writeData(const QUrl &url, const QString &type, SaveOperation ope
                          Completion completion) {
     const qint64 token = m_changeCount;
     const QString path = url.toLocalFile();
+    PlatformError attributesError;
+    const QVariantMap attributes =
+        fileAttributesToWriteToURL(url, type, operation, m_fileURL, &attributesError).value_or(QVariantMap());
+    Writer writer = writerForSave(path, std::move(data), type, operation, attributes);
     auto result = std::make_shared<std::optional<FileError>>();
     ++m_savesInFlight;
     QPointer<Document> self(this);
     m_saveQueue->addOperation(
-        [path, data = std::move(data), result](const Operation &) { *result = SafeSaver::save(path, data); },
+        [writer = std::move(writer), result](const Operation &) { *result = writer(); },
         [self, url, type, operation, token, result, completion, name = displayName()] {
             if (!self) {
                 // The write ran to its end before the document went; its outcome still counts.

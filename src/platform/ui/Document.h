@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/FileError.h"
 #include "platform/ui/PlatformError.h"
 
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +42,8 @@ public:
     };
     enum class SaveOperation { save, saveAs, saveTo, autosaveInPlace };
     using Completion = std::function<void(const std::optional<PlatformError> &)>;
+    // Writes a save's bytes; answers nothing on success, else why the write failed.
+    using Writer = std::function<std::optional<FileError>()>;
 
     explicit Document(QObject *parent = nullptr);
     ~Document() override;
@@ -80,6 +84,17 @@ public:
 
     // Writing. dataOfType runs on the main thread; the bytes are written off it.
     virtual std::optional<QByteArray> dataOfType(const QString &type, PlatformError *error);
+    // The attributes to set on the written file; none (with `error`) when they cannot be told.
+    // Asked on the main thread before each write; the default answers an empty dictionary.
+    virtual std::optional<QVariantMap> fileAttributesToWriteToURL(const QUrl &url, const QString &type,
+                                                                  SaveOperation operation,
+                                                                  const QUrl &originalContentsURL,
+                                                                  PlatformError *error);
+    // Made on the main thread with everything the write needs, run on the document's save queue
+    // (one write at a time). The default replaces the file through the safe-save layer and leaves
+    // the attributes aside: the file keeps its own mode, owner and extended attributes.
+    virtual Writer writerForSave(const QString &path, QByteArray data, const QString &type,
+                                 SaveOperation operation, const QVariantMap &attributes);
     virtual void saveToURL(const QUrl &url, const QString &type, SaveOperation operation,
                            Completion completion);
     virtual bool autosavesInPlace() const;

@@ -1,0 +1,548 @@
+#include "documents/Document.h"
+
+#include "app/App.h"
+#include "app/AppConst.h"
+#include "app/AppDocumentController.h"
+#include "app/AppPrefs.h"
+#include "app/DocumentSidebar.h"
+#include "app/DocumentTabStrip.h"
+#include "app/DocumentWindowRole.h"
+#include "app/EditorTextView.h"
+#include "app/MainStoryboard.h"
+#include "documents/DocumentPane.h"
+#include "documents/EncodingSetting.h"
+#include "documents/ExtraWindowControllerRole.h"
+#include "documents/FileAttributesToWrite.h"
+#include "documents/SaveErrors.h"
+#include "documents/SaveNaming.h"
+#include "documents/SyntaxDetection.h"
+#include "documents/TextFileEncoder.h"
+#include "documents/TextFileReader.h"
+#include "documents/TextFileSaver.h"
+#include "documents/TextStorage.h"
+#include "documents/VersionStore.h"
+#include "pavisk/BasicTextView.h"
+#include "pavisk/ConstEncoding.h"
+#include "pavisk/Defaults.h"
+#include "pavisk/FolderPath.h"
+#include "pavisk/Notification.h"
+#include "platform/core/Dispatch.h"
+#include "platform/core/Localized.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/UndoManager.h"
+#include "platform/files/ExtendedAttributes.h"
+#include "platform/text/ScrollView.h"
+#include "platform/text/TextBuffer.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowController.h"
+#include "vintrel/Syntax.h"
+#include "vintrel/SyntaxHelper.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QMimeDatabase>
+#include <algorithm>
+
+// Outside any namespace, as the resource system requires.
+static void initAppResources() {
+    Q_INIT_RESOURCE(AppResources);
+}
+
+namespace Documents {
+
+namespace {
+
+constexpr int iconSize = 32;
+
+QImage iconImage(const QImage &image) {
+    return image.isNull() ? image
+                          : image.scaled(iconSize, iconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The desktop's icon for the kind of file at `path`, none when its theme has none. The kind is
+// looked up off the main thread; the theme only on it.
+QString iconNameForFile(const QString &path) {
+    return QMimeDatabase().mimeTypeForFile(path).iconName();
+}
+
+} // namespace
+
+DocumentType Document::documentType() {
+    return {typeName, {}, {QStringLiteral("text/plain")}, [] { return std::make_unique<Document>(); }};
+}
+
+Document::Document()
+    : m_encoding(EncodingSetting::initial(Defaults().boolForKey(Prefs::alwaysUseTextEncoding),
+                                          Defaults().integerForKey(Prefs::encodingsPopUp)))
+    , m_textStorage(std::make_unique<TextStorage>())
+    , m_icon(defaultIcon()) {
+    m_textStorage->setLineFoldingEnabled(false);
+}
+
+Document::~Document() {
+    m_syntax.reset();
+}
+
+QDateTime Document::sortDate() {
+    if (!m_sortDate)
+        m_sortDate = QDateTime::currentDateTime();
+    return *m_sortDate;
+}
+
+void Document::reportChange(DocumentChange change) {
+    documentController().documentChanged(this, change);
+}
+
+void Document::setToolTip(const QString &toolTip) {
+    if (toolTip == m_toolTip)
+        return;
+    m_toolTip = toolTip;
+    reportChange(DocumentChange::toolTip);
+}
+
+void Document::setIcon(const QImage &icon) {
+    m_icon = icon;
+    reportChange(DocumentChange::icon);
+}
+
+DocumentTabStrip *Document::tabViewController() const {
+    return dynamic_cast<DocumentTabStrip *>(m_tabViewController.data());
+}
+
+void Document::setTabViewController(DocumentTabStrip *strip) {
+    m_tabViewController = dynamic_cast<QObject *>(strip);
+}
+
+DocumentSidebar *Document::documentsViewController() const {
+    return dynamic_cast<DocumentSidebar *>(m_documentsViewController.data());
+}
+
+void Document::setDocumentsViewController(DocumentSidebar *sidebar) {
+    m_documentsViewController = dynamic_cast<QObject *>(sidebar);
+    if (sidebar)
+        sidebar->setDocument(this);
+}
+
+DocumentPane *Document::textViewController() const {
+    return dynamic_cast<DocumentPane *>(m_textViewController.data());
+}
+
+void Document::setTextViewController(DocumentPane *pane) {
+    m_textViewController = dynamic_cast<QObject *>(pane);
+    if (pane)
+        pane->setDocument(this);
+    Delay(0, this, [this] {
+        WindowController *controller = windowController();
+        Window *window = controller ? controller->window() : nullptr;
+        if (BasicTextView *view = paneTextView(); view && window)
+            window->makeFirstResponder(view);
+    });
+}
+
+void Document::addExtraWindowController(std::unique_ptr<ExtraWindowControllerRole> controller) {
+    m_extraWindowControllers.push_back(std::move(controller));
+}
+
+void Document::removeExtraWindowController(ExtraWindowControllerRole *controller) {
+    const auto found = std::find_if(m_extraWindowControllers.begin(), m_extraWindowControllers.end(),
+                                    [controller](const auto &each) { return each.get() == controller; });
+    if (found == m_extraWindowControllers.end())
+        return;
+    std::unique_ptr<ExtraWindowControllerRole> removed = std::move(*found);
+    m_extraWindowControllers.erase(found);
+    if (auto *object = dynamic_cast<QObject *>(removed.get())) {
+        removed.release();
+        object->deleteLater();
+    }
+}
+
+WindowController *Document::windowController() const {
+    const std::vector<WindowController *> controllers = windowControllers();
+    if (controllers.empty() || !dynamic_cast<DocumentWindowRole *>(controllers.front()))
+        return nullptr;
+    return controllers.front();
+}
+
+BasicTextView *Document::paneTextView() const {
+    DocumentPane *pane = textViewController();
+    return pane ? pane->textView() : nullptr;
+}
+
+ScrollView *Document::paneScrollView() const {
+    DocumentPane *pane = textViewController();
+    return pane ? pane->scrollView() : nullptr;
+}
+
+EditorTextView *Document::textView() const {
+    return dynamic_cast<EditorTextView *>(paneTextView());
+}
+
+QString Document::text() const {
+    BasicTextView *view = paneTextView();
+    return view ? view->string() : QString();
+}
+
+Range Document::selectedRange() const {
+    BasicTextView *view = paneTextView();
+    return view ? view->selectedRange() : Range::zero();
+}
+
+QString Document::syntaxName() const {
+    if (m_manuallySetSyntaxName)
+        return *m_manuallySetSyntaxName;
+    if (m_syntaxType)
+        return m_syntaxType->rawValue();
+    return QStringLiteral("Tervane");
+}
+
+void Document::makeWindowControllers() {
+    std::unique_ptr<WindowController> controller =
+        storyboard().instantiate<WindowController>(Const::Storyboard::document);
+    if (!controller || !dynamic_cast<DocumentWindowRole *>(controller.get())) {
+        qWarning("Error: %s", "the storyboard has no document window controller");
+        return;
+    }
+    addWindowController(std::move(controller));
+    if (!fileURL().isEmpty())
+        updateFileAttributes();
+}
+
+void Document::loadInitialText() {
+    if (!m_initialText)
+        return;
+    if (BasicTextView *view = paneTextView())
+        view->setString(*m_initialText);
+    restoreRange();
+    createSyntaxType();
+    // Without a pane the text keeps waiting for one.
+    if (paneTextView())
+        m_initialText.reset();
+}
+
+void Document::restoreRange() {
+    BasicTextView *view = paneTextView();
+    if (m_restoredRange && view) {
+        const Range range = *m_restoredRange;
+        const qint64 length = view->textStorage()->string().length();
+        // Compared without forming location + length, which restored state could overflow.
+        if (range.location >= 0 && range.length >= 0 && range.location <= length &&
+            range.length <= length - range.location) {
+            view->setSelectedRange(range);
+            view->scrollRangeToVisible(range);
+        }
+        m_restoredRange.reset();
+    } else if (view) {
+        view->setSelectedRange(Range::zero());
+    }
+    if (ScrollView *scrollView = paneScrollView();
+        m_restoredScrollPoint && scrollView && *m_restoredScrollPoint != QPointF(0, 0)) {
+        scrollView->scrollToPoint(*m_restoredScrollPoint);
+        m_restoredScrollPoint = QPointF(0, 0);
+    }
+}
+
+QCache<QString, QString> &Document::syntaxTypeCache() {
+    static QCache<QString, QString> cache(syntaxTypeCacheLimit);
+    return cache;
+}
+
+SyntaxType Document::detectSyntaxType() const {
+    SyntaxDetection::Input input;
+    input.fileURL = fileURL();
+    input.manuallySetSyntaxName = m_manuallySetSyntaxName;
+    if (BasicTextView *view = paneTextView()) {
+        const TextBuffer &text = view->textStorage()->string();
+        input.hasText = !text.isEmpty();
+        if (input.hasText && SyntaxDetection::pathExtension(input.fileURL).isEmpty())
+            input.firstLine = text.substring(text.lineRangeForRange(Range::zero()));
+    }
+    return SyntaxDetection::detect(input, app().syntaxArray, syntaxTypeCache());
+}
+
+void Document::createSyntaxType() {
+    BasicTextView *view = paneTextView();
+    if (!view)
+        return;
+    const SyntaxType detected = detectSyntaxType();
+    if (m_syntaxType && *m_syntaxType == detected)
+        return;
+    m_syntaxType = detected;
+    m_syntax = SyntaxHelper::createClass(detected, view);
+    if (m_syntax) {
+        view->setDelegate(m_syntax.get());
+        // The pane registers the syntax it finds on attachment; one made later follows the
+        // storage's edits only when registered here.
+        m_syntax->registerTextStorageObservers(m_textStorage.get());
+        m_syntax->recolorPage(true);
+    }
+    for (const std::unique_ptr<ExtraWindowControllerRole> &controller : m_extraWindowControllers)
+        makeExtraWindowSyntax(*controller);
+}
+
+void Document::makeExtraWindowSyntax(ExtraWindowControllerRole &controller) {
+    Document *shown = controller.extraDocument();
+    DocumentPane *pane = controller.textViewController();
+    BasicTextView *view = pane ? pane->textView() : nullptr;
+    if (!shown || !shown->syntaxType() || !view)
+        return;
+    controller.setSyntax(SyntaxHelper::createClass(*shown->syntaxType(), view));
+    Syntax *syntax = controller.syntax();
+    if (!syntax)
+        return;
+    syntax->recolorPage(true);
+    syntax->registerTextStorageObservers(shown->textStorage());
+    auto *observer = dynamic_cast<QObject *>(&controller);
+    const bool observing =
+        std::any_of(m_observingExtraWindows.begin(), m_observingExtraWindows.end(),
+                    [observer](const QPointer<QObject> &each) { return each && each == observer; });
+    if (observer && !observing) {
+        m_observingExtraWindows.erase(
+            std::remove(m_observingExtraWindows.begin(), m_observingExtraWindows.end(), nullptr),
+            m_observingExtraWindows.end());
+        m_observingExtraWindows.emplace_back(observer);
+        ExtraWindowControllerRole *role = &controller;
+        connect(shown->textStorage(), &TextStorageBase::didProcessEditing, observer,
+                [role] { role->updateChangeCount(); });
+    }
+    view->setDelegate(syntax);
+}
+
+void Document::updateChangeCount(ChangeType change) {
+    ::Document::updateChangeCount(change);
+    if (change != changeDone)
+        return;
+    if (!m_hasCheckedForExtensionLessSyntax && m_syntaxType && *m_syntaxType == SyntaxType::plain) {
+        createSyntaxType();
+        m_hasCheckedForExtensionLessSyntax = true;
+    }
+}
+
+void Document::setFileURL(const QUrl &url) {
+    const QUrl old = fileURL();
+    ::Document::setFileURL(url);
+    const QUrl current = fileURL();
+    if (old == current)
+        return;
+    Main(this, [this] { fileURLDidChange(); });
+}
+
+void Document::fileURLDidChange() {
+    if (!fileURL().path().isEmpty())
+        updateIcon();
+    NotificationCenter::defaultCenter().post(Notification::documentSaved, this);
+    if (!fileURL().isEmpty())
+        updateFileAttributes();
+    // A new name changes nothing of what is saved: the mark keeps showing the change count.
+    showEditedMark();
+    createSyntaxType();
+    NotificationCenter::defaultCenter().post(Notification::urlChanged, this);
+    reportChange(DocumentChange::rename);
+}
+
+void Document::showEditedMark() {
+    if (WindowController *controller = windowController(); controller && controller->isWindowLoaded())
+        controller->window()->setDocumentEdited(isDocumentEdited());
+}
+
+void Document::close() {
+    m_syntax.reset();
+    ::Document::close();
+    // Closing a window takes its controller out of the list.
+    std::vector<QPointer<QObject>> closing;
+    for (const std::unique_ptr<ExtraWindowControllerRole> &controller : m_extraWindowControllers)
+        closing.emplace_back(dynamic_cast<QObject *>(controller.get()));
+    for (const QPointer<QObject> &object : closing)
+        if (auto *controller = dynamic_cast<ExtraWindowControllerRole *>(object.data()))
+            controller->close();
+    for (ViewController *viewController : {m_quickLookViewController.data(), m_previewViewController.data()})
+        if (Window *window = viewController ? viewController->viewWindow() : nullptr)
+            if (WindowController *controller = window->windowController())
+                controller->close();
+}
+
+const QImage &Document::defaultIcon() {
+    static const QImage icon = [] {
+        initAppResources();
+        return iconImage(
+            QImage(QStringLiteral(":/tervane/") + Const::Image::documentIcon + QStringLiteral(".png")));
+    }();
+    return icon;
+}
+
+QString Document::toolTipString() const {
+    if (!fileURL().isEmpty())
+        return FolderPath::localizedFolderPathToDisplay(fileURL(), app().ubiquitiosPath, true);
+    return displayName();
+}
+
+void Document::updateFileAttributes() {
+    const QString path = fileURL().toLocalFile();
+    if (path.isEmpty())
+        return;
+    QPointer<Document> self(this);
+    Background([self, path] {
+        FileResult<FileAttributes> read = FileAttributes::ofPath(path);
+        if (!read)
+            return;
+        Main([self, attributes = std::move(read).value()] {
+            if (!self)
+                return;
+            self->m_fileAttributes = attributes;
+            if (attributes.modificationDate.isValid())
+                self->m_sortDate = attributes.modificationDate;
+            self->setToolTip(self->toolTipString());
+        });
+    });
+}
+
+void Document::updateIcon() {
+    const QString path = fileURL().toLocalFile();
+    if (path.isEmpty())
+        return;
+    QPointer<Document> self(this);
+    Background([self, path] {
+        const QString name = iconNameForFile(path);
+        Main([self, name] {
+            if (!self)
+                return;
+            const QImage image = iconImage(QIcon::fromTheme(name).pixmap(iconSize, iconSize).toImage());
+            if (image.isNull() || image == defaultIcon() || image == self->m_icon)
+                return;
+            self->setIcon(image);
+        });
+    });
+}
+
+bool Document::canConcurrentlyReadDocumentsOfType(const QString &) const {
+    return true;
+}
+
+bool Document::readFromURL(const QUrl &url, const QString &, PlatformError *error) {
+    const QString path = url.toLocalFile();
+    TextFileReader::Request request;
+    request.alwaysUseTextEncoding = Defaults().boolForKey(Prefs::alwaysUseTextEncoding);
+    request.encodingsPopUp = Defaults().integerForKey(Prefs::encodingsPopUp);
+    const ExtendedAttributes::Answer<QByteArray> attribute =
+        ExtendedAttributes::get(path, Const::textEncodingAttributeName);
+    if (attribute.status == ExtendedAttributes::Status::done)
+        request.encodingAttribute = attribute.value;
+    FileResult<TextFileReader::Result> read = TextFileReader::read(path, request);
+    if (!read) {
+        if (error)
+            *error = {PlatformError::platformDomain, PlatformError::fileRead,
+                      LFString(LString("The document “%@” could not be opened."), QFileInfo(path).fileName()),
+                      read.error().reason()};
+        return false;
+    }
+    TextFileReader::Result result = std::move(read).value();
+    Main(this, [this, encoding = result.encoding, text = std::move(result.text)] {
+        applyReadText(encoding, text);
+    });
+    return true;
+}
+
+void Document::applyReadText(Encoding encoding, const QString &text) {
+    m_encoding = encoding;
+    BasicTextView *view = paneTextView();
+    if (!view) {
+        m_initialText = text;
+        return;
+    }
+    view->setString(text);
+    restoreRange();
+    createSyntaxType();
+    Delay(0, this, [this] {
+        if (m_syntax)
+            m_syntax->recolorPage(false);
+    });
+}
+
+bool Document::autosavesInPlace() const {
+    return Defaults().boolForKey(Prefs::autoSave);
+}
+
+std::optional<QByteArray> Document::dataOfType(const QString &, PlatformError *error) {
+    BasicTextView *view = paneTextView();
+    if (!view) {
+        if (error)
+            *error = SaveErrors::cannotSaveDocument().nsError();
+        return std::nullopt;
+    }
+    TextFileEncoder::Settings settings;
+    settings.convertLineEndings = Defaults().boolForKey(Prefs::convertLineEndings);
+    settings.lineEndings = Defaults().integerForKey(Prefs::lineEndings);
+    settings.utf8WithBOM = Defaults().boolForKey(Prefs::utf8WithBOM);
+    std::optional<QByteArray> data = TextFileEncoder::encode(view->string(), m_encoding, settings, error);
+    if (!data)
+        return std::nullopt;
+    QPointer<BasicTextView> coalescing(view);
+    Main([coalescing] {
+        if (coalescing && coalescing->undoManager())
+            coalescing->undoManager()->breakUndoCoalescing();
+    });
+    return data;
+}
+
+void Document::saveToURL(const QUrl &url, const QString &type, SaveOperation operation,
+                         Completion completion) {
+    m_hasSavedOnce = true;
+    QPointer<Document> self(this);
+    ::Document::saveToURL(
+        url, type, operation,
+        [self, completion = std::move(completion)](const std::optional<PlatformError> &error) {
+            if (error) {
+                qWarning("Error: %s", qPrintable(error->localizedDescription()));
+                if (completion)
+                    completion(error);
+                return;
+            }
+            if (self) {
+                NotificationCenter::defaultCenter().post(Notification::documentSaved, self);
+                self->updateFileAttributes();
+                // A saved copy leaves the document as edited as it was.
+                self->showEditedMark();
+            }
+            if (completion)
+                completion(std::nullopt);
+        });
+}
+
+// A failing base query leaves the codes alone and reports nothing.
+std::optional<QVariantMap> Document::fileAttributesToWriteToURL(const QUrl &url, const QString &type,
+                                                                SaveOperation operation,
+                                                                const QUrl &originalContentsURL,
+                                                                PlatformError *) {
+    PlatformError baseError;
+    return FileAttributesToWrite::make(
+        ::Document::fileAttributesToWriteToURL(url, type, operation, originalContentsURL, &baseError));
+}
+
+Document::Writer Document::writerForSave(const QString &path, QByteArray data, const QString &, SaveOperation,
+                                         const QVariantMap &) {
+    return [path, data = std::move(data), encoding = m_encoding] {
+        return TextFileSaver::save(path, data, encoding, &VersionStore::shared());
+    };
+}
+
+std::optional<QString> Document::fileNameExtensionForType(const QString &type,
+                                                          SaveOperation operation) const {
+    SaveNaming::Settings settings;
+    settings.alwaysUseFileNameExtension = Defaults().boolForKey(Prefs::alwaysUseFileNameExtension);
+    settings.fileNameExtension = Defaults().objectForKey(Prefs::fileNameExtension);
+    return SaveNaming::fileNameExtension(::Document::fileNameExtensionForType(type, operation), fileURL(),
+                                         settings);
+}
+
+bool Document::prepareSavePanel(SavePanel &panel) {
+    std::optional<QString> extension;
+    if (!fileType().isEmpty())
+        extension = fileNameExtensionForType(fileType(), SaveOperation::saveAs);
+    SaveNaming::preparePanel(panel, fileURL(), displayName(), extension,
+                             Defaults().boolForKey(Prefs::alwaysUseFileNameExtension));
+    return true;
+}
+
+} // namespace Documents

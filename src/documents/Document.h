@@ -1,0 +1,200 @@
+#pragma once
+
+#include "app/AppDocument.h"
+#include "app/DocumentChange.h"
+#include "platform/core/Range.h"
+#include "platform/encoding/Encoding.h"
+#include "platform/files/FileAttributes.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/DocumentType.h"
+#include "platform/ui/ViewController.h"
+#include "vintrel/SyntaxType.h"
+
+#include <QCache>
+#include <QDateTime>
+#include <QImage>
+#include <QPointF>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class BasicTextView;
+class DocumentPane;
+class ExtraWindowControllerRole;
+class ScrollView;
+class Syntax;
+class TextStorage;
+class WindowController;
+
+namespace Documents {
+
+// One open text document: its encoding, its text storage (shared by every view of it), its syntax
+// type and colouring object, weak links to the views of its window, and the state the sidebar, the
+// tab strip and window restoration read. Reading decodes the file on the reading thread with the
+// text file reader; saving writes through the text file saver (earlier contents kept in the
+// version store, safe save, encoding attribute). Main thread, apart from readFromURL.
+class Document : public ::Document, public AppDocument {
+    Q_OBJECT
+
+public:
+    // The document type the application registers, and how to make one.
+    static inline const QString typeName = QStringLiteral("public.plain-text");
+    static DocumentType documentType();
+
+    Document();
+    ~Document() override;
+
+    Encoding encoding() const noexcept { return m_encoding; }
+    void setEncoding(Encoding encoding) noexcept { m_encoding = encoding; }
+
+    // Window state waiting for restoreRange.
+    std::optional<Range> restoredRange() const { return m_restoredRange; }
+    void setRestoredRange(std::optional<Range> range) { m_restoredRange = range; }
+    std::optional<QPointF> restoredScrollPoint() const { return m_restoredScrollPoint; }
+    void setRestoredScrollPoint(std::optional<QPointF> point) { m_restoredScrollPoint = point; }
+
+    // The colouring object and delegate of the pane's text view; made by createSyntaxType.
+    Syntax *syntax() const { return m_syntax.get(); }
+    std::optional<QString> manuallySetSyntaxName() const { return m_manuallySetSyntaxName; }
+    void setManuallySetSyntaxName(std::optional<QString> name) { m_manuallySetSyntaxName = std::move(name); }
+    // None until the first detection with a pane.
+    std::optional<SyntaxType> syntaxType() const { return m_syntaxType; }
+
+    // Owned, never replaced.
+    TextStorage *textStorage() const { return m_textStorage.get(); }
+
+    // The file's modification date as last read, or the moment of the first call.
+    QDateTime sortDate() override;
+    QString toolTip() const override { return m_toolTip; }
+    // A value that differs from the stored one is reported to the document controller.
+    void setToolTip(const QString &toolTip);
+    bool hasSavedOnce() const noexcept { return m_hasSavedOnce; }
+    void setHasSavedOnce(bool saved) noexcept { m_hasSavedOnce = saved; }
+    // Text read while no editor pane existed, waiting for loadInitialText.
+    std::optional<QString> initialText() const { return m_initialText; }
+    // 32 × 32; every assignment is reported to the document controller, changed or not.
+    QImage icon() const { return m_icon; }
+    void setIcon(const QImage &icon);
+    // What the file system said of the file at the last refresh; none before one succeeded.
+    std::optional<FileAttributes> fileAttributes() const { return m_fileAttributes; }
+
+    // The views of the document's window, each held weakly (their implementations are QObjects).
+    DocumentTabStrip *tabViewController() const override;
+    void setTabViewController(DocumentTabStrip *strip);
+    DocumentSidebar *documentsViewController() const override;
+    // Also hands this document to the sidebar.
+    void setDocumentsViewController(DocumentSidebar *sidebar);
+    DocumentPane *textViewController() const;
+    // Attaches the pane to this document; on the next turn its text view becomes the window's first
+    // responder.
+    void setTextViewController(DocumentPane *pane);
+    ViewController *quickLookViewController() const { return m_quickLookViewController; }
+    void setQuickLookViewController(ViewController *controller) { m_quickLookViewController = controller; }
+    ViewController *previewViewController() const { return m_previewViewController; }
+    void setPreviewViewController(ViewController *controller) { m_previewViewController = controller; }
+
+    // The extra windows, owned, in the order they were opened.
+    const std::vector<std::unique_ptr<ExtraWindowControllerRole>> &extraWindowControllers() const {
+        return m_extraWindowControllers;
+    }
+    void addExtraWindowController(std::unique_ptr<ExtraWindowControllerRole> controller);
+    // Takes it out of the list and deletes it later: it may be in a call from its own window.
+    void removeExtraWindowController(ExtraWindowControllerRole *controller);
+
+    bool hasCheckedForExtensionLessSyntax() const noexcept { return m_hasCheckedForExtensionLessSyntax; }
+
+    // The first window controller when it is a document window's, else none.
+    WindowController *windowController() const;
+    // The pane's text view as the application core sees it; the pane itself gives the view.
+    EditorTextView *textView() const override;
+    // A contiguous copy of the pane's text ("" without one): not for a keystroke's path.
+    QString text() const;
+    // The zero range without a pane.
+    Range selectedRange() const;
+    // The manual choice, else the type's raw value, else "Tervane".
+    QString syntaxName() const;
+
+    // Puts initialText into the pane's text view, then restoreRange and createSyntaxType.
+    void loadInitialText();
+    // Applies restoredRange (when it fits the text) and restoredScrollPoint (when not the origin).
+    void restoreRange();
+    // Detects the type; when it changed, makes the syntax objects of the pane and extra windows.
+    void createSyntaxType();
+    // The type for the document's file URL, text, manual choice and the syntax list.
+    SyntaxType detectSyntaxType() const;
+    // Process-wide: extension to the raw value found for it in the syntax list.
+    static QCache<QString, QString> &syntaxTypeCache();
+    static constexpr int syntaxTypeCacheLimit = 20;
+
+    // The image "DocumentIcon" at 32 × 32, made once.
+    static const QImage &defaultIcon();
+    // The file's folder for display with its name, or the display name of an untitled document.
+    QString toolTipString() const;
+    // Refresh fileAttributes, sortDate and toolTip, and the icon, in the background.
+    void updateFileAttributes();
+    void updateIcon();
+
+    void makeWindowControllers() override;
+    void updateChangeCount(ChangeType change) override;
+    void setFileURL(const QUrl &url) override;
+    void close() override;
+
+    bool canConcurrentlyReadDocumentsOfType(const QString &type) const override;
+    // Decodes the file on the calling thread and hands the text to the main thread. A file that
+    // cannot be read is an error naming it and the reason; no text is handed over.
+    bool readFromURL(const QUrl &url, const QString &type, PlatformError *error) override;
+
+    bool autosavesInPlace() const override;
+    std::optional<QByteArray> dataOfType(const QString &type, PlatformError *error) override;
+    void saveToURL(const QUrl &url, const QString &type, SaveOperation operation,
+                   Completion completion) override;
+    std::optional<QVariantMap> fileAttributesToWriteToURL(const QUrl &url, const QString &type,
+                                                          SaveOperation operation,
+                                                          const QUrl &originalContentsURL,
+                                                          PlatformError *error) override;
+    Writer writerForSave(const QString &path, QByteArray data, const QString &type, SaveOperation operation,
+                         const QVariantMap &attributes) override;
+    std::optional<QString> fileNameExtensionForType(const QString &type,
+                                                    SaveOperation operation) const override;
+    bool prepareSavePanel(SavePanel &panel) override;
+
+private:
+    BasicTextView *paneTextView() const;
+    ScrollView *paneScrollView() const;
+    // The hand-over of a read, on the main thread.
+    void applyReadText(Encoding encoding, const QString &text);
+    // The reaction to a changed file URL, on the main thread.
+    void fileURLDidChange();
+    // The window's edited mark shows the change count.
+    void showEditedMark();
+    void makeExtraWindowSyntax(ExtraWindowControllerRole &controller);
+    void reportChange(DocumentChange change);
+
+    Encoding m_encoding;
+    std::optional<Range> m_restoredRange;
+    std::optional<QPointF> m_restoredScrollPoint;
+    std::unique_ptr<Syntax> m_syntax;
+    std::optional<QString> m_manuallySetSyntaxName;
+    std::optional<SyntaxType> m_syntaxType;
+    std::unique_ptr<TextStorage> m_textStorage;
+    std::optional<QDateTime> m_sortDate;
+    QString m_toolTip;
+    bool m_hasSavedOnce = false;
+    std::optional<QString> m_initialText;
+    QImage m_icon;
+    std::optional<FileAttributes> m_fileAttributes;
+    QPointer<QObject> m_tabViewController;
+    QPointer<QObject> m_documentsViewController;
+    QPointer<QObject> m_textViewController;
+    QPointer<ViewController> m_quickLookViewController;
+    QPointer<ViewController> m_previewViewController;
+    std::vector<std::unique_ptr<ExtraWindowControllerRole>> m_extraWindowControllers;
+    // Extra windows already connected to the text storage's edits.
+    std::vector<QPointer<QObject>> m_observingExtraWindows;
+    bool m_hasCheckedForExtensionLessSyntax = false;
+};
+
+} // namespace Documents
