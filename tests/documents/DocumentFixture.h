@@ -1,0 +1,85 @@
+#pragma once
+
+#include "FileFixture.h"
+#include "app/AppDocumentController.h"
+#include "app/DocumentWindowRole.h"
+#include "documents/Document.h"
+#include "documents/DocumentPane.h"
+#include "documents/ExtraWindowControllerRole.h"
+#include "documents/TextStorage.h"
+#include "pavisk/BasicTextView.h"
+#include "platform/text/LayoutManager.h"
+#include "platform/ui/WindowController.h"
+#include "vintrel/Syntax.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+// An editor pane over a real text view: attaching shows the document's storage and undo manager.
+class TestPane final : public QObject, public DocumentPane {
+public:
+    TestPane();
+    BasicTextView *textView() const override { return m_view.get(); }
+    ScrollView *scrollView() const override { return m_view.get(); }
+    void setDocument(Documents::Document *document) override;
+    Documents::Document *document() const override { return m_document; }
+
+private:
+    std::unique_ptr<BasicTextView> m_view;
+    QPointer<Documents::Document> m_document;
+};
+
+// The document window's controller: attaches its pane when it receives its document.
+class TestWindowController final : public WindowController, public DocumentWindowRole {
+public:
+    void setDocument(Document *document) override;
+    TestPane pane;
+};
+
+// What an extra window was told, kept by the test beyond the window's life.
+struct ExtraWindowRecord {
+    int closes = 0;
+    int changeCounts = 0;
+};
+
+// An extra window with a pane of its own over its document's storage; closing leaves the list.
+class TestExtraWindow final : public QObject, public ExtraWindowControllerRole {
+public:
+    TestExtraWindow(Documents::Document *document, ExtraWindowRecord *record);
+    Documents::Document *extraDocument() const override { return m_document; }
+    DocumentPane *textViewController() const override { return const_cast<TestPane *>(&m_pane); }
+    Syntax *syntax() const override { return m_syntax.get(); }
+    void setSyntax(std::unique_ptr<Syntax> syntax) override { m_syntax = std::move(syntax); }
+    void close() override;
+    void updateChangeCount() override { ++m_record->changeCounts; }
+
+private:
+    QPointer<Documents::Document> m_document;
+    ExtraWindowRecord *m_record;
+    TestPane m_pane;
+    std::unique_ptr<Syntax> m_syntax;
+};
+
+// The program's document type and the test window controller in the storyboard; documents and
+// settings a test leaves are removed.
+class DocumentFixture : public ::testing::Test {
+protected:
+    DocumentFixture();
+    ~DocumentFixture() override;
+
+    // Opens through the document controller (reading on the reading thread, then the window);
+    // none with `lastError` set when the file cannot be opened.
+    Documents::Document *open(const QString &path);
+    // A document of no file, with no window.
+    Documents::Document *untitled();
+    // Waits for the completion; the error, if any.
+    std::optional<PlatformError> save(Documents::Document *document, const QUrl &url,
+                                      Document::SaveOperation operation);
+    static bool waitUntil(const std::function<bool()> &done);
+
+    FileFixture files;
+    std::optional<PlatformError> lastError;
+};

@@ -1,0 +1,348 @@
+#include "DocumentFixture.h"
+#include "app/AppPrefs.h"
+#include "app/DocumentSidebar.h"
+#include "documents/VersionStore.h"
+#include "pavisk/Defaults.h"
+#include "pavisk/LineEnding.h"
+#include "pavisk/Notification.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/encoding/EncodingAttribute.h"
+#include "platform/files/FileAttributes.h"
+#include "platform/ui/Window.h"
+#include "support/QtPrinters.h"
+#include "support/TurnPump.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextCodec>
+#include <limits>
+
+namespace {
+
+using namespace Encodings;
+
+QByteArray encoded(const char *codec, const QString &text) {
+    return QTextCodec::codecForName(codec)->fromUnicode(text);
+}
+
+BasicTextView *viewOf(Documents::Document *document) {
+    return document->textViewController() ? document->textViewController()->textView() : nullptr;
+}
+
+// Versions kept for a file of this name.
+int keptVersions(const QString &fileName) {
+    return int(QDir(VersionStore::shared().folder())
+                   .entryList({QStringLiteral("*-") + fileName}, QDir::Files)
+                   .size());
+}
+
+class RecordingSidebar final : public QObject, public DocumentSidebar {
+public:
+    std::vector<DocumentChange> changes;
+    void documentChanged(::Document *, DocumentChange change) override { changes.push_back(change); }
+    void setDocument(::Document *) override {}
+};
+
+// Counts the posts of one notification about one object.
+struct PostCounter {
+    PostCounter(const QString &name, QObject *object) {
+        NotificationCenter::defaultCenter().addObserver(
+            &context, name, object, [this](const NotificationCenter::Posted &) { ++count; });
+    }
+    QObject context;
+    int count = 0;
+};
+
+using DocumentTest = DocumentFixture;
+
+} // namespace
+
+TEST_F(DocumentTest, OpensEachFileAndSavesItBackUnchanged) {
+    const QString russian = QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю.\n");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        Encoding encoding;
+        QString text;
+        bool alwaysLatin1 = false;
+    } cases[] = {
+        {"utf8.txt", QStringLiteral("Grüße €\r\nzweite Zeile").toUtf8(), utf8,
+         QStringLiteral("Grüße €\r\nzweite Zeile")},
+        {"cp1251.txt", encoded("windows-1251", russian), windowsCP1251, russian},
+        {"utf16.txt",
+         QByteArray("\xFF\xFE"
+                    "a\0\xE9\0\n\0",
+                    8),
+         utf16, QStringLiteral("aé\n")},
+        {"always-latin1.txt", QStringLiteral("é").toUtf8(), isoLatin1, QStringLiteral("Ã©"), true},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        Defaults().setBool(row.alwaysLatin1, Prefs::alwaysUseTextEncoding);
+        Defaults().setInteger(isoLatin1, Prefs::encodingsPopUp);
+        const QString path = files.write(QString::fromUtf8(row.name), row.bytes);
+        Documents::Document *document = open(path);
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->encoding(), row.encoding);
+        EXPECT_EQ(document->text(), row.text);
+        EXPECT_FALSE(document->initialText());
+
+        EXPECT_EQ(save(document, document->fileURL(), ::Document::SaveOperation::save), std::nullopt);
+        EXPECT_EQ(FileFixture::contents(path), row.bytes);
+        EXPECT_EQ(FileFixture::encodingAttribute(path), EncodingAttribute::value(row.encoding));
+        EXPECT_EQ(keptVersions(QString::fromUtf8(row.name)), 1);
+        document->close();
+    }
+}
+
+TEST_F(DocumentTest, AFileThatCannotBeReadOpensNoDocument) {
+    const QString regular = files.write(QStringLiteral("regular.txt"), "text");
+    QDir().mkpath(files.path(QStringLiteral("folder")));
+    const struct {
+        QString path;
+        QString name;
+    } cases[] = {
+        {files.path(QStringLiteral("missing.txt")), QStringLiteral("missing.txt")},
+        {files.path(QStringLiteral("folder")), QStringLiteral("folder")},
+        {regular + QStringLiteral("/under.txt"), QStringLiteral("under.txt")},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.path.toStdString());
+        lastError.reset();
+        EXPECT_EQ(open(row.path), nullptr);
+        ASSERT_TRUE(lastError);
+        EXPECT_EQ(lastError->localizedDescription(),
+                  QStringLiteral("The document “%1” could not be opened.").arg(row.name));
+        EXPECT_FALSE(lastError->localizedRecoverySuggestion().isEmpty());
+        EXPECT_TRUE(documentController().documents().empty());
+    }
+}
+
+TEST_F(DocumentTest, SavingWritesTheSettingsFormAndTheAttribute) {
+    const struct {
+        const char *name;
+        QString text;
+        Encoding encoding;
+        bool utf8WithBOM;
+        bool convertToCRLF;
+        QByteArray bytes;
+        QByteArray attribute;
+    } cases[] = {
+        {"an empty text saves", QString(), utf8, false, false, QByteArray(), "utf-8;134217984"},
+        {"mark and converted endings", QStringLiteral("a\nb\r"), utf8, true, true,
+         "\xEF\xBB\xBF"
+         "a\r\nb\r\n",
+         "utf-8;134217984"},
+        {"no mark outside UTF-8", QStringLiteral("é\n"), isoLatin1, true, false, "\xE9\n",
+         EncodingAttribute::value(isoLatin1)},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        Defaults().setBool(row.utf8WithBOM, Prefs::utf8WithBOM);
+        Defaults().setBool(row.convertToCRLF, Prefs::convertLineEndings);
+        Defaults().setInteger(int(LineEnding::crlf), Prefs::lineEndings);
+        Documents::Document *document = untitled();
+        document->makeWindowControllers();
+        document->setEncoding(row.encoding);
+        viewOf(document)->setString(row.text);
+        const QString path = files.path(QString::fromUtf8(row.name));
+
+        EXPECT_EQ(save(document, QUrl::fromLocalFile(path), ::Document::SaveOperation::saveAs), std::nullopt);
+        EXPECT_EQ(FileFixture::contents(path), row.bytes);
+        EXPECT_EQ(FileFixture::encodingAttribute(path), row.attribute);
+        EXPECT_TRUE(document->hasSavedOnce());
+        document->close();
+    }
+}
+
+TEST_F(DocumentTest, AnEuroInLatin1FailsAndLeavesTheFileAlone) {
+    const QByteArray bytes = "caf\xE9\n";
+    const QString path = files.write(QStringLiteral("latin1.txt"), bytes);
+    QFile(path).setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
+    const QDateTime before = FileAttributes::ofPath(path).value().modificationDate;
+    Documents::Document *document = open(path);
+    ASSERT_NE(document, nullptr);
+    document->setEncoding(isoLatin1);
+    viewOf(document)->insertText(QStringLiteral("€"), Range(0, 0));
+
+    const std::optional<PlatformError> error =
+        save(document, document->fileURL(), ::Document::SaveOperation::save);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(
+        error->localizedRecoverySuggestion(),
+        QStringLiteral("This document cannot be saved using its current encoding so please choose another "
+                       "encoding such as UTF-8 from the Text menu"));
+    EXPECT_EQ(FileFixture::contents(path), bytes);
+    EXPECT_EQ(FileAttributes::ofPath(path).value().modificationDate, before);
+    EXPECT_TRUE(document->hasSavedOnce());
+    EXPECT_TRUE(document->isDocumentEdited());
+}
+
+TEST_F(DocumentTest, TextAndPaneInEitherOrderEndWithTextSelectionAndSyntax) {
+    const QString text = QStringLiteral("import os\nprint(os.sep)\n");
+    const QString path = files.write(QStringLiteral("script.py"), text.toUtf8());
+    for (const bool textFirst : {true, false}) {
+        SCOPED_TRACE(textFirst ? "text first" : "pane first");
+        Documents::Document *document = untitled();
+        document->setFileURL(QUrl::fromLocalFile(path));
+        document->setRestoredRange(Range(10, 5));
+        const auto read = [&] {
+            PlatformError error;
+            ASSERT_TRUE(document->readFromURL(document->fileURL(), Documents::Document::typeName, &error));
+            pumpTurns(2);
+        };
+        if (textFirst) {
+            read();
+            EXPECT_EQ(document->initialText(), text);
+            document->makeWindowControllers();
+        } else {
+            document->makeWindowControllers();
+            pumpTurns(2);
+            read();
+        }
+        ASSERT_NE(viewOf(document), nullptr);
+        EXPECT_EQ(document->text(), text);
+        EXPECT_EQ(document->selectedRange(), Range(10, 5));
+        EXPECT_FALSE(document->restoredRange());
+        EXPECT_FALSE(document->initialText());
+        ASSERT_TRUE(document->syntaxType());
+        EXPECT_EQ(document->syntaxType()->rawValue(), SyntaxType::python.rawValue());
+        ASSERT_NE(document->syntax(), nullptr);
+        EXPECT_EQ(viewOf(document)->delegate(), document->syntax());
+
+        // Detection of the same type makes nothing new.
+        Syntax *made = document->syntax();
+        document->createSyntaxType();
+        EXPECT_EQ(document->syntax(), made);
+        document->close();
+    }
+}
+
+TEST_F(DocumentTest, RestoringARangeOnlyWhenItFits) {
+    const qint64 huge = std::numeric_limits<qint64>::max();
+    const struct {
+        const char *name;
+        Range restored;
+        Range selected;
+    } cases[] = {
+        {"past the end", Range(10, 5), Range(1, 1)},
+        {"to the end", Range(7, 5), Range(7, 5)},
+        {"an end that overflows", Range(huge - 2, 5), Range(1, 1)},
+        {"a negative location", Range(-3, 2), Range(1, 1)},
+    };
+    Documents::Document *document = untitled();
+    document->makeWindowControllers();
+    viewOf(document)->setString(QStringLiteral("twelve chars"));
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        viewOf(document)->setSelectedRange(Range(1, 1));
+        document->setRestoredRange(row.restored);
+        document->restoreRange();
+        EXPECT_EQ(viewOf(document)->selectedRange(), row.selected);
+        EXPECT_FALSE(document->restoredRange());
+    }
+
+    document->setRestoredScrollPoint(QPointF(0, 0));
+    document->restoreRange();
+    EXPECT_EQ(document->restoredScrollPoint(), QPointF(0, 0));
+    EXPECT_EQ(viewOf(document)->selectedRange(), Range::zero());
+    document->setRestoredScrollPoint(QPointF(0, 40));
+    document->restoreRange();
+    EXPECT_EQ(document->restoredScrollPoint(), QPointF(0, 0));
+}
+
+TEST_F(DocumentTest, TheEditedMarkFollowsTheChangeCount) {
+    const QString path = files.write(QStringLiteral("marked.txt"), "text\n");
+    Documents::Document *document = open(path);
+    ASSERT_NE(document, nullptr);
+    RecordingSidebar sidebar;
+    document->setDocumentsViewController(&sidebar);
+    PostCounter saved(Notification::documentSaved, document);
+    PostCounter moved(Notification::urlChanged, document);
+    Window *window = document->windowController()->window();
+    viewOf(document)->insertText(QStringLiteral("more "), Range(0, 0));
+    pumpTurns(2); // the typing's undo group closes at the end of the turn
+    EXPECT_TRUE(window->isDocumentEdited());
+
+    EXPECT_EQ(save(document, QUrl::fromLocalFile(files.path(QStringLiteral("copy.txt"))),
+                   ::Document::SaveOperation::saveTo),
+              std::nullopt);
+    EXPECT_EQ(saved.count, 1);
+    EXPECT_TRUE(window->isDocumentEdited());
+
+    document->setFileURL(document->fileURL());
+    pumpTurns(2);
+    EXPECT_EQ(moved.count, 0);
+    document->setFileURL(QUrl::fromLocalFile(files.path(QStringLiteral("renamed.txt"))));
+    pumpTurns(2);
+    EXPECT_EQ(saved.count, 2);
+    EXPECT_EQ(moved.count, 1);
+    EXPECT_EQ(std::count(sidebar.changes.begin(), sidebar.changes.end(), DocumentChange::rename), 1);
+    EXPECT_TRUE(window->isDocumentEdited());
+
+    EXPECT_EQ(save(document, document->fileURL(), ::Document::SaveOperation::save), std::nullopt);
+    EXPECT_FALSE(window->isDocumentEdited());
+}
+
+TEST_F(DocumentTest, TheFirstEditOfAPlainDocumentDetectsOnceMore) {
+    const QString page = files.write(QStringLiteral("new.html"), QByteArray());
+    const struct {
+        const char *name;
+        QString path;
+        QString typed;
+        SyntaxType expected;
+    } cases[] = {
+        {"untitled shell script", QString(), QStringLiteral("#!/bin/sh\n"), SyntaxType::shellScript},
+        {"empty html file", page, QStringLiteral("<p>"), SyntaxType::html},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        Documents::Document *document = row.path.isEmpty() ? untitled() : open(row.path);
+        ASSERT_NE(document, nullptr);
+        if (row.path.isEmpty())
+            document->makeWindowControllers();
+        document->createSyntaxType();
+        ASSERT_TRUE(document->syntaxType());
+        EXPECT_EQ(*document->syntaxType(), SyntaxType::plain);
+
+        viewOf(document)->insertText(row.typed, Range(0, 0));
+        pumpTurns(2);
+        ASSERT_TRUE(document->syntaxType());
+        EXPECT_EQ(document->syntaxType()->rawValue(), row.expected.rawValue());
+        EXPECT_TRUE(document->hasCheckedForExtensionLessSyntax());
+
+        viewOf(document)->insertText(QStringLiteral("<?php\n"), Range(0, 0));
+        pumpTurns(2);
+        EXPECT_EQ(document->syntaxType()->rawValue(), row.expected.rawValue());
+        document->close();
+    }
+}
+
+TEST_F(DocumentTest, ExtraWindowsFollowTypeChangesAndCloseWithTheDocument) {
+    Documents::Document *document = untitled();
+    document->makeWindowControllers();
+    viewOf(document)->setString(QStringLiteral("body {}\n"));
+    ExtraWindowRecord first, second;
+    document->addExtraWindowController(std::make_unique<TestExtraWindow>(document, &first));
+    document->addExtraWindowController(std::make_unique<TestExtraWindow>(document, &second));
+
+    for (const SyntaxType type : {SyntaxType::css, SyntaxType::php}) {
+        document->setManuallySetSyntaxName(type.rawValue());
+        document->createSyntaxType();
+        for (const auto &extra : document->extraWindowControllers()) {
+            ASSERT_NE(extra->syntax(), nullptr);
+            EXPECT_EQ(extra->textViewController()->textView()->delegate(), extra->syntax());
+        }
+    }
+    // Each window is told of an edit once, however often the type changed.
+    viewOf(document)->insertText(QStringLiteral("x"), Range(0, 0));
+    EXPECT_EQ(first.changeCounts, 1);
+    EXPECT_EQ(second.changeCounts, 1);
+
+    // Each window leaves the list as it closes; every one is closed.
+    document->close();
+    EXPECT_EQ(first.closes, 1);
+    EXPECT_EQ(second.closes, 1);
+    EXPECT_TRUE(document->extraWindowControllers().empty());
+    EXPECT_EQ(document->syntax(), nullptr);
+}
