@@ -1,0 +1,411 @@
+#include "editor/TextViewController.h"
+
+#include "app/AppConst.h"
+#include "app/AppPrefs.h"
+#include "documents/Document.h"
+#include "documents/ExtraWindowControllerRole.h"
+#include "documents/TextStorage.h"
+#include "editor/DocumentViewer.h"
+#include "editor/ExtraDocumentWindow.h"
+#include "editor/InfoPopoverAnchor.h"
+#include "editor/LayoutConstraint.h"
+#include "editor/PaneStatusBar.h"
+#include "editor/PathViewController.h"
+#include "pavisk/AnimationDuration.h"
+#include "pavisk/Defaults.h"
+#include "pavisk/LineNumberView.h"
+#include "pavisk/Notification.h"
+#include "platform/core/Dispatch.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/text/LayoutManager.h"
+#include "platform/text/TextContainer.h"
+#include "platform/ui/PathControl.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/StoryboardSegue.h"
+#include "platform/ui/WindowController.h"
+#include "vintrel/Syntax.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// The settings the pane follows, in the order it starts observing them.
+const std::array<QString, 5> &observedKeys() {
+    static const std::array<QString, 5> keys{Prefs::showLineNumbers, Prefs::lineWrap,
+                                             Prefs::showInvisibleCharacters, Prefs::showStatusBar,
+                                             Prefs::showPathBar};
+    return keys;
+}
+
+const std::array<QString, 6> &rawValues() {
+    static const std::array<QString, 6> values{
+        QStringLiteral("QuickLookSegue"), QStringLiteral("HexSegue"),      QStringLiteral("InfoSegue"),
+        QStringLiteral("ExtraSegue"),     QStringLiteral("GoToLineSegue"), QStringLiteral("PreviewSegue"),
+    };
+    return values;
+}
+
+QList<QWidget *> subviews(const QWidget *container) {
+    return container->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// Puts a bar's view into its container at the full bar height; the container's height decides
+// how much of it shows.
+void embed(QWidget *bar, QWidget *container) {
+    bar->setParent(container);
+    bar->setGeometry(0, 0, container->width(), int(TextViewController::subviewHeight));
+    bar->show();
+}
+
+} // namespace
+
+QString TextViewController::rawValue(SegueIdentifier identifier) {
+    return rawValues()[size_t(identifier)];
+}
+
+std::optional<TextViewController::SegueIdentifier> TextViewController::segueIdentifier(const QString &raw) {
+    const auto &values = rawValues();
+    const auto found = std::find(values.begin(), values.end(), raw);
+    if (found == values.end())
+        return std::nullopt;
+    return SegueIdentifier(found - values.begin());
+}
+
+std::optional<TextViewController::SegueIdentifier>
+TextViewController::segueIdentifierForSegue(const StoryboardSegue &segue) {
+    return segueIdentifier(segue.identifier());
+}
+
+TextViewController::TextViewController(QObject *parent)
+    : ViewController(parent) {}
+
+TextViewController::~TextViewController() {
+    if (m_lineNumberView)
+        m_lineNumberView->setUpWithTextStorage(nullptr, nullptr, nullptr);
+    if (m_observing)
+        for (const QString &key : observedKeys())
+            Defaults().removeObserver(key, this);
+}
+
+TextViewController *TextViewController::of(const Documents::Document *document) {
+    return document ? dynamic_cast<TextViewController *>(document->textViewController()) : nullptr;
+}
+
+Documents::Document *TextViewController::document() const {
+    return m_document;
+}
+
+bool TextViewController::performSegueWithIdentifier(SegueIdentifier identifier, QObject *sender) {
+    return performSegue(rawValue(identifier), sender);
+}
+
+// MARK: loading
+
+void TextViewController::loadView() {
+    auto *pane = new QWidget;
+    auto *column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_lineNumberView = new LineNumberView(pane);
+    m_textView = new Editor::TextView(pane);
+    row->addWidget(m_lineNumberView);
+    row->addWidget(m_textView, 1);
+    column->addLayout(row, 1);
+    m_statusView = new QWidget(pane);
+    m_pathView = new QWidget(pane);
+    column->addWidget(m_statusView);
+    column->addWidget(m_pathView);
+    m_statusHeightConstraint =
+        new LayoutConstraint(m_statusView, LayoutConstraint::Attribute::height, 0, this);
+    m_pathHeightConstraint = new LayoutConstraint(m_pathView, LayoutConstraint::Attribute::height, 0, this);
+    m_lineNumberWidthConstraint =
+        new LayoutConstraint(m_lineNumberView, LayoutConstraint::Attribute::width, 0, this);
+    m_textView->awakeFromNib();
+    setView(pane);
+}
+
+void TextViewController::viewDidLoad() {
+    toggleStatusBarWithAnimationDuration(0);
+    togglePathBarWithAnimationDuration(0);
+    m_lineNumberWidthConstraint->updateConstant(
+        Defaults().boolForKey(Prefs::showLineNumbers) ? m_lineNumberView->minimumWidth() : 0, 0);
+    scheduleWidthRefit();
+    m_textView->setString(QString());
+
+    m_observing = true;
+    for (const QString &key : observedKeys())
+        Defaults().observe(key, this, [this, key] { observeValueForKeyPath(key); });
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(this, Notification::widthChanged, this, [this](const auto &) { updateWidth(); });
+    center.addObserver(this, Notification::appFocusChanged, nullptr, [this](const auto &) { updateWidth(); });
+}
+
+void TextViewController::viewDidAppear() {
+    if (!m_textView->textStorage())
+        return;
+    setUpLineNumbers();
+    toggleLineWrapping();
+    updateWidth();
+}
+
+void TextViewController::setUpLineNumbers() {
+    m_lineNumberView->setUpWithTextStorage(m_textView->textStorage(), m_textView, this);
+}
+
+// The pane's frame, observed as its view's size.
+bool TextViewController::eventFilter(QObject *watched, QEvent *event) {
+    if (m_observing && watched == view() && event->type() == QEvent::Resize)
+        observeValueForKeyPath(Const::frame);
+    return ViewController::eventFilter(watched, event);
+}
+
+void TextViewController::scheduleWidthRefit() {
+    Delay(AnimationDuration + 0.1, this, [this] { updateWidth(); });
+}
+
+// MARK: the document
+
+void TextViewController::setDocument(Documents::Document *document) {
+    if (document) {
+        view();
+        m_textView->layoutManager()->replaceTextStorage(document->textStorage());
+        m_textView->setUndoManager(document->undoManager());
+        if (Syntax *syntax = document->syntax())
+            syntax->registerTextStorageObservers(document->textStorage());
+        const bool followed =
+            std::any_of(m_followedDocuments.begin(), m_followedDocuments.end(),
+                        [document](const QPointer<Documents::Document> &known) { return known == document; });
+        if (!followed) {
+            m_followedDocuments.erase(
+                std::remove(m_followedDocuments.begin(), m_followedDocuments.end(), nullptr),
+                m_followedDocuments.end());
+            m_followedDocuments.emplace_back(document);
+            NotificationCenter::defaultCenter().addObserver(this, Notification::urlChanged, document,
+                                                            [this](const auto &) { updateTitle(); });
+        }
+        if (!document->fileURL().isEmpty() && m_pathViewController)
+            m_pathViewController->updateURL(document->fileURL());
+        // A pane already on screen numbers the lines of the storage it now shows.
+        if (view()->isVisible())
+            setUpLineNumbers();
+    }
+    m_document = document;
+}
+
+void TextViewController::updateTitle() {
+    if (m_pathViewController && m_document && !m_document->fileURL().isEmpty())
+        m_pathViewController->updateURL(m_document->fileURL());
+}
+
+// MARK: geometry
+
+// The text view is its own scroll view: its frame is its document size, which never falls
+// below the visible area when lines wrap.
+void TextViewController::updateWidth() {
+    if (!m_textView || !Defaults().boolForKey(Prefs::lineWrap))
+        return;
+    const qreal width = m_textView->contentSize().width();
+    if (width == m_textView->documentSize().width())
+        return;
+    m_textView->setDocumentSize(QSizeF(width, m_textView->documentSize().height()));
+    TextContainer *container = m_textView->textContainer();
+    if (container && container->widthTracksTextView())
+        container->setSize(QSizeF(std::max<qreal>(0, width - 2 * m_textView->textContainerInset().width()),
+                                  container->size().height()));
+}
+
+void TextViewController::updateViews() {
+    const int width = view()->width();
+    for (ViewController *bar : {static_cast<ViewController *>(m_statusViewController.data()),
+                                static_cast<ViewController *>(m_pathViewController.data())}) {
+        if (!bar)
+            continue;
+        QWidget *barView = bar->view();
+        barView->setGeometry(barView->x(), barView->y(), width, barView->height());
+    }
+    updateWidth();
+}
+
+void TextViewController::toggleLineWrapping() {
+    TextContainer *container = m_textView->textContainer();
+    if (!container)
+        return;
+    const Range selected = m_textView->selectedRange();
+    const qreal unlimited = TextContainer::unlimitedWidth;
+    if (Defaults().boolForKey(Prefs::lineWrap)) {
+        // The width the container takes from the view it tracks: the view's, less the inset.
+        const qreal width = m_textView->contentSize().width() - 2 * m_textView->textContainerInset().width();
+        m_textView->setHasHorizontalScroller(false);
+        container->setWidthTracksTextView(true);
+        container->setSize(QSizeF(std::max<qreal>(0, width), unlimited));
+    } else {
+        m_textView->setHasHorizontalScroller(true);
+        container->setWidthTracksTextView(false);
+        container->setSize(QSizeF(unlimited, unlimited));
+    }
+    m_textView->setSelectedRange(selected);
+    m_textView->scrollRangeToVisible(selected);
+    m_lineNumberView->updateLineIndexes();
+}
+
+void TextViewController::toggleInvisibleCharacters() {
+    m_textView->layoutManager()->invalidateDisplayForGlyphRange(m_textView->visibleRange());
+}
+
+void TextViewController::toggleLineNumbersWithAnimationDuration(double duration) {
+    m_lineNumberWidthConstraint->updateConstant(
+        Defaults().boolForKey(Prefs::showLineNumbers) ? m_lineNumberView->minimumWidth() : 0, duration);
+    scheduleWidthRefit();
+}
+
+// While the numbers are hidden the ruler keeps its zero width: it asks again with the width it
+// needs then (its minimumWidth) when they are shown.
+void TextViewController::changeWidth(qreal width) {
+    if (Defaults().boolForKey(Prefs::showLineNumbers))
+        m_lineNumberWidthConstraint->updateConstant(width, 0);
+}
+
+void TextViewController::toggleStatusBarWithAnimationDuration(double duration) {
+    qreal height = 0;
+    if (Defaults().boolForKey(Prefs::showStatusBar)) {
+        if (subviews(m_statusView).isEmpty() && storyboard()) {
+            std::unique_ptr<QObject> made = storyboard()->instantiateController(Const::Storyboard::status);
+            auto *bar = qobject_cast<ViewController *>(made.get());
+            auto *statusBar = dynamic_cast<PaneStatusBar *>(made.get());
+            if (bar && statusBar) {
+                made.release();
+                m_statusViewController = bar;
+                addChildViewController(std::unique_ptr<ViewController>(bar));
+                embed(bar->view(), m_statusView);
+                statusBar->setTextViewController(this);
+            }
+            updateViews();
+        }
+        height = subviewHeight;
+    }
+    m_statusHeightConstraint->updateConstant(height, duration);
+}
+
+void TextViewController::togglePathBarWithAnimationDuration(double duration) {
+    qreal height = 0;
+    if (Defaults().boolForKey(Prefs::showPathBar)) {
+        if (subviews(m_pathView).isEmpty() && storyboard()) {
+            if (std::unique_ptr<PathViewController> bar =
+                    storyboard()->instantiate<PathViewController>(Const::Storyboard::path)) {
+                m_pathViewController = bar.get();
+                addChildViewController(std::move(bar));
+                embed(m_pathViewController->view(), m_pathView);
+                if (m_document && !m_document->fileURL().isEmpty())
+                    m_pathViewController->updateURL(m_document->fileURL());
+            }
+            updateViews();
+        }
+        height = subviewHeight;
+    }
+    m_pathHeightConstraint->updateConstant(height, duration);
+}
+
+void TextViewController::observeValueForKeyPath(const QString &keyPath) {
+    if (keyPath.isEmpty())
+        return;
+    if (keyPath == Prefs::showLineNumbers) {
+        toggleLineNumbersWithAnimationDuration(AnimationDuration);
+        if (Defaults().boolForKey(Prefs::showLineNumbers))
+            m_lineNumberView->updateLineIndexes(this);
+    } else if (keyPath == Prefs::lineWrap) {
+        toggleLineWrapping();
+    } else if (keyPath == Prefs::showInvisibleCharacters) {
+        toggleInvisibleCharacters();
+    } else if (keyPath == Prefs::showStatusBar) {
+        toggleStatusBarWithAnimationDuration(AnimationDuration);
+    } else if (keyPath == Prefs::showPathBar) {
+        togglePathBarWithAnimationDuration(AnimationDuration);
+    } else if (keyPath == Const::frame) {
+        updateViews();
+    }
+}
+
+// MARK: segues
+
+// Every destination gets the pane's document at this moment (none for a pane without one); a
+// destination of another kind than the segue's is left alone.
+void TextViewController::prepareForSegue(StoryboardSegue &segue, QObject *sender) {
+    const std::optional<SegueIdentifier> identifier = segueIdentifierForSegue(segue);
+    if (!identifier)
+        return;
+    switch (*identifier) {
+    case SegueIdentifier::hexSegue:
+        preparePanel(segue, m_hexViewController);
+        break;
+    case SegueIdentifier::infoSegue:
+        prepareInfoPanel(segue, sender);
+        break;
+    case SegueIdentifier::goToLineSegue:
+        preparePanel(segue, m_goToLineViewController);
+        break;
+    case SegueIdentifier::extraSegue:
+        prepareExtraWindow(segue, sender);
+        break;
+    case SegueIdentifier::previewSegue:
+    case SegueIdentifier::quickLookSegue:
+        prepareWindowContent(segue);
+        break;
+    }
+}
+
+void TextViewController::preparePanel(StoryboardSegue &segue, QPointer<ViewController> &slot) {
+    auto *panel = qobject_cast<ViewController *>(segue.destinationController());
+    auto *viewer = dynamic_cast<DocumentViewer *>(segue.destinationController());
+    if (!panel || !viewer)
+        return;
+    viewer->setDocument(m_document);
+    slot = panel;
+}
+
+// The information popover opens at the Info item of the document window's toolbar while that
+// item is visible; otherwise the segue presents it where it was asked to.
+void TextViewController::prepareInfoPanel(StoryboardSegue &segue, QObject *) {
+    preparePanel(segue, m_infoViewController);
+    if (!m_infoViewController || m_infoViewController != segue.destinationController() || !m_document)
+        return;
+    const std::vector<WindowController *> controllers = m_document->windowControllers();
+    const auto *anchors =
+        controllers.empty() ? nullptr : dynamic_cast<const InfoPopoverAnchor *>(controllers.front());
+    QWidget *anchor = anchors ? anchors->visibleToolbarItemView(Const::Toolbar::info) : nullptr;
+    if (!anchor)
+        return;
+    std::unique_ptr<QObject> destination = segue.takeDestinationController();
+    destination.release();
+    presentAsPopover(std::unique_ptr<ViewController>(m_infoViewController.data()), anchor->rect(), anchor);
+}
+
+void TextViewController::prepareWindowContent(StoryboardSegue &segue) {
+    auto *window = qobject_cast<WindowController *>(segue.destinationController());
+    auto *viewer = window ? dynamic_cast<DocumentViewer *>(window->contentViewController()) : nullptr;
+    if (viewer)
+        viewer->setDocument(m_document);
+}
+
+// An extra window of a document belongs to the document, so the pane takes it from the segue,
+// hands it over and shows it; one without a document stays the segue's, shown and kept by it.
+void TextViewController::prepareExtraWindow(StoryboardSegue &segue, QObject *sender) {
+    QObject *destination = segue.destinationController();
+    auto *window = qobject_cast<WindowController *>(destination);
+    auto *extra = dynamic_cast<ExtraDocumentWindow *>(destination);
+    auto *role = dynamic_cast<ExtraWindowControllerRole *>(destination);
+    if (!window || !extra || !role)
+        return;
+    extra->setExtraDocument(m_document);
+    if (!m_document)
+        return;
+    segue.takeDestinationController().release();
+    m_document->addExtraWindowController(std::unique_ptr<ExtraWindowControllerRole>(role));
+    window->showWindow(sender);
+}
