@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 
 namespace {
 
@@ -30,6 +32,33 @@ Alert *onlyAlert() {
     const auto alerts = Alert::presentedAlerts();
     return alerts.size() == 1 ? alerts.front() : nullptr;
 }
+
+// Writes through a writer of its own, which records the attributes and the thread it ran on.
+class HookedDocument final : public Document {
+public:
+    QVariantMap attributesGiven;
+    std::atomic<bool> wroteOffMain = false;
+    std::optional<FileError> failure;
+
+    std::optional<QByteArray> dataOfType(const QString &, PlatformError *) override {
+        return QByteArray("data");
+    }
+    std::optional<QVariantMap> fileAttributesToWriteToURL(const QUrl &, const QString &, SaveOperation,
+                                                          const QUrl &, PlatformError *) override {
+        return QVariantMap{{QStringLiteral("code"), 7}};
+    }
+    Writer writerForSave(const QString &path, QByteArray data, const QString &, SaveOperation,
+                         const QVariantMap &attributes) override {
+        attributesGiven = attributes;
+        return [this, path, data, failure = failure]() -> std::optional<FileError> {
+            wroteOffMain = QThread::currentThread() != QCoreApplication::instance()->thread();
+            if (failure)
+                return failure;
+            writeFile(path, data + "!");
+            return std::nullopt;
+        };
+    }
+};
 
 class DocumentTest : public UiTest {
 protected:
@@ -152,6 +181,32 @@ TEST_F(DocumentTest, SavingWritesTheDataAndKeepsEditsMadeMeanwhile) {
     ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_EQ(readFile(path), QByteArray("newer"));
     EXPECT_TRUE(document->isDocumentEdited());
+}
+
+TEST_F(DocumentTest, ASubclassWritesThroughItsWriterOnTheSaveQueue) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failing writer" : "writer");
+        HookedDocument document;
+        if (fails)
+            document.failure = FileError(QStringLiteral("x"), QStringLiteral("No space left on device"));
+        const QString target = folder.filePath(QStringLiteral("hooked.txt"));
+        std::optional<std::optional<PlatformError>> result;
+        document.saveToURL(QUrl::fromLocalFile(target), TextTestDocument::type,
+                           Document::SaveOperation::saveTo,
+                           [&](const std::optional<PlatformError> &error) { result = error; });
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+        EXPECT_EQ(document.attributesGiven, (QVariantMap{{QStringLiteral("code"), 7}}));
+        EXPECT_TRUE(document.wroteOffMain);
+        if (fails) {
+            ASSERT_TRUE(*result);
+            EXPECT_EQ((*result)->localizedDescription(),
+                      QStringLiteral("The document “Untitled” could not be saved."));
+            EXPECT_EQ((*result)->localizedRecoverySuggestion(), QStringLiteral("No space left on device"));
+        } else {
+            EXPECT_FALSE(*result);
+            EXPECT_EQ(readFile(target), QByteArray("data!"));
+        }
+    }
 }
 
 TEST_F(DocumentTest, SavingOverAFileChangedByAnotherProgramAsksFirst) {
