@@ -124,7 +124,7 @@ void DocumentsViewController::reloadAll() {
     selectOwnDocument();
     // The window may still be settling its layout: scroll again once it has.
     Delay(0.3, this, [this] {
-        if (m_tableView->selectedRow() >= 0)
+        if (m_tableView && m_tableView->selectedRow() >= 0)
             m_tableView->scrollRowToVisible(m_tableView->selectedRow());
     });
 }
