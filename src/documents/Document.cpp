@@ -33,6 +33,7 @@
 #include "platform/files/ExtendedAttributes.h"
 #include "platform/text/ScrollView.h"
 #include "platform/text/TextBuffer.h"
+#include "platform/text/TextStorageBase.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -224,9 +225,10 @@ void Document::loadInitialText() {
 
 void Document::restoreRange() {
     BasicTextView *view = paneTextView();
-    if (m_restoredRange && view) {
+    const TextStorageBase *shown = view ? view->textStorage() : nullptr;
+    if (m_restoredRange && shown) {
         const Range range = *m_restoredRange;
-        const qint64 length = view->textStorage()->string().length();
+        const qint64 length = shown->string().length();
         // Compared without forming location + length, which restored state could overflow.
         if (range.location >= 0 && range.length >= 0 && range.location <= length &&
             range.length <= length - range.location) {
@@ -253,8 +255,9 @@ SyntaxType Document::detectSyntaxType() const {
     SyntaxDetection::Input input;
     input.fileURL = fileURL();
     input.manuallySetSyntaxName = m_manuallySetSyntaxName;
-    if (BasicTextView *view = paneTextView()) {
-        const TextBuffer &text = view->textStorage()->string();
+    BasicTextView *view = paneTextView();
+    if (const TextStorageBase *shown = view ? view->textStorage() : nullptr) {
+        const TextBuffer &text = shown->string();
         input.hasText = !text.isEmpty();
         if (input.hasText && SyntaxDetection::pathExtension(input.fileURL).isEmpty())
             input.firstLine = text.substring(text.lineRangeForRange(Range::zero()));
