@@ -1,13 +1,21 @@
 // Opening and saving back unedited a 100 MB UTF-8 file and a 100 MB Windows-1251 file, made here,
 // beside `cp` of the same file. Open is read, detection and decoding; save is encoding and the safe
 // write with its sync and the encoding attribute. Each saved file is checked to be identical to the
-// original before anything is timed.
+// original before anything is timed. The document rows run the same through the program's
+// document: reading into an editor pane's text view, and saving from it.
+#include "documents/Document.h"
+#include "documents/DocumentPane.h"
+#include "documents/TextStorage.h"
 #include "documents/TextFileEncoder.h"
 #include "documents/TextFileReader.h"
 #include "documents/TextFileSaver.h"
+#include "pavisk/BasicTextView.h"
 #include "platform/encoding/StrictCodec.h"
 #include "platform/files/FileReader.h"
+#include "platform/text/LayoutManager.h"
+#include "platform/text/TextStorageBase.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -124,12 +132,99 @@ void BM_Copy(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * QFile(files.source).size());
 }
 
+// The editor pane as the document sees it: a text view showing the document's storage.
+class Pane final : public QObject, public DocumentPane {
+public:
+    BasicTextView *textView() const override { return m_view.get(); }
+    ScrollView *scrollView() const override { return m_view.get(); }
+    void setDocument(Documents::Document *document) override {
+        m_document = document;
+        m_view->layoutManager()->replaceTextStorage(document->textStorage());
+    }
+    Documents::Document *document() const override { return m_document; }
+
+private:
+    std::unique_ptr<BasicTextView> m_view = std::make_unique<BasicTextView>();
+    Documents::Document *m_document = nullptr;
+};
+
+qint64 shownLength(const Pane &pane) {
+    return pane.textView()->textStorage()->string().length();
+}
+
+// Read and hand-over into the pane's text view (the read runs here rather than on the reading
+// thread; the work is the same).
+void BM_DocumentOpen(benchmark::State &state) {
+    const Fixture &files = fixture(encodingOf(state));
+    for (auto _ : state) {
+        Documents::Document document;
+        Pane pane;
+        document.setTextViewController(&pane);
+        PlatformError error;
+        if (!document.readFromURL(QUrl::fromLocalFile(files.source), Documents::Document::typeName, &error)) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        while (shownLength(pane) == 0)
+            QCoreApplication::processEvents();
+        if (document.encoding() != encodingOf(state))
+            state.SkipWithError("wrong encoding");
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(files.source).size());
+}
+
+// The bytes from the pane's text, then the write on the save queue (version store, safe write,
+// attribute).
+void BM_DocumentSave(benchmark::State &state) {
+    const Fixture &files = fixture(encodingOf(state));
+    Documents::Document document;
+    Pane pane;
+    document.setTextViewController(&pane);
+    PlatformError error;
+    document.readFromURL(QUrl::fromLocalFile(files.source), Documents::Document::typeName, &error);
+    while (shownLength(pane) == 0)
+        QCoreApplication::processEvents();
+    for (auto _ : state) {
+        bool done = false;
+        std::optional<PlatformError> failure;
+        document.saveToURL(QUrl::fromLocalFile(files.saved), Documents::Document::typeName,
+                           ::Document::SaveOperation::saveTo,
+                           [&](const std::optional<PlatformError> &result) {
+                               failure = result;
+                               done = true;
+                           });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (failure) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+    if (FileReader::readAll(files.saved).value() != FileReader::readAll(files.source).value())
+        state.SkipWithError("saved bytes differ");
+    state.SetBytesProcessed(state.iterations() * QFile(files.source).size());
+}
+
 // Argument 0 is UTF-8, 1 is Windows-1251.
 BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Encode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Copy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DocumentOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DocumentSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    // The document keeps versions and reads settings under the XDG folders: private ones here.
+    const QTemporaryDir &dir = folder();
+    for (const char *variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+        qputenv(variable, QFile::encodeName(dir.path()));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
