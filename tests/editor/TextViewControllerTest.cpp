@@ -53,6 +53,14 @@ TEST_F(PaneFixture, TheBarsShowAtTheirHeightWhileTheirSettingIsOn) {
     EXPECT_EQ(pane->pathView()->height(), 22);
 }
 
+TEST_F(PaneFixture, ABarOfTheWrongKindLeavesItsAreaEmptyAtItsHeight) {
+    board.registerController(Const::Storyboard::path, [] { return std::make_unique<ViewController>(); });
+    set(Prefs::showPathBar, true);
+    EXPECT_EQ(pane->pathViewController(), nullptr);
+    EXPECT_TRUE(pane->pathView()->children().isEmpty());
+    EXPECT_EQ(pane->pathHeightConstraint()->constant(), 22);
+}
+
 TEST_F(PaneFixture, APathBarMadeForADocumentWithAFileShowsItsURL) {
     attachDocument()->setFileURL(fileURL);
     pumpTurns(2);
