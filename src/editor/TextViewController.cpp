@@ -345,7 +345,7 @@ void TextViewController::prepareForSegue(StoryboardSegue &segue, QObject *sender
         preparePanel(segue, m_hexViewController);
         break;
     case SegueIdentifier::infoSegue:
-        prepareInfoPanel(segue, sender);
+        prepareInfoPanel(segue);
         break;
     case SegueIdentifier::goToLineSegue:
         preparePanel(segue, m_goToLineViewController);
@@ -371,7 +371,7 @@ void TextViewController::preparePanel(StoryboardSegue &segue, QPointer<ViewContr
 
 // The information popover opens at the Info item of the document window's toolbar while that
 // item is visible; otherwise the segue presents it where it was asked to.
-void TextViewController::prepareInfoPanel(StoryboardSegue &segue, QObject *) {
+void TextViewController::prepareInfoPanel(StoryboardSegue &segue) {
     preparePanel(segue, m_infoViewController);
     if (!m_infoViewController || m_infoViewController != segue.destinationController() || !m_document)
         return;
@@ -381,9 +381,9 @@ void TextViewController::prepareInfoPanel(StoryboardSegue &segue, QObject *) {
     QWidget *anchor = anchors ? anchors->visibleToolbarItemView(Const::Toolbar::info) : nullptr;
     if (!anchor)
         return;
-    std::unique_ptr<QObject> destination = segue.takeDestinationController();
-    destination.release();
-    presentAsPopover(std::unique_ptr<ViewController>(m_infoViewController.data()), anchor->rect(), anchor);
+    std::unique_ptr<ViewController> info(
+        qobject_cast<ViewController *>(segue.takeDestinationController().release()));
+    presentAsPopover(std::move(info), anchor->rect(), anchor);
 }
 
 void TextViewController::prepareWindowContent(StoryboardSegue &segue) {

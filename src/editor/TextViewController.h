@@ -101,7 +101,7 @@ private:
     void preparePanel(StoryboardSegue &segue, QPointer<ViewController> &slot);
     void prepareWindowContent(StoryboardSegue &segue);
     void prepareExtraWindow(StoryboardSegue &segue, QObject *sender);
-    void prepareInfoPanel(StoryboardSegue &segue, QObject *sender);
+    void prepareInfoPanel(StoryboardSegue &segue);
 
     QPointer<Editor::TextView> m_textView;
     QPointer<QWidget> m_statusView;
