@@ -1,0 +1,8 @@
+#pragma once
+
+class Storyboard;
+
+// Registers the document window ("Document"): a DocumentWindowController whose content is the
+// split view with the sidebar as item 0 and the editor pane ("Text", registered by the editor)
+// as item 1.
+void registerDocumentWindowControllers(Storyboard &storyboard);
