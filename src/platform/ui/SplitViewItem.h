@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/ui/ViewController.h"
+
 #include <QPointer>
 
 class SplitView;
-class ViewController;
 
 // One pane of a split view: its view controller (owned elsewhere), the limits of its thickness,
 // whether the user may collapse it by dragging the divider, and whether it is collapsed.
