@@ -1,9 +1,12 @@
 #include "app/AppDelegate.h"
 #include "app/AppDocumentController.h"
-#include "app/PlaceholderDocument.h"
+#include "app/MainStoryboard.h"
+#include "documents/Document.h"
+#include "editor/EditorStoryboard.h"
 #include "platform/core/MainQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleInstance.h"
+#include "windows/DocumentWindowsStoryboard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,10 +47,9 @@ int main(int argc, char **argv) {
     Application application;
     application.setDelegate(&delegate);
     application.setDesktopActions({{QStringLiteral("new"), QStringLiteral("newDocumentFromDockMenu:")}});
-    delegate.documentController().registerDocumentType(
-        {PlaceholderDocument::type, {}, {QStringLiteral("text/plain")}, [] {
-             return std::make_unique<PlaceholderDocument>();
-         }});
+    delegate.documentController().registerDocumentType(Documents::Document::documentType());
+    Editor::registerEditorControllers(storyboard());
+    registerDocumentWindowControllers(storyboard());
 
     QObject::connect(&instance, &SingleInstance::openRequested, &application, &Application::openFiles);
     QObject::connect(&instance, &SingleInstance::actionRequested, &application,
