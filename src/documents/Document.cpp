@@ -69,6 +69,39 @@ QString iconNameForFile(const QString &path) {
     return QMimeDatabase().mimeTypeForFile(path).iconName();
 }
 
+// What a save encodes, taken on the main thread: later edits do not reach it, and any thread may
+// encode it.
+struct SavedText {
+    TextSnapshot text;
+    Encoding encoding;
+    TextFileEncoder::Settings settings;
+
+    std::optional<QByteArray> encode(PlatformError *error) const {
+        return TextFileEncoder::encode(text, encoding, settings, error);
+    }
+};
+
+// The text of the pane's view as it is now, in O(1); none, with the cannot-save error, without a
+// view. Typing after a save starts a new undo step.
+std::optional<SavedText> savedText(BasicTextView *view, Encoding encoding, PlatformError *error) {
+    if (!view) {
+        if (error)
+            *error = SaveErrors::cannotSaveDocument().nsError();
+        return std::nullopt;
+    }
+    TextFileEncoder::Settings settings;
+    settings.convertLineEndings = Defaults().boolForKey(Prefs::convertLineEndings);
+    settings.lineEndings = Defaults().integerForKey(Prefs::lineEndings);
+    settings.utf8WithBOM = Defaults().boolForKey(Prefs::utf8WithBOM);
+    QPointer<BasicTextView> coalescing(view);
+    Main([coalescing] {
+        if (coalescing && coalescing->undoManager())
+            coalescing->undoManager()->breakUndoCoalescing();
+    });
+    const TextStorageBase *storage = view->textStorage();
+    return SavedText{storage ? storage->string().snapshot() : TextSnapshot(), encoding, settings};
+}
+
 } // namespace
 
 DocumentType Document::documentType() {
@@ -468,25 +501,8 @@ bool Document::autosavesInPlace() const {
 }
 
 std::optional<QByteArray> Document::dataOfType(const QString &, PlatformError *error) {
-    BasicTextView *view = paneTextView();
-    if (!view) {
-        if (error)
-            *error = SaveErrors::cannotSaveDocument().nsError();
-        return std::nullopt;
-    }
-    TextFileEncoder::Settings settings;
-    settings.convertLineEndings = Defaults().boolForKey(Prefs::convertLineEndings);
-    settings.lineEndings = Defaults().integerForKey(Prefs::lineEndings);
-    settings.utf8WithBOM = Defaults().boolForKey(Prefs::utf8WithBOM);
-    std::optional<QByteArray> data = TextFileEncoder::encode(view->string(), m_encoding, settings, error);
-    if (!data)
-        return std::nullopt;
-    QPointer<BasicTextView> coalescing(view);
-    Main([coalescing] {
-        if (coalescing && coalescing->undoManager())
-            coalescing->undoManager()->breakUndoCoalescing();
-    });
-    return data;
+    const std::optional<SavedText> saved = savedText(paneTextView(), m_encoding, error);
+    return saved ? saved->encode(error) : std::nullopt;
 }
 
 void Document::saveToURL(const QUrl &url, const QString &type, SaveOperation operation,
@@ -523,10 +539,20 @@ std::optional<QVariantMap> Document::fileAttributesToWriteToURL(const QUrl &url,
         ::Document::fileAttributesToWriteToURL(url, type, operation, originalContentsURL, &baseError));
 }
 
-Document::Writer Document::writerForSave(const QString &path, QByteArray data, const QString &, SaveOperation,
-                                         const QVariantMap &) {
-    return [path, data = std::move(data), encoding = m_encoding] {
-        return TextFileSaver::save(path, data, encoding, &VersionStore::shared());
+Document::Writer Document::writerForSave(const QString &path, const QString &, SaveOperation,
+                                         const QVariantMap &, PlatformError *error) {
+    std::optional<SavedText> saved = savedText(paneTextView(), m_encoding, error);
+    if (!saved)
+        return {};
+    return [path, saved = std::move(*saved)]() -> std::optional<WriteFailure> {
+        PlatformError encodingError;
+        const std::optional<QByteArray> data = saved.encode(&encodingError);
+        if (!data)
+            return WriteFailure(std::move(encodingError));
+        if (std::optional<FileError> failed =
+                TextFileSaver::save(path, *data, saved.encoding, &VersionStore::shared()))
+            return WriteFailure(std::move(*failed));
+        return std::nullopt;
     };
 }
 

@@ -148,6 +148,7 @@ public:
     bool readFromURL(const QUrl &url, const QString &type, PlatformError *error) override;
 
     bool autosavesInPlace() const override;
+    // The bytes a save writes, encoded on the calling thread.
     std::optional<QByteArray> dataOfType(const QString &type, PlatformError *error) override;
     void saveToURL(const QUrl &url, const QString &type, SaveOperation operation,
                    Completion completion) override;
@@ -155,8 +156,11 @@ public:
                                                           SaveOperation operation,
                                                           const QUrl &originalContentsURL,
                                                           PlatformError *error) override;
-    Writer writerForSave(const QString &path, QByteArray data, const QString &type, SaveOperation operation,
-                         const QVariantMap &attributes) override;
+    // Takes a snapshot of the text (O(1)) with the encoding and the saving settings; the writer
+    // encodes it and writes through the text file saver on the save queue. An encoding failure
+    // there is the cannot-convert error, and the file is left as it was.
+    Writer writerForSave(const QString &path, const QString &type, SaveOperation operation,
+                         const QVariantMap &attributes, PlatformError *error) override;
     std::optional<QString> fileNameExtensionForType(const QString &type,
                                                     SaveOperation operation) const override;
     bool prepareSavePanel(SavePanel &panel) override;

@@ -4,22 +4,92 @@
 #include "pavisk/LineEnding.h"
 #include "platform/encoding/StrictCodec.h"
 
+#include <QString>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Units gathered from the rope's chunks before one piece is encoded: large enough to make the
+// per-piece cost vanish, small enough to stay in the cache.
+constexpr qsizetype pieceUnits = 1 << 16;
+
+const QByteArray utf8Mark("\xEF\xBB\xBF", 3);
+
+std::optional<LineEnding> lineEndingOf(const TextFileEncoder::Settings &settings) {
+    return settings.convertLineEndings ? LineEndings::fromRawValue(settings.lineEndings) : std::nullopt;
+}
+
+bool marks(Encoding encoding, const TextFileEncoder::Settings &settings) {
+    return settings.utf8WithBOM && encoding == Encodings::utf8;
+}
+
+// The conversion comes before the one strict pass: a new ending may be what cannot be encoded.
+std::optional<QByteArray> encodeBody(QStringView text, Encoding encoding,
+                                     std::optional<LineEnding> lineEnding) {
+    if (lineEnding)
+        return StrictCodec::encode(Text::convert(text, *lineEnding), encoding);
+    return StrictCodec::encode(text, encoding);
+}
+
+// Stateless encodings: the bytes of a text are the bytes of its pieces in order, as long as no
+// piece ends inside a surrogate pair or between the CR and LF of one line ending.
+bool encodesInPieces(Encoding encoding) {
+    return encoding == Encodings::utf8 || encoding == Encodings::isoLatin1;
+}
+
+std::optional<QByteArray> encodeInPieces(const TextSnapshot &text, Encoding encoding,
+                                         std::optional<LineEnding> lineEnding, QByteArray bytes) {
+    // The exact size for ASCII and ISO Latin 1 without conversion; growth covers the rest.
+    bytes.reserve(int(std::min<qint64>(text.length() + bytes.size(), std::numeric_limits<int>::max())));
+    QString piece;
+    piece.reserve(int(pieceUnits + 2048));
+    bool failed = false;
+    const auto flush = [&](qsizetype keep) {
+        std::optional<QByteArray> encoded =
+            encodeBody(QStringView(piece).left(piece.size() - keep), encoding, lineEnding);
+        if (!encoded)
+            return false;
+        bytes.append(*encoded);
+        piece.remove(0, int(piece.size() - keep));
+        return true;
+    };
+    text.forEachChunk(Range(0, text.length()), [&](QStringView chunk) {
+        piece.append(chunk);
+        if (piece.size() < pieceUnits)
+            return true;
+        const char16_t last = piece.back().unicode();
+        const bool joinsNext = QChar::isHighSurrogate(last) || last == u'\r';
+        failed = !flush(joinsNext ? 1 : 0);
+        return !failed;
+    });
+    if (failed || (!piece.isEmpty() && !flush(0)))
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
 std::optional<QByteArray> TextFileEncoder::encode(QStringView text, Encoding encoding,
                                                   const Settings &settings, PlatformError *error) {
-    std::optional<QByteArray> bytes;
-    const std::optional<LineEnding> lineEnding =
-        settings.convertLineEndings ? LineEndings::fromRawValue(settings.lineEndings) : std::nullopt;
-    // The conversion comes before the one strict pass: a new ending may be what cannot be encoded.
-    if (lineEnding)
-        bytes = StrictCodec::encode(Text::convert(text, *lineEnding), encoding);
-    else
-        bytes = StrictCodec::encode(text, encoding);
+    std::optional<QByteArray> bytes = encodeBody(text, encoding, lineEndingOf(settings));
     if (!bytes) {
         if (error)
             *error = SaveErrors::cannotConvertToEncoding().nsError();
         return bytes;
     }
-    if (settings.utf8WithBOM && encoding == Encodings::utf8)
-        bytes->prepend("\xEF\xBB\xBF", 3);
+    if (marks(encoding, settings))
+        bytes->prepend(utf8Mark);
+    return bytes;
+}
+
+std::optional<QByteArray> TextFileEncoder::encode(const TextSnapshot &text, Encoding encoding,
+                                                  const Settings &settings, PlatformError *error) {
+    if (!encodesInPieces(encoding))
+        return encode(text.toString(), encoding, settings, error);
+    std::optional<QByteArray> bytes = encodeInPieces(text, encoding, lineEndingOf(settings),
+                                                     marks(encoding, settings) ? utf8Mark : QByteArray());
+    if (!bytes && error)
+        *error = SaveErrors::cannotConvertToEncoding().nsError();
     return bytes;
 }

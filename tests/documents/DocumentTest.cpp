@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 #include "app/AppPrefs.h"
 #include "app/DocumentSidebar.h"
+#include "documents/SaveErrors.h"
 #include "documents/VersionStore.h"
 #include "pavisk/Defaults.h"
 #include "pavisk/LineEnding.h"
@@ -168,6 +169,7 @@ TEST_F(DocumentTest, AnEuroInLatin1FailsAndLeavesTheFileAlone) {
     const std::optional<PlatformError> error =
         save(document, document->fileURL(), ::Document::SaveOperation::save);
     ASSERT_TRUE(error);
+    EXPECT_EQ(*error, SaveErrors::cannotConvertToEncoding().nsError());
     EXPECT_EQ(
         error->localizedRecoverySuggestion(),
         QStringLiteral("This document cannot be saved using its current encoding so please choose another "
@@ -175,6 +177,27 @@ TEST_F(DocumentTest, AnEuroInLatin1FailsAndLeavesTheFileAlone) {
     EXPECT_EQ(FileFixture::contents(path), bytes);
     EXPECT_EQ(FileAttributes::ofPath(path).value().modificationDate, before);
     EXPECT_TRUE(document->hasSavedOnce());
+    EXPECT_TRUE(document->isDocumentEdited());
+}
+
+TEST_F(DocumentTest, ASaveWritesTheTextAsItWasWhenTheSaveStarted) {
+    const QString path = files.write(QStringLiteral("snapshot.txt"), "before\n");
+    Documents::Document *document = open(path);
+    ASSERT_NE(document, nullptr);
+    viewOf(document)->insertText(QStringLiteral("saved "), Range(0, 0));
+
+    bool done = false;
+    std::optional<PlatformError> error;
+    document->saveToURL(document->fileURL(), document->fileType(), ::Document::SaveOperation::save,
+                        [&](const std::optional<PlatformError> &e) {
+                            error = e;
+                            done = true;
+                        });
+    viewOf(document)->insertText(QStringLiteral("later "), Range(0, 0));
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(error, std::nullopt);
+    EXPECT_EQ(FileFixture::contents(path), QByteArray("saved before\n"));
+    EXPECT_EQ(document->text(), QStringLiteral("later saved before\n"));
     EXPECT_TRUE(document->isDocumentEdited());
 }
 

@@ -2,8 +2,10 @@
 
 #include "documents/SaveErrors.h"
 #include "pavisk/LineEnding.h"
+#include "platform/text/TextBuffer.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -44,6 +46,50 @@ TEST(TextFileEncoderTest, BytesOfASave) {
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(TextFileEncoder::encode(row.text, row.encoding, row.settings), row.expected);
+        PlatformError error;
+        EXPECT_EQ(
+            TextFileEncoder::encode(TextBuffer(row.text).snapshot(), row.encoding, row.settings, &error),
+            row.expected);
+        EXPECT_EQ(error, row.expected ? PlatformError() : SaveErrors::cannotConvertToEncoding().nsError());
+    }
+}
+
+// A snapshot is encoded in pieces: whatever unit a piece ends with, the bytes are those of the
+// whole text. Shifting the pattern by one unit at a time puts each of its units (a surrogate pair,
+// CR before LF) before every cut.
+TEST(TextFileEncoderTest, ASnapshotEncodesAsTheWholeText) {
+    const QString loneSurrogate(QChar(0xD83D));
+    const struct {
+        const char *name;
+        QString pattern;
+        Encoding encoding;
+        Settings settings;
+        // Appended once; a text with a tail cannot be encoded.
+        QString tail;
+    } cases[] = {
+        {"utf8", QStringLiteral("\U0001F600\r\n"), utf8, Settings{}, {}},
+        {"utf8 to LF",
+         QStringLiteral("\U0001F600\r\n"),
+         utf8,
+         Settings{true, qint64(LineEnding::lf), true},
+         {}},
+        {"Latin 1 to CR",
+         QStringLiteral("\u00E9\r\n"),
+         isoLatin1,
+         Settings{true, qint64(LineEnding::cr), false},
+         {}},
+        {"lone surrogate at the end", QStringLiteral("\U0001F600\r\n"), utf8, Settings{}, loneSurrogate},
+    };
+    for (const auto &row : cases) {
+        for (int shift = 0; shift < row.pattern.size(); ++shift) {
+            SCOPED_TRACE(std::string(row.name) + ", shift " + std::to_string(shift));
+            const QString text = QString(shift, QLatin1Char('a')) + row.pattern.repeated(50000) +
+                                 QString(int(row.pattern.size()) - shift, QLatin1Char('b')) + row.tail;
+            const std::optional<QByteArray> whole = TextFileEncoder::encode(text, row.encoding, row.settings);
+            EXPECT_EQ(whole.has_value(), row.tail.isEmpty());
+            EXPECT_EQ(TextFileEncoder::encode(TextBuffer(text).snapshot(), row.encoding, row.settings),
+                      whole);
+        }
     }
 }
 

@@ -20,6 +20,14 @@ namespace {
 PlatformError fileError(int code, const QString &format, const QString &name, const QString &reason) {
     return {PlatformError::platformDomain, code, LFString(format, name), reason};
 }
+
+// The error a failed write reports for the document named `name`.
+PlatformError saveError(const Document::WriteFailure &failure, const QString &name) {
+    if (const auto *own = std::get_if<PlatformError>(&failure))
+        return *own;
+    return fileError(PlatformError::fileWrite, LString("The document “%@” could not be saved."), name,
+                     std::get<FileError>(failure).reason());
+}
 } // namespace
 
 Document::Document(QObject *parent)
@@ -180,9 +188,16 @@ std::optional<QVariantMap> Document::fileAttributesToWriteToURL(const QUrl &, co
     return QVariantMap();
 }
 
-Document::Writer Document::writerForSave(const QString &path, QByteArray data, const QString &, SaveOperation,
-                                         const QVariantMap &) {
-    return [path, data = std::move(data)] { return SafeSaver::save(path, data); };
+Document::Writer Document::writerForSave(const QString &path, const QString &type, SaveOperation,
+                                         const QVariantMap &, PlatformError *error) {
+    std::optional<QByteArray> data = dataOfType(type, error);
+    if (!data)
+        return {};
+    return [path, data = std::move(*data)]() -> std::optional<WriteFailure> {
+        if (std::optional<FileError> failed = SafeSaver::save(path, data))
+            return WriteFailure(std::move(*failed));
+        return std::nullopt;
+    };
 }
 
 bool Document::autosavesInPlace() const {
@@ -202,9 +217,14 @@ bool Document::prepareSavePanel(SavePanel &) {
 
 void Document::saveToURL(const QUrl &url, const QString &type, SaveOperation operation,
                          Completion completion) {
+    // The writer holds the contents as of now: edits made from here on stay unsaved.
+    const qint64 token = m_changeCount;
+    PlatformError attributesError;
+    const QVariantMap attributes =
+        fileAttributesToWriteToURL(url, type, operation, m_fileURL, &attributesError).value_or(QVariantMap());
     PlatformError error;
-    std::optional<QByteArray> data = dataOfType(type, &error);
-    if (!data) {
+    Writer writer = writerForSave(url.toLocalFile(), type, operation, attributes, &error);
+    if (!writer) {
         if (completion)
             completion(error);
         return;
@@ -214,32 +234,26 @@ void Document::saveToURL(const QUrl &url, const QString &type, SaveOperation ope
         operation != SaveOperation::saveTo && url == m_fileURL && m_watcher->knownDate().isValid() &&
         QFileInfo::exists(url.toLocalFile()) && m_watcher->hasChangedOnDisk();
     if (!overwritesOutsideChange) {
-        writeData(url, type, operation, std::move(*data), std::move(completion));
+        writeData(url, type, operation, token, std::move(writer), std::move(completion));
         return;
     }
     QPointer<Document> self(this);
     ask(LFString(LString("The file for “%@” has been changed by another application."), displayName()),
         LString("Saving will replace the changes made by the other application."),
         {LString("Save Anyway"), LString("Cancel")},
-        [self, url, type, operation, data = std::move(*data), completion](int answer) mutable {
+        [self, url, type, operation, token, writer = std::move(writer), completion](int answer) mutable {
             if (!self)
                 return;
             if (answer == 0)
-                self->writeData(url, type, operation, std::move(data), std::move(completion));
+                self->writeData(url, type, operation, token, std::move(writer), std::move(completion));
             else if (completion)
                 completion(PlatformError::cancelled());
         });
 }
 
-void Document::writeData(const QUrl &url, const QString &type, SaveOperation operation, QByteArray data,
-                         Completion completion) {
-    const qint64 token = m_changeCount;
-    const QString path = url.toLocalFile();
-    PlatformError attributesError;
-    const QVariantMap attributes =
-        fileAttributesToWriteToURL(url, type, operation, m_fileURL, &attributesError).value_or(QVariantMap());
-    Writer writer = writerForSave(path, std::move(data), type, operation, attributes);
-    auto result = std::make_shared<std::optional<FileError>>();
+void Document::writeData(const QUrl &url, const QString &type, SaveOperation operation, qint64 token,
+                         Writer writer, Completion completion) {
+    auto result = std::make_shared<std::optional<WriteFailure>>();
     ++m_savesInFlight;
     QPointer<Document> self(this);
     m_saveQueue->addOperation(
@@ -248,19 +262,13 @@ void Document::writeData(const QUrl &url, const QString &type, SaveOperation ope
             if (!self) {
                 // The write ran to its end before the document went; its outcome still counts.
                 if (completion)
-                    completion(*result
-                                   ? std::optional(fileError(PlatformError::fileWrite,
-                                                             LString("The document “%@” could not be saved."),
-                                                             name, (*result)->reason()))
-                                   : std::nullopt);
+                    completion(*result ? std::optional(saveError(**result, name)) : std::nullopt);
                 return;
             }
             --self->m_savesInFlight;
             if (*result) {
                 if (completion)
-                    completion(fileError(PlatformError::fileWrite,
-                                         LString("The document “%@” could not be saved."),
-                                         self->displayName(), (*result)->reason()));
+                    completion(saveError(**result, self->displayName()));
                 return;
             }
             if (operation != SaveOperation::saveTo) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
 class FileWatcher;
@@ -42,8 +43,11 @@ public:
     };
     enum class SaveOperation { save, saveAs, saveTo, autosaveInPlace };
     using Completion = std::function<void(const std::optional<PlatformError> &)>;
-    // Writes a save's bytes; answers nothing on success, else why the write failed.
-    using Writer = std::function<std::optional<FileError>()>;
+    // Why a save's write failed: the file could not be written (reported as the document that could
+    // not be saved, with the reason), or the document's own error (reported as it is).
+    using WriteFailure = std::variant<FileError, PlatformError>;
+    // Writes a save's bytes on the save queue; answers nothing on success.
+    using Writer = std::function<std::optional<WriteFailure>()>;
 
     explicit Document(QObject *parent = nullptr);
     ~Document() override;
@@ -82,7 +86,8 @@ public:
     virtual bool readFromURL(const QUrl &url, const QString &type, PlatformError *error);
     virtual bool readFromData(const QByteArray &data, const QString &type, PlatformError *error);
 
-    // Writing. dataOfType runs on the main thread; the bytes are written off it.
+    // Writing. The bytes of the document, on the calling thread; the default writerForSave asks
+    // for them on the main thread.
     virtual std::optional<QByteArray> dataOfType(const QString &type, PlatformError *error);
     // The attributes to set on the written file; none (with `error`) when they cannot be told.
     // Asked on the main thread before each write; the default answers an empty dictionary.
@@ -90,11 +95,14 @@ public:
                                                                   SaveOperation operation,
                                                                   const QUrl &originalContentsURL,
                                                                   PlatformError *error);
-    // Made on the main thread with everything the write needs, run on the document's save queue
-    // (one write at a time). The default replaces the file through the safe-save layer and leaves
-    // the attributes aside: the file keeps its own mode, owner and extended attributes.
-    virtual Writer writerForSave(const QString &path, QByteArray data, const QString &type,
-                                 SaveOperation operation, const QVariantMap &attributes);
+    // Made on the main thread at the start of each save (and autosave) with everything the write
+    // needs, run on the document's save queue (one write at a time); none, with `error`, when the
+    // document cannot be saved. It is on every save's path: take values and snapshots here and
+    // leave work proportional to the document to the writer. The default takes dataOfType here,
+    // replaces the file through the safe-save layer and leaves the attributes aside: the file keeps
+    // its own mode, owner and extended attributes.
+    virtual Writer writerForSave(const QString &path, const QString &type, SaveOperation operation,
+                                 const QVariantMap &attributes, PlatformError *error);
     virtual void saveToURL(const QUrl &url, const QString &type, SaveOperation operation,
                            Completion completion);
     virtual bool autosavesInPlace() const;
@@ -140,7 +148,8 @@ private:
     Completion presentingErrors(Completion then = {});
     void changeCountDidChange();
     void scheduleAutosave();
-    void writeData(const QUrl &url, const QString &type, SaveOperation operation, QByteArray data,
+    // `token` is the change count the writer's contents belong to.
+    void writeData(const QUrl &url, const QString &type, SaveOperation operation, qint64 token, Writer writer,
                    Completion completion);
     void runSavePanel(SaveOperation operation, Completion completion);
     void fileChangedOnDisk();

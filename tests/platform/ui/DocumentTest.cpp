@@ -38,23 +38,20 @@ class HookedDocument final : public Document {
 public:
     QVariantMap attributesGiven;
     std::atomic<bool> wroteOffMain = false;
-    std::optional<FileError> failure;
+    std::optional<WriteFailure> failure;
 
-    std::optional<QByteArray> dataOfType(const QString &, PlatformError *) override {
-        return QByteArray("data");
-    }
     std::optional<QVariantMap> fileAttributesToWriteToURL(const QUrl &, const QString &, SaveOperation,
                                                           const QUrl &, PlatformError *) override {
         return QVariantMap{{QStringLiteral("code"), 7}};
     }
-    Writer writerForSave(const QString &path, QByteArray data, const QString &, SaveOperation,
-                         const QVariantMap &attributes) override {
+    Writer writerForSave(const QString &path, const QString &, SaveOperation, const QVariantMap &attributes,
+                         PlatformError *) override {
         attributesGiven = attributes;
-        return [this, path, data, failure = failure]() -> std::optional<FileError> {
+        return [this, path, failure = failure]() -> std::optional<WriteFailure> {
             wroteOffMain = QThread::currentThread() != QCoreApplication::instance()->thread();
             if (failure)
                 return failure;
-            writeFile(path, data + "!");
+            writeFile(path, "data!");
             return std::nullopt;
         };
     }
@@ -184,12 +181,26 @@ TEST_F(DocumentTest, SavingWritesTheDataAndKeepsEditsMadeMeanwhile) {
 }
 
 TEST_F(DocumentTest, ASubclassWritesThroughItsWriterOnTheSaveQueue) {
-    for (const bool fails : {false, true}) {
-        SCOPED_TRACE(fails ? "failing writer" : "writer");
+    const PlatformError own(QStringLiteral("Test"), 9, QStringLiteral("Cannot encode."),
+                            QStringLiteral("Pick another."));
+    const struct {
+        const char *name;
+        std::optional<Document::WriteFailure> failure;
+        std::optional<PlatformError> reported;
+    } cases[] = {
+        {"writer", std::nullopt, std::nullopt},
+        {"failing write", FileError(QStringLiteral("x"), QStringLiteral("No space left on device")),
+         PlatformError(PlatformError::platformDomain, PlatformError::fileWrite,
+                       QStringLiteral("The document “Untitled” could not be saved."),
+                       QStringLiteral("No space left on device"))},
+        {"the document's own error", own, own},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
         HookedDocument document;
-        if (fails)
-            document.failure = FileError(QStringLiteral("x"), QStringLiteral("No space left on device"));
+        document.failure = row.failure;
         const QString target = folder.filePath(QStringLiteral("hooked.txt"));
+        QFile::remove(target);
         std::optional<std::optional<PlatformError>> result;
         document.saveToURL(QUrl::fromLocalFile(target), TextTestDocument::type,
                            Document::SaveOperation::saveTo,
@@ -197,15 +208,8 @@ TEST_F(DocumentTest, ASubclassWritesThroughItsWriterOnTheSaveQueue) {
         ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
         EXPECT_EQ(document.attributesGiven, (QVariantMap{{QStringLiteral("code"), 7}}));
         EXPECT_TRUE(document.wroteOffMain);
-        if (fails) {
-            ASSERT_TRUE(*result);
-            EXPECT_EQ((*result)->localizedDescription(),
-                      QStringLiteral("The document “Untitled” could not be saved."));
-            EXPECT_EQ((*result)->localizedRecoverySuggestion(), QStringLiteral("No space left on device"));
-        } else {
-            EXPECT_FALSE(*result);
-            EXPECT_EQ(readFile(target), QByteArray("data!"));
-        }
+        EXPECT_EQ(*result, row.reported);
+        EXPECT_EQ(readFile(target), row.failure ? QByteArray() : QByteArray("data!"));
     }
 }
 
