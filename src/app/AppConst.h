@@ -68,6 +68,8 @@ inline const QString find = QStringLiteral("Find");
 inline const QString commands = QStringLiteral("Commands");
 inline const QString snippets = QStringLiteral("Snippets");
 inline const QString document = QStringLiteral("Document");
+// The window shown while no document is open.
+inline const QString noDocument = QStringLiteral("NoDocument");
 inline const QString print = QStringLiteral("Print");
 inline const QString tab = QStringLiteral("Tab");
 inline const QString text = QStringLiteral("Text");

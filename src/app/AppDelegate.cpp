@@ -1,8 +1,10 @@
 #include "app/AppDelegate.h"
 
 #include "app/App.h"
+#include "app/AppConst.h"
 #include "app/AppDocumentController.h"
 #include "app/AppPrefs.h"
+#include "app/MainStoryboard.h"
 #include "app/PreferencesController.h"
 #include "app/UpdateChecking.h"
 #include "app/WindowMerging.h"
@@ -15,6 +17,9 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuDescription.h"
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowController.h"
 
 #include <QFile>
 
@@ -28,6 +33,8 @@ AppDelegate::AppDelegate()
     : m_documentController(std::make_unique<AppDocumentController>()) {
     initResources();
     PreferencesController::shared().setDefaults();
+    connect(m_documentController.get(), &DocumentController::documentsChanged, this,
+            &AppDelegate::updateNoDocumentWindow);
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -74,6 +81,7 @@ void AppDelegate::finishStartup() {
         PlatformError dropped;
         controller.openUntitledDocumentAndDisplay(true, &dropped);
     }
+    updateNoDocumentWindow();
 }
 
 void AppDelegate::applicationDidBecomeActive() {
@@ -105,5 +113,20 @@ void AppDelegate::reopen() {
 
 ApplicationDelegate::TerminateReply AppDelegate::applicationShouldTerminate() {
     app().isTerminating = true;
+    updateNoDocumentWindow();
     return TerminateReply::now;
+}
+
+void AppDelegate::updateNoDocumentWindow() {
+    const App &shared = app();
+    if (!shared.hasFinishedStartup || shared.isTerminating || !m_documentController->documents().empty()) {
+        if (m_noDocumentWindowController)
+            m_noDocumentWindowController->window()->orderOut(nullptr);
+        return;
+    }
+    if (!m_noDocumentWindowController)
+        m_noDocumentWindowController =
+            storyboard().instantiate<WindowController>(Const::Storyboard::noDocument);
+    if (m_noDocumentWindowController)
+        m_noDocumentWindowController->showWindow(this);
 }

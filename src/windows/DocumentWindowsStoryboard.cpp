@@ -4,6 +4,7 @@
 #include "platform/ui/Storyboard.h"
 #include "windows/DocumentWindowController.h"
 #include "windows/DocumentsViewController.h"
+#include "windows/NoDocumentWindowController.h"
 #include "windows/SplitViewController.h"
 
 #include <QPointer>
@@ -23,4 +24,6 @@ void registerDocumentWindowControllers(Storyboard &storyboard) {
             return split;
         });
     });
+    storyboard.registerController(Const::Storyboard::noDocument,
+                                  [] { return std::make_unique<NoDocumentWindowController>(); });
 }

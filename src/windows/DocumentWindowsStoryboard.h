@@ -4,5 +4,5 @@ class Storyboard;
 
 // Registers the document window ("Document"): a DocumentWindowController whose content is the
 // split view with the sidebar as item 0 and the editor pane ("Text", registered by the editor)
-// as item 1.
+// as item 1; and the window shown while no document is open ("NoDocument").
 void registerDocumentWindowControllers(Storyboard &storyboard);
