@@ -5,14 +5,15 @@
 // document: reading into an editor pane's text view, and saving from it.
 #include "documents/Document.h"
 #include "documents/DocumentPane.h"
-#include "documents/TextStorage.h"
 #include "documents/TextFileEncoder.h"
 #include "documents/TextFileReader.h"
 #include "documents/TextFileSaver.h"
+#include "documents/TextStorage.h"
 #include "pavisk/BasicTextView.h"
 #include "platform/encoding/StrictCodec.h"
 #include "platform/files/FileReader.h"
 #include "platform/text/LayoutManager.h"
+#include "platform/text/TextBuffer.h"
 #include "platform/text/TextStorageBase.h"
 
 #include <QApplication>
@@ -21,7 +22,9 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -109,6 +112,18 @@ void BM_Encode(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * QFile(files.source).size());
 }
 
+// The same from a snapshot of a text buffer, as a document's save encodes on its save queue.
+void BM_EncodeSnapshot(benchmark::State &state) {
+    const Fixture &files = fixture(encodingOf(state));
+    const TextFileReader::Result read = TextFileReader::read(files.source, {}).value();
+    const TextBuffer buffer(read.text);
+    for (auto _ : state) {
+        const std::optional<QByteArray> bytes = TextFileEncoder::encode(buffer.snapshot(), read.encoding, {});
+        benchmark::DoNotOptimize(bytes->data());
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(files.source).size());
+}
+
 void BM_Save(benchmark::State &state) {
     const Fixture &files = fixture(encodingOf(state));
     const TextFileReader::Result read = TextFileReader::read(files.source, {}).value();
@@ -173,8 +188,9 @@ void BM_DocumentOpen(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * QFile(files.source).size());
 }
 
-// The bytes from the pane's text, then the write on the save queue (version store, safe write,
-// attribute).
+// A snapshot of the pane's text on the main thread, then on the save queue the bytes and the write
+// (version store, safe write, attribute). "main_ms" is the part spent in saveToURL, on the main
+// thread.
 void BM_DocumentSave(benchmark::State &state) {
     const Fixture &files = fixture(encodingOf(state));
     Documents::Document document;
@@ -184,15 +200,18 @@ void BM_DocumentSave(benchmark::State &state) {
     document.readFromURL(QUrl::fromLocalFile(files.source), Documents::Document::typeName, &error);
     while (shownLength(pane) == 0)
         QCoreApplication::processEvents();
+    std::chrono::steady_clock::duration onMainThread{};
     for (auto _ : state) {
         bool done = false;
         std::optional<PlatformError> failure;
+        const auto start = std::chrono::steady_clock::now();
         document.saveToURL(QUrl::fromLocalFile(files.saved), Documents::Document::typeName,
                            ::Document::SaveOperation::saveTo,
                            [&](const std::optional<PlatformError> &result) {
                                failure = result;
                                done = true;
                            });
+        onMainThread += std::chrono::steady_clock::now() - start;
         while (!done)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (failure) {
@@ -203,11 +222,14 @@ void BM_DocumentSave(benchmark::State &state) {
     if (FileReader::readAll(files.saved).value() != FileReader::readAll(files.source).value())
         state.SkipWithError("saved bytes differ");
     state.SetBytesProcessed(state.iterations() * QFile(files.source).size());
+    state.counters["main_ms"] = std::chrono::duration<double, std::milli>(onMainThread).count() /
+                                double(std::max<qint64>(state.iterations(), 1));
 }
 
 // Argument 0 is UTF-8, 1 is Windows-1251.
 BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Encode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodeSnapshot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Copy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DocumentOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
