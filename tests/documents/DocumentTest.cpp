@@ -7,6 +7,7 @@
 #include "pavisk/LineEnding.h"
 #include "pavisk/Notification.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/UndoManager.h"
 #include "platform/encoding/EncodingAttribute.h"
 #include "platform/files/FileAttributes.h"
 #include "platform/ui/Window.h"
@@ -147,8 +148,11 @@ TEST_F(DocumentTest, SavingWritesTheSettingsFormAndTheAttribute) {
         document->setEncoding(row.encoding);
         viewOf(document)->setString(row.text);
         const QString path = files.path(QString::fromUtf8(row.name));
+        // Typing after a save is a step of its own.
+        document->undoManager()->startCoalescing(viewOf(document));
 
         EXPECT_EQ(save(document, QUrl::fromLocalFile(path), ::Document::SaveOperation::saveAs), std::nullopt);
+        EXPECT_FALSE(document->undoManager()->isCoalescing(viewOf(document)));
         EXPECT_EQ(FileFixture::contents(path), row.bytes);
         EXPECT_EQ(FileFixture::encodingAttribute(path), row.attribute);
         EXPECT_TRUE(document->hasSavedOnce());
