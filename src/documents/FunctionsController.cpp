@@ -1,0 +1,272 @@
+#include "documents/FunctionsController.h"
+
+#include "app/AppDocumentController.h"
+#include "documents/Document.h"
+#include "documents/DocumentPane.h"
+#include "pavisk/BasicTextView.h"
+#include "pavisk/KeyboardModifiers.h"
+#include "pavisk/StringUtilities.h"
+#include "pavisk/TextCollator.h"
+#include "platform/core/Dispatch.h"
+#include "platform/core/Localized.h"
+#include "platform/text/TextStorageBase.h"
+#include "platform/text/TextUText.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuItem.h"
+#include "vintrel/Syntax.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <unicode/regex.h>
+
+namespace {
+
+std::mutex loadingMutex;
+// Guarded by loadingMutex.
+std::vector<Documents::Document *> loadingDocuments;
+
+bool isLoading(const Documents::Document *document) {
+    return std::find(loadingDocuments.begin(), loadingDocuments.end(), document) != loadingDocuments.end();
+}
+
+// Takes the document out of the loading list on every way out of a parse.
+class LoadingEntry {
+public:
+    explicit LoadingEntry(Documents::Document *document)
+        : m_document(document) {}
+    LoadingEntry(const LoadingEntry &) = delete;
+    LoadingEntry &operator=(const LoadingEntry &) = delete;
+    ~LoadingEntry() {
+        const std::lock_guard lock(loadingMutex);
+        std::erase(loadingDocuments, m_document);
+    }
+
+private:
+    Documents::Document *m_document;
+};
+
+BasicTextView *textViewOf(const Documents::Document *document) {
+    DocumentPane *pane = document ? document->textViewController() : nullptr;
+    return pane ? pane->textView() : nullptr;
+}
+
+Documents::Document *currentDocument() {
+    return dynamic_cast<Documents::Document *>(documentController().currentDocument());
+}
+
+std::unique_ptr<MenuItem> disabledItem(const QString &title) {
+    // No action: the menu's validation shows it disabled.
+    return std::make_unique<MenuItem>(title);
+}
+
+void beep() {
+    if (Application *application = Application::instance())
+        application->beep();
+}
+
+// The compiled pattern; none when it is not a valid expression.
+std::unique_ptr<icu::RegexPattern> compile(const QString &pattern) {
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError parseError;
+    std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(
+        icu::UnicodeString(reinterpret_cast<const UChar *>(pattern.utf16()), int32_t(pattern.size())),
+        UREGEX_MULTILINE, parseError, status));
+    if (U_FAILURE(status))
+        return nullptr;
+    return compiled;
+}
+
+// The functions of a document with a syntax, in text order.
+std::optional<FunctionsController::FunctionList>
+matchFunctions(const FunctionsController::ParseInput &input) {
+    std::unique_ptr<icu::RegexPattern> pattern;
+    {
+        // From the membership test to the insertion no other parse looks at the list.
+        const std::lock_guard lock(loadingMutex);
+        if (isLoading(input.document) || input.functionPattern.isEmpty())
+            return std::nullopt;
+        pattern = compile(input.functionPattern);
+        if (!pattern)
+            return std::nullopt;
+        loadingDocuments.push_back(input.document);
+    }
+    const LoadingEntry entry(input.document);
+    const auto isOpen = [&input] { return input.hasWindowController && !input.alive.isNull(); };
+
+    UErrorCode status = U_ZERO_ERROR;
+    icu::LocalUTextPointer text(TextUText::open(nullptr, input.text, &status));
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(status));
+    if (U_FAILURE(status))
+        return std::nullopt;
+    matcher->reset(text.getAlias());
+    const QString brace = QStringLiteral("{");
+    FunctionsController::FunctionList functions;
+    while (matcher->find(status)) {
+        if (!isOpen())
+            return std::nullopt;
+        const qint64 start = matcher->start64(status);
+        QString name = input.text.substring(Range(start, matcher->end64(status) - start));
+        if (!input.functionStripString.isEmpty())
+            name = Strings::replace(name, input.functionStripString, QString());
+        name = Strings::trim(Strings::replace(name, brace, QString()), true);
+        // The rope's line index answers in O(log n) what a table of line starts would.
+        functions.push_back({input.text.lineIndexForOffset(start) + 1, std::move(name)});
+    }
+    // A matcher that gave up (its backtracking limit) has no whole answer.
+    if (U_FAILURE(status) || !isOpen())
+        return std::nullopt;
+    return functions;
+}
+
+void sortByName(FunctionsController::FunctionList &functions) {
+    const QCollator collator = TextCollator::forLocale(QLocale());
+    std::sort(functions.begin(), functions.end(), [&collator](const Function &a, const Function &b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
+}
+
+} // namespace
+
+FunctionsController::ParseInput FunctionsController::ParseInput::of(Documents::Document *document) {
+    ParseInput input;
+    if (!document)
+        return input;
+    input.document = document;
+    input.alive = document;
+    input.hasWindowController = !document->windowControllers().empty();
+    // Every syntax object adopts the property protocol; a document may have none yet.
+    if (const Syntax *syntax = document->syntax()) {
+        input.hasSyntax = true;
+        input.functionPattern = syntax->functionPattern();
+        input.functionStripString = syntax->functionStripString();
+    }
+    if (const BasicTextView *view = textViewOf(document))
+        if (const TextStorageBase *storage = view->textStorage())
+            input.text = storage->string().snapshot();
+    return input;
+}
+
+FunctionsController &FunctionsController::shared() {
+    static FunctionsController instance;
+    return instance;
+}
+
+std::optional<FunctionsController::FunctionList>
+FunctionsController::parseFunctions(Documents::Document *document, bool sortAllowed) {
+    return parseFunctions(ParseInput::of(document), sortAllowed);
+}
+
+std::optional<FunctionsController::FunctionList> FunctionsController::parseFunctions(const ParseInput &input,
+                                                                                     bool sortAllowed) {
+    const bool optionDown = OptionPressed();
+    FunctionList functions;
+    if (input.document && input.hasSyntax) {
+        std::optional<FunctionList> matched = matchFunctions(input);
+        if (!matched)
+            return std::nullopt;
+        functions = std::move(*matched);
+    }
+    if (sortAllowed && optionDown)
+        sortByName(functions);
+    return functions;
+}
+
+std::vector<Documents::Document *> FunctionsController::loadingDocumentArray() {
+    const std::lock_guard lock(loadingMutex);
+    return loadingDocuments;
+}
+
+void FunctionsController::setLoadingDocumentArray(std::vector<Documents::Document *> documents) {
+    const std::lock_guard lock(loadingMutex);
+    loadingDocuments.clear();
+    // Each document at most once.
+    for (Documents::Document *document : documents)
+        if (!isLoading(document))
+            loadingDocuments.push_back(document);
+}
+
+void FunctionsController::insertFunctionsIntoMenu(Menu *menu) {
+    if (!menu)
+        return;
+    menu->removeAllItems();
+    menu->insertItem(disabledItem(LString(QStringLiteral("Loading…"))), 0);
+    Background([menu = QPointer<Menu>(menu), target = QPointer<FunctionsController>(this),
+                input = ParseInput::of(currentDocument())] { fillFunctionsMenu(menu, target, input); });
+}
+
+void FunctionsController::fillFunctionsMenu(QPointer<Menu> menu, QPointer<FunctionsController> target,
+                                            const ParseInput &input) {
+    std::optional<FunctionList> functions = parseFunctions(input, true);
+    if (!functions)
+        return;
+    Main([menu = std::move(menu), functions = std::move(*functions), target = std::move(target)] {
+        buildFunctionsMenu(menu, functions, target);
+    });
+}
+
+void FunctionsController::buildFunctionsMenu(QPointer<Menu> menu, const FunctionList &list,
+                                             QPointer<FunctionsController> target) {
+    if (!menu)
+        return;
+    menu->removeAllItems();
+    if (list.empty()) {
+        menu->insertItem(disabledItem(LString(QStringLiteral("Not applicable"))), 0);
+        return;
+    }
+    const BasicTextView *view = textViewOf(currentDocument());
+    const std::optional<qint64> caretLine = view ? std::optional(view->currentLineNumber()) : std::nullopt;
+    for (const Function &function : list) {
+        auto item = std::make_unique<MenuItem>(function.name + QStringLiteral("  \u2013  ") +
+                                                   QString::number(function.line),
+                                               QStringLiteral("goToFunctionOnLine:"));
+        item->setTag(function.line);
+        item->setTarget(target);
+        item->setState(caretLine == function.line ? MenuItem::State::on : MenuItem::State::off);
+        menu->addItem(std::move(item));
+    }
+}
+
+void FunctionsController::goToFunctionOnLine(QObject *sender) {
+    const auto *item = qobject_cast<const MenuItem *>(sender);
+    if (BasicTextView *view = textViewOf(currentDocument()); item && view)
+        view->selectLineNumber(item->tag());
+}
+
+void FunctionsController::previousFunction() {
+    moveToFunction(false);
+}
+
+void FunctionsController::nextFunction() {
+    moveToFunction(true);
+}
+
+void FunctionsController::moveToFunction(bool forward) {
+    Documents::Document *document = currentDocument();
+    BasicTextView *view = textViewOf(document);
+    if (!view)
+        return;
+    const qint64 caretLine = view->currentLineNumber();
+    const std::optional<FunctionList> functions = parseFunctions(document, false);
+    std::optional<qint64> line;
+    if (functions && forward) {
+        const auto after =
+            std::find_if(functions->begin(), functions->end(),
+                         [caretLine](const Function &function) { return function.line > caretLine; });
+        if (after != functions->end())
+            line = after->line;
+    } else if (functions) {
+        // In text order: the last entry before the first one on or after the caret's line.
+        for (const Function &function : *functions) {
+            if (function.line >= caretLine)
+                break;
+            line = function.line;
+        }
+    }
+    if (line)
+        view->selectLineNumber(*line);
+    else
+        beep();
+}
