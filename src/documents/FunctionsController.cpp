@@ -17,6 +17,7 @@
 #include "vintrel/Syntax.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -31,22 +32,6 @@ std::vector<Documents::Document *> loadingDocuments;
 bool isLoading(const Documents::Document *document) {
     return std::find(loadingDocuments.begin(), loadingDocuments.end(), document) != loadingDocuments.end();
 }
-
-// Takes the document out of the loading list on every way out of a parse.
-class LoadingEntry {
-public:
-    explicit LoadingEntry(Documents::Document *document)
-        : m_document(document) {}
-    LoadingEntry(const LoadingEntry &) = delete;
-    LoadingEntry &operator=(const LoadingEntry &) = delete;
-    ~LoadingEntry() {
-        const std::lock_guard lock(loadingMutex);
-        std::erase(loadingDocuments, m_document);
-    }
-
-private:
-    Documents::Document *m_document;
-};
 
 BasicTextView *textViewOf(const Documents::Document *document) {
     DocumentPane *pane = document ? document->textViewController() : nullptr;
@@ -93,7 +78,11 @@ matchFunctions(const FunctionsController::ParseInput &input) {
             return std::nullopt;
         loadingDocuments.push_back(input.document);
     }
-    const LoadingEntry entry(input.document);
+    // Out of the list again on every way out of the parse.
+    const auto leave = qScopeGuard([&input] {
+        const std::lock_guard lock(loadingMutex);
+        std::erase(loadingDocuments, input.document);
+    });
     const auto isOpen = [&input] { return input.hasWindowController && !input.alive.isNull(); };
 
     UErrorCode status = U_ZERO_ERROR;

@@ -123,10 +123,12 @@ TEST_F(FunctionsControllerTest, ADocumentIsNeverParsedTwiceAtOnceNorAfterClosing
     FunctionsController::setLoadingDocumentArray({});
     EXPECT_EQ(FunctionsController::parseFunctions(document, false), expected);
 
-    // An invalid pattern gives no list and never enters the loading list.
-    FunctionsController::ParseInput invalid = FunctionsController::ParseInput::of(document);
-    invalid.functionPattern = QStringLiteral("([a-");
-    EXPECT_EQ(FunctionsController::parseFunctions(invalid, false), std::nullopt);
+    // An invalid pattern gives no list and never enters the loading list; no text has no match.
+    FunctionsController::ParseInput changed = FunctionsController::ParseInput::of(document);
+    changed.text = TextSnapshot();
+    EXPECT_EQ(FunctionsController::parseFunctions(changed, false), FunctionList{});
+    changed.functionPattern = QStringLiteral("([a-");
+    EXPECT_EQ(FunctionsController::parseFunctions(changed, false), std::nullopt);
     EXPECT_EQ(FunctionsController::loadingDocumentArray(), std::vector<Documents::Document *>{});
 
     // Values taken before the document closed: the parse answers no list and leaves no entry.
