@@ -24,6 +24,7 @@
 #include "pavisk/BasicTextView.h"
 #include "pavisk/ConstEncoding.h"
 #include "pavisk/Defaults.h"
+#include "pavisk/File.h"
 #include "pavisk/FolderPath.h"
 #include "pavisk/Notification.h"
 #include "platform/core/Dispatch.h"
@@ -34,15 +35,21 @@
 #include "platform/text/ScrollView.h"
 #include "platform/text/TextBuffer.h"
 #include "platform/text/TextStorageBase.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/PrintInfo.h"
+#include "platform/ui/SharingService.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowController.h"
+#include "platform/ui/Workspace.h"
 #include "vintrel/Syntax.h"
 #include "vintrel/SyntaxHelper.h"
 
 #include <QFileInfo>
 #include <QIcon>
+#include <QMenu>
+#include <QMimeData>
 #include <QMimeDatabase>
 #include <algorithm>
 
@@ -56,6 +63,20 @@ namespace Documents {
 namespace {
 
 constexpr int iconSize = 32;
+// The page header's line, kept free above the bottom margin.
+constexpr double printHeaderHeight = 12;
+
+// The application's beep; none before the application exists.
+void beep() {
+    if (Application *application = Application::instance())
+        application->beep();
+}
+
+// The desktop's workspace; none before the application exists.
+Workspace *sharedWorkspace() {
+    Application *application = Application::instance();
+    return application ? &application->workspace() : nullptr;
+}
 
 QImage iconImage(const QImage &image) {
     return image.isNull() ? image
@@ -450,6 +471,120 @@ void Document::updateIcon() {
             self->setIcon(image);
         });
     });
+}
+
+// MARK: actions
+
+void Document::togglePanel(ViewController *(DocumentPane::*panel)() const,
+                           DocumentPane::SegueIdentifier segue, QObject *sender) {
+    DocumentPane *pane = textViewController();
+    if (!pane)
+        return;
+    if (ViewController *open = (pane->*panel)())
+        pane->dismissViewController(open);
+    else
+        pane->performSegueWithIdentifier(segue, sender);
+}
+
+void Document::showInfo(QObject *sender) {
+    togglePanel(&DocumentPane::infoViewController, DocumentPane::SegueIdentifier::infoSegue, sender);
+}
+
+void Document::showHex() {
+    togglePanel(&DocumentPane::hexViewController, DocumentPane::SegueIdentifier::hexSegue, this);
+}
+
+void Document::showGoToLine() {
+    togglePanel(&DocumentPane::goToLineViewController, DocumentPane::SegueIdentifier::goToLineSegue, this);
+}
+
+void Document::showExtra() {
+    if (DocumentPane *pane = textViewController())
+        pane->performSegueWithIdentifier(DocumentPane::SegueIdentifier::extraSegue, this);
+}
+
+void Document::showWindowOf(ViewController *controller, DocumentPane::SegueIdentifier segue) {
+    if (controller) {
+        if (Window *window = controller->viewWindow())
+            window->makeKeyAndOrderFront(nullptr);
+    } else if (DocumentPane *pane = textViewController()) {
+        pane->performSegueWithIdentifier(segue, this);
+    }
+}
+
+void Document::showQuickLook(QObject *) {
+    showWindowOf(m_quickLookViewController, DocumentPane::SegueIdentifier::quickLookSegue);
+}
+
+void Document::showPreview(QObject *) {
+    showWindowOf(m_previewViewController, DocumentPane::SegueIdentifier::previewSegue);
+}
+
+void Document::previewExternal(QObject *) {
+    const QString path = fileURL().toLocalFile();
+    const std::optional<QString> application =
+        path.isEmpty() ? std::nullopt : File::defaultAppName(fileURL());
+    Workspace *workspace = sharedWorkspace();
+    if (!application || !workspace ||
+        !workspace->openURLWithApplication(QUrl::fromLocalFile(path), *application))
+        beep();
+}
+
+void Document::revealInFinder(QObject *) {
+    const QString path = fileURL().toLocalFile();
+    Workspace *workspace = sharedWorkspace();
+    if (path.isEmpty() || !workspace || !workspace->selectFile(path, QString()))
+        beep();
+}
+
+// The picker is a menu of the services that take the items, dropping from the view's lower edge.
+void Document::share(QObject *sender) {
+    auto *view = qobject_cast<QWidget *>(sender);
+    if (!view)
+        return;
+    const QVariantList items = App::sharingItems(this);
+    auto *picker = new QMenu(view);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    for (SharingService *service : SharingService::servicesForItems(items))
+        connect(picker->addAction(service->image(), service->title()), &QAction::triggered, picker,
+                [service, items] { service->performWithItems(items); });
+    picker->popup(view->mapToGlobal(view->rect().bottomLeft()));
+}
+
+void Document::insertText(const QString &text) {
+    if (BasicTextView *view = paneTextView())
+        view->insertText(text, view->selectedRange());
+}
+
+void Document::insertTextFromPasteboard(const QMimeData *pasteboard, bool newLine) {
+    BasicTextView *view = paneTextView();
+    if (!view)
+        return;
+    if (pasteboard && pasteboard->hasText())
+        view->insertText(pasteboard->text(), view->selectedRange());
+    else
+        beep();
+    if (newLine)
+        view->insertNewline(this);
+}
+
+// MARK: printing
+
+const std::shared_ptr<PrintInfo> &Document::printInfo() {
+    // The setting is kept in single precision.
+    const double margin = double(float(Defaults().doubleForKey(Prefs::Print::marginsMin)));
+    if (!m_overriddenPrintInfo)
+        m_overriddenPrintInfo = PrintInfo::shared();
+    PrintInfo &info = *m_overriddenPrintInfo;
+    info.bottomMargin = Defaults().boolForKey(Prefs::Print::header) ? margin + printHeaderHeight : margin;
+    info.leftMargin = margin;
+    info.rightMargin = margin;
+    info.topMargin = margin;
+    info.horizontallyCentered = false;
+    info.verticallyCentered = false;
+    info.horizontalPagination = PrintInfo::Pagination::automatic;
+    info.verticalPagination = PrintInfo::Pagination::automatic;
+    return m_overriddenPrintInfo;
 }
 
 bool Document::canConcurrentlyReadDocumentsOfType(const QString &) const {

@@ -2,6 +2,7 @@
 
 #include "app/AppDocument.h"
 #include "app/DocumentChange.h"
+#include "documents/DocumentPane.h"
 #include "platform/core/Range.h"
 #include "platform/encoding/Encoding.h"
 #include "platform/files/FileAttributes.h"
@@ -22,8 +23,9 @@
 #include <vector>
 
 class BasicTextView;
-class DocumentPane;
 class ExtraWindowControllerRole;
+struct PrintInfo;
+class QMimeData;
 class ScrollView;
 class Syntax;
 class TextStorage;
@@ -137,6 +139,34 @@ public:
     void updateFileAttributes();
     void updateIcon();
 
+    // Actions from the menus, the toolbar and the sidebar. Each does nothing when the pane, view or
+    // file it needs is missing; revealing and opening elsewhere beep instead.
+    // The panels toggle: open one when it is closed, close it when it is open.
+    Q_INVOKABLE void showInfo(QObject *sender);
+    Q_INVOKABLE void showHex();
+    Q_INVOKABLE void showGoToLine();
+    // One more extra window at every call.
+    Q_INVOKABLE void showExtra();
+    // Brings the window forward when there is one, else opens it.
+    Q_INVOKABLE void showQuickLook(QObject *sender);
+    Q_INVOKABLE void showPreview(QObject *sender);
+    // Opens the file with the application the desktop associates with it.
+    Q_INVOKABLE void previewExternal(QObject *sender);
+    Q_INVOKABLE void revealInFinder(QObject *sender);
+    // Pops up the sharing services for the document's items below `sender`, a widget.
+    Q_INVOKABLE void share(QObject *sender);
+    // As typed, in place of the view's selection: one undo step.
+    void insertText(const QString &text);
+    // Inserts the plain text of `pasteboard` as insertText does (beeps when it has none), then a
+    // line break when `newLine`, whether or not there was text.
+    void insertTextFromPasteboard(const QMimeData *pasteboard, bool newLine);
+
+    // The application's shared print info (or the one set), with the margins of the settings
+    // applied at every read: "MarginsMin" on each side, 12 points more at the bottom for the
+    // header, not centred, paginated automatically.
+    const std::shared_ptr<PrintInfo> &printInfo();
+    void setPrintInfo(std::shared_ptr<PrintInfo> printInfo) { m_overriddenPrintInfo = std::move(printInfo); }
+
     void makeWindowControllers() override;
     void updateChangeCount(ChangeType change) override;
     void setFileURL(const QUrl &url) override;
@@ -175,6 +205,11 @@ private:
     // The window's edited mark shows the change count.
     void showEditedMark();
     void makeExtraWindowSyntax(ExtraWindowControllerRole &controller);
+    // Closes the pane's panel when it is open, else performs its segue.
+    void togglePanel(ViewController *(DocumentPane::*panel)() const, DocumentPane::SegueIdentifier segue,
+                     QObject *sender);
+    // Brings the window of `controller` forward when there is one, else performs the pane's segue.
+    void showWindowOf(ViewController *controller, DocumentPane::SegueIdentifier segue);
     void reportChange(DocumentChange change);
 
     Encoding m_encoding;
@@ -199,6 +234,7 @@ private:
     // Extra windows already connected to the text storage's edits.
     std::vector<QPointer<QObject>> m_observingExtraWindows;
     bool m_hasCheckedForExtensionLessSyntax = false;
+    std::shared_ptr<PrintInfo> m_overriddenPrintInfo;
 };
 
 } // namespace Documents

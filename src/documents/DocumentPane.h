@@ -1,7 +1,9 @@
 #pragma once
 
 class BasicTextView;
+class QObject;
 class ScrollView;
+class ViewController;
 namespace Documents {
 class Document;
 }
@@ -11,6 +13,16 @@ class Document;
 // through that base.
 class DocumentPane {
 public:
+    // The panels and windows the pane opens for its document; each destination gets the document.
+    enum class SegueIdentifier {
+        quickLookSegue,
+        hexSegue,
+        infoSegue,
+        extraSegue,
+        goToLineSegue,
+        previewSegue
+    };
+
     // The pane's text view and the scroll view around it; none before the pane's view has loaded.
     virtual BasicTextView *textView() const = 0;
     virtual ScrollView *scrollView() const = 0;
@@ -18,6 +30,15 @@ public:
     // document's syntax observes that storage, the pane follows the document's file URL.
     virtual void setDocument(Documents::Document *document) = 0;
     virtual Documents::Document *document() const = 0;
+
+    // False when the segue did not run.
+    virtual bool performSegueWithIdentifier(SegueIdentifier identifier, QObject *sender) = 0;
+    // The panels while they are shown, none otherwise.
+    virtual ViewController *infoViewController() const = 0;
+    virtual ViewController *hexViewController() const = 0;
+    virtual ViewController *goToLineViewController() const = 0;
+    // Closes a panel the pane presented.
+    virtual void dismissViewController(ViewController *controller) = 0;
 
 protected:
     ~DocumentPane() = default;

@@ -103,6 +103,10 @@ bool TextViewController::performSegueWithIdentifier(SegueIdentifier identifier, 
     return performSegue(rawValue(identifier), sender);
 }
 
+void TextViewController::dismissViewController(ViewController *controller) {
+    ViewController::dismissViewController(controller);
+}
+
 // MARK: loading
 
 void TextViewController::loadView() {

@@ -25,14 +25,7 @@ public:
     // The height of the status bar and of the path bar while shown.
     static constexpr qreal subviewHeight = 22.0;
 
-    enum class SegueIdentifier {
-        quickLookSegue,
-        hexSegue,
-        infoSegue,
-        extraSegue,
-        goToLineSegue,
-        previewSegue
-    };
+    // SegueIdentifier (from DocumentPane) names the six segues.
     static QString rawValue(SegueIdentifier identifier);
     // None for any string but the six raw values.
     static std::optional<SegueIdentifier> segueIdentifier(const QString &rawValue);
@@ -58,9 +51,10 @@ public:
     ViewController *statusViewController() const { return m_statusViewController; }
     PathViewController *pathViewController() const { return m_pathViewController; }
     // The panels while they are shown, recorded by their segues.
-    ViewController *infoViewController() const { return m_infoViewController; }
-    ViewController *hexViewController() const { return m_hexViewController; }
-    ViewController *goToLineViewController() const { return m_goToLineViewController; }
+    ViewController *infoViewController() const override { return m_infoViewController; }
+    ViewController *hexViewController() const override { return m_hexViewController; }
+    ViewController *goToLineViewController() const override { return m_goToLineViewController; }
+    void dismissViewController(ViewController *controller) override;
 
     // Attaches the document's text: the text view shows and edits the document's text storage with
     // the document's undo manager, the document's syntax follows that storage, the path bar shows
@@ -68,7 +62,7 @@ public:
     void setDocument(Documents::Document *document) override;
     Documents::Document *document() const override;
 
-    bool performSegueWithIdentifier(SegueIdentifier identifier, QObject *sender);
+    bool performSegueWithIdentifier(SegueIdentifier identifier, QObject *sender) override;
 
     // With "LineWrap" on, gives the text view the width of the visible area when it differs.
     void updateWidth();

@@ -26,6 +26,27 @@ void TestPane::setDocument(Documents::Document *document) {
         document->syntax()->registerTextStorageObservers(document->textStorage());
 }
 
+bool TestPane::performSegueWithIdentifier(SegueIdentifier identifier, QObject *sender) {
+    segues.push_back({identifier, sender});
+    if (identifier == SegueIdentifier::infoSegue || identifier == SegueIdentifier::hexSegue ||
+        identifier == SegueIdentifier::goToLineSegue)
+        m_panels[identifier] = std::make_unique<ViewController>();
+    return true;
+}
+
+ViewController *TestPane::panel(SegueIdentifier identifier) const {
+    const auto found = m_panels.find(identifier);
+    return found == m_panels.end() ? nullptr : found->second.get();
+}
+
+void TestPane::dismissViewController(ViewController *controller) {
+    for (auto &[identifier, open] : m_panels)
+        if (open && open.get() == controller) {
+            open.reset();
+            ++dismissals;
+        }
+}
+
 void TestWindowController::setDocument(Document *document) {
     WindowController::setDocument(document);
     if (auto *shown = dynamic_cast<Documents::Document *>(document)) {

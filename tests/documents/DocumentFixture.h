@@ -9,6 +9,7 @@
 #include "documents/TextStorage.h"
 #include "pavisk/BasicTextView.h"
 #include "platform/text/LayoutManager.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/WindowController.h"
 #include "vintrel/Syntax.h"
 
@@ -16,20 +17,40 @@
 #include <QPointer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <vector>
 
 // An editor pane over a real text view: attaching shows the document's storage and undo manager.
+// Segues are recorded; the three panel segues open a panel that stays until dismissed.
 class TestPane final : public QObject, public DocumentPane {
 public:
+    struct Segue {
+        SegueIdentifier identifier;
+        QObject *sender;
+    };
+
     TestPane();
     BasicTextView *textView() const override { return m_view.get(); }
     ScrollView *scrollView() const override { return m_view.get(); }
     void setDocument(Documents::Document *document) override;
     Documents::Document *document() const override { return m_document; }
 
+    bool performSegueWithIdentifier(SegueIdentifier identifier, QObject *sender) override;
+    ViewController *infoViewController() const override { return panel(SegueIdentifier::infoSegue); }
+    ViewController *hexViewController() const override { return panel(SegueIdentifier::hexSegue); }
+    ViewController *goToLineViewController() const override { return panel(SegueIdentifier::goToLineSegue); }
+    void dismissViewController(ViewController *controller) override;
+
+    std::vector<Segue> segues;
+    int dismissals = 0;
+
 private:
+    ViewController *panel(SegueIdentifier identifier) const;
+
     std::unique_ptr<BasicTextView> m_view;
     QPointer<Documents::Document> m_document;
+    std::map<SegueIdentifier, std::unique_ptr<ViewController>> m_panels;
 };
 
 // The document window's controller: attaches its pane when it receives its document.

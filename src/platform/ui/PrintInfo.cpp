@@ -1,0 +1,14 @@
+#include "platform/ui/PrintInfo.h"
+
+#include <QLocale>
+#include <QPageSize>
+
+QSizeF PrintInfo::defaultPaperSize() {
+    const bool us = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
+    return QPageSize(us ? QPageSize::Letter : QPageSize::A4).size(QPageSize::Point);
+}
+
+const std::shared_ptr<PrintInfo> &PrintInfo::shared() {
+    static const std::shared_ptr<PrintInfo> info = std::make_shared<PrintInfo>();
+    return info;
+}
