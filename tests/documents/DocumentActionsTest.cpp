@@ -178,6 +178,12 @@ TEST_F(DocumentActionsTest, ASavedFileIsRevealedAndOpenedWithTheDesktopsApplicat
     EXPECT_EQ(application.beepCount(), beeps);
     QFile::remove(viewer);
     QFile::remove(associations);
+
+    // The workspace refuses a file that is gone.
+    QFile::remove(path);
+    Action::invoke(document, QStringLiteral("revealInFinder:"), nullptr);
+    EXPECT_EQ(application.beepCount() - beeps, 1);
+    EXPECT_EQ(workspace->revealed.size(), 1);
 }
 
 TEST_F(DocumentActionsTest, SharingPopsUpTheServicesBelowTheView) {
