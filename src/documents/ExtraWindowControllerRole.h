@@ -15,8 +15,10 @@ class ExtraWindowControllerRole {
 public:
     virtual ~ExtraWindowControllerRole() = default;
 
-    // The document the window shows, held weakly.
+    // The document the window shows, held weakly. Setting it sets the window up to show that
+    // document's text a second time (none: no document).
     virtual Documents::Document *extraDocument() const = 0;
+    virtual void setExtraDocument(Documents::Document *document) = 0;
     // The window's own editor pane; none before its view has loaded.
     virtual DocumentPane *textViewController() const = 0;
     // The colouring object of that pane's text view.

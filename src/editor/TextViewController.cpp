@@ -6,7 +6,6 @@
 #include "documents/ExtraWindowControllerRole.h"
 #include "documents/TextStorage.h"
 #include "editor/DocumentViewer.h"
-#include "editor/ExtraDocumentWindow.h"
 #include "editor/InfoPopoverAnchor.h"
 #include "editor/LayoutConstraint.h"
 #include "editor/PaneStatusBar.h"
@@ -402,11 +401,10 @@ void TextViewController::prepareWindowContent(StoryboardSegue &segue) {
 void TextViewController::prepareExtraWindow(StoryboardSegue &segue, QObject *sender) {
     QObject *destination = segue.destinationController();
     auto *window = qobject_cast<WindowController *>(destination);
-    auto *extra = dynamic_cast<ExtraDocumentWindow *>(destination);
     auto *role = dynamic_cast<ExtraWindowControllerRole *>(destination);
-    if (!window || !extra || !role)
+    if (!window || !role)
         return;
-    extra->setExtraDocument(m_document);
+    role->setExtraDocument(m_document);
     if (!m_document)
         return;
     segue.takeDestinationController().release();

@@ -71,6 +71,7 @@ class TestExtraWindow final : public QObject, public ExtraWindowControllerRole {
 public:
     TestExtraWindow(Documents::Document *document, ExtraWindowRecord *record);
     Documents::Document *extraDocument() const override { return m_document; }
+    void setExtraDocument(Documents::Document *document) override { m_document = document; }
     DocumentPane *textViewController() const override { return const_cast<TestPane *>(&m_pane); }
     Syntax *syntax() const override { return m_syntax.get(); }
     void setSyntax(std::unique_ptr<Syntax> syntax) override { m_syntax = std::move(syntax); }

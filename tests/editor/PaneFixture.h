@@ -6,7 +6,6 @@
 #include "documents/ExtraWindowControllerRole.h"
 #include "editor/DocumentViewer.h"
 #include "editor/EditorStoryboard.h"
-#include "editor/ExtraDocumentWindow.h"
 #include "editor/InfoPopoverAnchor.h"
 #include "editor/PaneStatusBar.h"
 #include "editor/PathViewController.h"
@@ -70,7 +69,6 @@ protected:
 // An extra window: it records the document it was given and, like the real one, leaves its
 // document's list when closed.
 class TestExtraWindow final : public WindowController,
-                              public ExtraDocumentWindow,
                               public ExtraWindowControllerRole {
     Q_OBJECT
 public:
