@@ -51,6 +51,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QThread>
 #include <algorithm>
 
 // Outside any namespace, as the resource system requires.
@@ -103,9 +104,11 @@ struct SavedText {
 };
 
 // The text of the pane's view as it is now, in O(1); none, with the cannot-save error, without a
-// view. Typing after a save starts a new undo step.
+// view or its text. Main thread. Typing after a save starts a new undo step at once: a key already
+// waiting must not join the step the save counts as saved.
 std::optional<SavedText> savedText(BasicTextView *view, Encoding encoding, PlatformError *error) {
-    if (!view) {
+    const TextStorageBase *storage = view ? view->textStorage() : nullptr;
+    if (!storage) {
         if (error)
             *error = SaveErrors::cannotSaveDocument().nsError();
         return std::nullopt;
@@ -114,13 +117,9 @@ std::optional<SavedText> savedText(BasicTextView *view, Encoding encoding, Platf
     settings.convertLineEndings = Defaults().boolForKey(Prefs::convertLineEndings);
     settings.lineEndings = Defaults().integerForKey(Prefs::lineEndings);
     settings.utf8WithBOM = Defaults().boolForKey(Prefs::utf8WithBOM);
-    QPointer<BasicTextView> coalescing(view);
-    Main([coalescing] {
-        if (coalescing && coalescing->undoManager())
-            coalescing->undoManager()->breakUndoCoalescing();
-    });
-    const TextStorageBase *storage = view->textStorage();
-    return SavedText{storage ? storage->string().snapshot() : TextSnapshot(), encoding, settings};
+    if (view->undoManager())
+        view->undoManager()->breakUndoCoalescing();
+    return SavedText{storage->string().snapshot(), encoding, settings};
 }
 
 } // namespace
@@ -609,9 +608,13 @@ bool Document::readFromURL(const QUrl &url, const QString &, PlatformError *erro
         return false;
     }
     TextFileReader::Result result = std::move(read).value();
-    Main(this, [this, encoding = result.encoding, text = std::move(result.text)] {
-        applyReadText(encoding, text);
-    });
+    // Read on the main thread (a revert), the text is in place before the caller marks it saved.
+    if (QThread::currentThread() == thread())
+        applyReadText(result.encoding, result.text);
+    else
+        Main(this, [this, encoding = result.encoding, text = std::move(result.text)] {
+            applyReadText(encoding, text);
+        });
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "app/DocumentSidebar.h"
 #include "documents/SaveErrors.h"
 #include "documents/VersionStore.h"
+#include "pavisk/BasicTextView.h"
 #include "pavisk/Defaults.h"
 #include "pavisk/LineEnding.h"
 #include "pavisk/Notification.h"
@@ -16,6 +17,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTextCodec>
 #include <limits>
 
@@ -203,6 +206,42 @@ TEST_F(DocumentTest, ASaveWritesTheTextAsItWasWhenTheSaveStarted) {
     EXPECT_EQ(FileFixture::contents(path), QByteArray("saved before\n"));
     EXPECT_EQ(document->text(), QStringLiteral("later saved before\n"));
     EXPECT_TRUE(document->isDocumentEdited());
+}
+
+TEST_F(DocumentTest, AKeyTypedJustAsASaveStartsStaysUnsaved) {
+    const QString path = files.write(QStringLiteral("typing.txt"), "x\n");
+    Documents::Document *document = open(path);
+    ASSERT_NE(document, nullptr);
+    BasicTextView *view = viewOf(document);
+    view->setSelectedRange(Range(0, 0));
+    const auto type = [view](Qt::Key key, const QString &text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(view, &press);
+    };
+    type(Qt::Key_A, QStringLiteral("a"));
+    pumpTurns(2); // the typing's undo group closes; its coalescing goes on
+
+    bool done = false;
+    document->saveToURL(document->fileURL(), document->fileType(), ::Document::SaveOperation::save,
+                        [&](const std::optional<PlatformError> &) { done = true; });
+    type(Qt::Key_B, QStringLiteral("b")); // already waiting when the save started
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(FileFixture::contents(path), QByteArray("ax\n"));
+    EXPECT_EQ(document->text(), QStringLiteral("abx\n"));
+    EXPECT_TRUE(document->isDocumentEdited());
+}
+
+TEST_F(DocumentTest, RevertingPutsTheFilesTextInPlaceBeforeItCountsAsSaved) {
+    const QString path = files.write(QStringLiteral("revert.txt"), "old\n");
+    Documents::Document *document = open(path);
+    ASSERT_NE(document, nullptr);
+    files.write(QStringLiteral("revert.txt"), "new\n");
+
+    PlatformError error;
+    ASSERT_TRUE(document->revertToContentsOfURL(document->fileURL(), document->fileType(), &error));
+    EXPECT_EQ(document->text(), QStringLiteral("new\n"));
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_FALSE(document->undoManager()->canUndo());
 }
 
 TEST_F(DocumentTest, TextAndPaneInEitherOrderEndWithTextSelectionAndSyntax) {
