@@ -15,9 +15,9 @@
 #include "support/QtPrinters.h"
 #include "support/TurnPump.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QTextCodec>
 #include <limits>
