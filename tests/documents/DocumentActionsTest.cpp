@@ -4,6 +4,7 @@
 #include "platform/ui/Action.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PrintInfo.h"
+#include "platform/ui/RecordingWorkspace.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Workspace.h"
 #include "support/QtPrinters.h"
@@ -21,17 +22,6 @@
 namespace {
 
 using Segue = DocumentPane::SegueIdentifier;
-
-class RecordingWorkspace final : public Workspace {
-public:
-    QList<QUrl> revealed;
-    QList<std::pair<QUrl, QString>> opened;
-    void activateFileViewerSelectingURLs(const QList<QUrl> &urls) override { revealed += urls; }
-    bool openURLWithApplication(const QUrl &url, const QString &desktopId) override {
-        opened.append({url, desktopId});
-        return true;
-    }
-};
 
 class DocumentActionsTest : public DocumentFixture {
 protected:
@@ -148,7 +138,7 @@ TEST_F(DocumentActionsTest, RevealingAndOpeningElsewhereBeepWithoutAFile) {
         EXPECT_EQ(application.beepCount() - beeps, 1);
     }
     EXPECT_TRUE(workspace->revealed.isEmpty());
-    EXPECT_TRUE(workspace->opened.isEmpty());
+    EXPECT_TRUE(workspace->openedWith.isEmpty());
 }
 
 TEST_F(DocumentActionsTest, ASavedFileIsRevealedAndOpenedWithTheDesktopsApplication) {
@@ -174,7 +164,7 @@ TEST_F(DocumentActionsTest, ASavedFileIsRevealedAndOpenedWithTheDesktopsApplicat
     const int beeps = application.beepCount();
     Action::invoke(document, QStringLiteral("previewExternal:"), nullptr);
     const QList<std::pair<QUrl, QString>> expected{{url, QStringLiteral("org.example.Viewer.desktop")}};
-    EXPECT_EQ(workspace->opened, expected);
+    EXPECT_EQ(workspace->openedWith, expected);
     EXPECT_EQ(application.beepCount(), beeps);
     QFile::remove(viewer);
     QFile::remove(associations);

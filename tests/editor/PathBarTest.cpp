@@ -2,6 +2,7 @@
 #include "editor/TextSubView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PathControl.h"
+#include "platform/ui/RecordingWorkspace.h"
 #include "platform/ui/Workspace.h"
 
 #include <QApplication>
@@ -10,15 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingWorkspace final : public Workspace {
-public:
-    QList<QUrl> opened;
-    bool openURL(const QUrl &url) override {
-        opened.append(url);
-        return true;
-    }
-};
 
 class PathBarTest : public ::testing::Test {
 protected:
