@@ -51,7 +51,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMimeDatabase>
-#include <QThread>
 #include <algorithm>
 
 // Outside any namespace, as the resource system requires.
@@ -590,32 +589,30 @@ bool Document::canConcurrentlyReadDocumentsOfType(const QString &) const {
     return true;
 }
 
-bool Document::readFromURL(const QUrl &url, const QString &, PlatformError *error) {
-    const QString path = url.toLocalFile();
+::Document::ReadJob Document::readJobForURL(const QUrl &url, const QString &) const {
     TextFileReader::Request request;
     request.alwaysUseTextEncoding = Defaults().boolForKey(Prefs::alwaysUseTextEncoding);
     request.encodingsPopUp = Defaults().integerForKey(Prefs::encodingsPopUp);
-    const ExtendedAttributes::Answer<QByteArray> attribute =
-        ExtendedAttributes::get(path, Const::textEncodingAttributeName);
-    if (attribute.status == ExtendedAttributes::Status::done)
-        request.encodingAttribute = attribute.value;
-    FileResult<TextFileReader::Result> read = TextFileReader::read(path, request);
-    if (!read) {
-        if (error)
-            *error = {PlatformError::platformDomain, PlatformError::fileRead,
-                      LFString(LString("The document “%@” could not be opened."), QFileInfo(path).fileName()),
-                      read.error().reason()};
-        return false;
-    }
-    TextFileReader::Result result = std::move(read).value();
-    // Read on the main thread (a revert), the text is in place before the caller marks it saved.
-    if (QThread::currentThread() == thread())
-        applyReadText(result.encoding, result.text);
-    else
-        Main(this, [this, encoding = result.encoding, text = std::move(result.text)] {
-            applyReadText(encoding, text);
-        });
-    return true;
+    return [path = url.toLocalFile(), settings = request]() -> ReadApply {
+        TextFileReader::Request request = settings;
+        const ExtendedAttributes::Answer<QByteArray> attribute =
+            ExtendedAttributes::get(path, Const::textEncodingAttributeName);
+        if (attribute.status == ExtendedAttributes::Status::done)
+            request.encodingAttribute = attribute.value;
+        FileResult<TextFileReader::Result> read = TextFileReader::read(path, request);
+        if (!read)
+            return readFailure(
+                {PlatformError::platformDomain, PlatformError::fileRead,
+                 LFString(LString("The document “%@” could not be opened."), QFileInfo(path).fileName()),
+                 read.error().reason()});
+        TextFileReader::Result result = std::move(read).value();
+        return [encoding = result.encoding, text = std::move(result.text)](::Document &document,
+                                                                           PlatformError *) {
+            // Only ever given the document that made the job.
+            static_cast<Document &>(document).applyReadText(encoding, text);
+            return true;
+        };
+    };
 }
 
 void Document::applyReadText(Encoding encoding, const QString &text) {

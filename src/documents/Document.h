@@ -37,7 +37,7 @@ namespace Documents {
 // type and colouring object, weak links to the views of its window, and the state the sidebar, the
 // tab strip and window restoration read. Reading decodes the file on the reading thread with the
 // text file reader; saving writes through the text file saver (earlier contents kept in the
-// version store, safe save, encoding attribute). Main thread, apart from readFromURL.
+// version store, safe save, encoding attribute). Main thread, apart from its read jobs.
 class Document : public ::Document, public AppDocument {
     Q_OBJECT
 
@@ -173,9 +173,10 @@ public:
     void close() override;
 
     bool canConcurrentlyReadDocumentsOfType(const QString &type) const override;
-    // Decodes the file on the calling thread and hands the text to the main thread. A file that
-    // cannot be read is an error naming it and the reason; no text is handed over.
-    bool readFromURL(const QUrl &url, const QString &type, PlatformError *error) override;
+    // The job decodes the file with the reading settings of the moment it was made; the apply puts
+    // the text in place. A file that cannot be read is an error naming it and the reason; no text
+    // is handed over.
+    ReadJob readJobForURL(const QUrl &url, const QString &type) const override;
 
     bool autosavesInPlace() const override;
     // The bytes a save writes, encoded on the calling thread.

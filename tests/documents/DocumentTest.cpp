@@ -232,13 +232,17 @@ TEST_F(DocumentTest, AKeyTypedJustAsASaveStartsStaysUnsaved) {
 }
 
 TEST_F(DocumentTest, RevertingPutsTheFilesTextInPlaceBeforeItCountsAsSaved) {
-    const QString path = files.write(QStringLiteral("revert.txt"), "old\n");
-    Documents::Document *document = open(path);
+    // Another file: a change to the document's own would start a re-read of its own.
+    const QString other = files.write(QStringLiteral("reverted.txt"), "new\n");
+    Documents::Document *document = open(files.write(QStringLiteral("revert.txt"), "old\n"));
     ASSERT_NE(document, nullptr);
-    files.write(QStringLiteral("revert.txt"), "new\n");
 
-    PlatformError error;
-    ASSERT_TRUE(document->revertToContentsOfURL(document->fileURL(), document->fileType(), &error));
+    std::optional<std::optional<PlatformError>> result;
+    document->revertToContentsOfURL(QUrl::fromLocalFile(other), document->fileType(),
+                                    [&](const std::optional<PlatformError> &error) { result = error; });
+    EXPECT_EQ(document->text(), QStringLiteral("old\n")); // read in the background
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, std::nullopt);
     EXPECT_EQ(document->text(), QStringLiteral("new\n"));
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_FALSE(document->undoManager()->canUndo());

@@ -158,15 +158,38 @@ bool Document::canConcurrentlyReadDocumentsOfType(const QString &) const {
     return false;
 }
 
-bool Document::readFromURL(const QUrl &url, const QString &type, PlatformError *error) {
-    const FileResult<QByteArray> read = FileReader::readAll(url.toLocalFile());
-    if (!read) {
-        if (error)
-            *error = fileError(PlatformError::fileRead, LString("The document “%@” could not be opened."),
-                               QFileInfo(url.path()).fileName(), read.error().reason());
+Document::ReadJob Document::readJobForURL(const QUrl &url, const QString &type) const {
+    return [path = url.toLocalFile(), name = QFileInfo(url.path()).fileName(), type]() -> ReadApply {
+        FileResult<QByteArray> read = FileReader::readAll(path);
+        if (!read)
+            return readFailure(fileError(PlatformError::fileRead,
+                                         LString("The document “%@” could not be opened."), name,
+                                         read.error().reason()));
+        return [data = std::move(read).value(), type](Document &document, PlatformError *error) {
+            return document.readFromData(data, type, error);
+        };
+    };
+}
+
+Document::ReadApply Document::readFailure(const PlatformError &error) {
+    return [error](Document &, PlatformError *failure) {
+        if (failure)
+            *failure = error;
         return false;
+    };
+}
+
+void Document::runReadJob(ReadJob job, bool concurrently, std::function<void(const ReadApply &)> then) {
+    if (!concurrently) {
+        then(job());
+        return;
     }
-    return readFromData(read.value(), type, error);
+    Background(
+        [job = std::move(job), then = std::move(then)] { Main([apply = job(), then] { then(apply); }); });
+}
+
+bool Document::readFromURL(const QUrl &url, const QString &type, PlatformError *error) {
+    return readJobForURL(url, type)()(*this, error);
 }
 
 bool Document::readFromData(const QByteArray &, const QString &type, PlatformError *error) {
@@ -361,18 +384,41 @@ void Document::saveDocumentTo(QObject *) {
 }
 
 void Document::revertDocumentToSaved(QObject *) {
-    PlatformError error;
-    if (!m_fileURL.isEmpty() && !revertToContentsOfURL(m_fileURL, m_fileType, &error))
-        presentError(error);
+    if (!m_fileURL.isEmpty())
+        revertToContentsOfURL(m_fileURL, m_fileType, presentingErrors());
 }
 
-bool Document::revertToContentsOfURL(const QUrl &url, const QString &type, PlatformError *error) {
-    if (!readFromURL(url, type, error))
-        return false;
-    m_undoManager->removeAllActions();
-    m_watcher->noteCurrentVersion();
-    updateChangeCount(changeCleared);
-    return true;
+void Document::revertToContentsOfURL(const QUrl &url, const QString &type, Completion completion) {
+    reread(url, type, false, std::move(completion));
+}
+
+void Document::reread(const QUrl &url, const QString &type, bool forChangeOnDisk, Completion completion) {
+    const quint64 generation = ++m_readGeneration;
+    const qint64 changeCount = m_changeCount;
+    QPointer<Document> self(this);
+    runReadJob(readJobForURL(url, type), canConcurrentlyReadDocumentsOfType(type),
+               [self, generation, changeCount, forChangeOnDisk,
+                completion = std::move(completion)](const ReadApply &apply) {
+                   if (!self || self->m_closed || generation != self->m_readGeneration)
+                       return;
+                   if (forChangeOnDisk && (self->m_changeCount != changeCount || self->m_savesInFlight > 0)) {
+                       if (self->isDocumentEdited())
+                           self->fileChangedOnDisk();
+                       return;
+                   }
+                   PlatformError error;
+                   if (!apply(*self, &error)) {
+                       if (completion)
+                           completion(error);
+                       return;
+                   }
+                   // The text is in place before the state counts as saved.
+                   self->m_undoManager->removeAllActions();
+                   self->m_watcher->noteCurrentVersion();
+                   self->updateChangeCount(changeCleared);
+                   if (completion)
+                       completion(std::nullopt);
+               });
 }
 
 void Document::canClose(std::function<void(bool)> completion) {
@@ -459,9 +505,7 @@ void Document::fileChangedOnDisk() {
         return;
     m_fileMissing = false;
     if (!isDocumentEdited()) {
-        PlatformError error;
-        if (!revertToContentsOfURL(m_fileURL, m_fileType, &error))
-            presentError(error);
+        reread(m_fileURL, m_fileType, true, presentingErrors());
         return;
     }
     m_askingAboutDisk = true;
@@ -472,9 +516,8 @@ void Document::fileChangedOnDisk() {
             if (!self)
                 return;
             self->m_askingAboutDisk = false;
-            PlatformError error;
-            if (answer == 1 && !self->revertToContentsOfURL(self->m_fileURL, self->m_fileType, &error))
-                self->presentError(error);
+            if (answer == 1)
+                self->revertToContentsOfURL(self->m_fileURL, self->m_fileType, self->presentingErrors());
         });
 }
 

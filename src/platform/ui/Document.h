@@ -80,11 +80,25 @@ public:
     // The window of the first window controller, where sheets go.
     Window *windowForSheet() const;
 
-    // Reading. Called on a worker thread when canConcurrentlyReadDocumentsOfType answers true.
+    // Reading comes in two halves. The job runs on a worker when canConcurrentlyReadDocumentsOfType
+    // answers true (else on the main thread) and never touches a document: it takes what it needs
+    // from readJobForURL's copies and yields the apply, which puts the result into the document on
+    // the main thread, or answers false with `error`. An apply is only given the document whose
+    // readJobForURL made it.
+    using ReadApply = std::function<bool(Document &document, PlatformError *error)>;
+    using ReadJob = std::function<ReadApply()>;
     virtual bool canConcurrentlyReadDocumentsOfType(const QString &type) const;
-    // The default reads the whole file and hands it to readFromData.
-    virtual bool readFromURL(const QUrl &url, const QString &type, PlatformError *error);
+    // Made on the main thread. The default job reads the whole file; its apply hands the bytes to
+    // readFromData.
+    virtual ReadJob readJobForURL(const QUrl &url, const QString &type) const;
     virtual bool readFromData(const QByteArray &data, const QString &type, PlatformError *error);
+    // An apply that fails with `error`.
+    static ReadApply readFailure(const PlatformError &error);
+    // Runs `job` on a worker when `concurrently`, else at once, and gives its apply to `then` on
+    // the main thread (at once too when not `concurrently`).
+    static void runReadJob(ReadJob job, bool concurrently, std::function<void(const ReadApply &)> then);
+    // Both halves of a read at once, on the main thread.
+    bool readFromURL(const QUrl &url, const QString &type, PlatformError *error);
 
     // Writing. The bytes of the document, on the calling thread; the default writerForSave asks
     // for them on the main thread.
@@ -136,8 +150,10 @@ public:
     // As a sheet on the document's window.
     void presentError(const PlatformError &error, std::function<void()> done = {});
 
-    // Re-reads the file; the state becomes "saved".
-    bool revertToContentsOfURL(const QUrl &url, const QString &type, PlatformError *error);
+    // Re-reads the file (off the main thread when the type reads concurrently), puts its contents
+    // in place, and only then clears the undo history and counts the state as saved. The
+    // completion is not called when the document closed or a newer re-read started meanwhile.
+    void revertToContentsOfURL(const QUrl &url, const QString &type, Completion completion);
 
 private:
     // A question as a sheet on the document's window. `answer` gets the index of the button
@@ -153,6 +169,10 @@ private:
                    Completion completion);
     void runSavePanel(SaveOperation operation, Completion completion);
     void fileChangedOnDisk();
+    // The re-read behind revertToContentsOfURL. `forChangeOnDisk`: the user's edits or save made
+    // during the read come after the other program's change, so its result is not applied; an
+    // edited document is asked about the change instead.
+    void reread(const QUrl &url, const QString &type, bool forChangeOnDisk, Completion completion);
     void fileDeletedOnDisk();
 
     QUrl m_fileURL;
@@ -169,4 +189,6 @@ private:
     quint64 m_autosaveGeneration = 0;
     bool m_closed = false;
     bool m_askingAboutDisk = false;
+    // Counts re-reads, so that only the latest one is applied.
+    quint64 m_readGeneration = 0;
 };

@@ -1,6 +1,5 @@
 #include "platform/ui/DocumentController.h"
 
-#include "platform/core/Dispatch.h"
 #include "platform/core/GeometryString.h"
 #include "platform/core/Localized.h"
 #include "platform/core/PropertyList.h"
@@ -123,26 +122,23 @@ void DocumentController::openDocumentWithContentsOfURL(const QUrl &url, bool dis
         return;
     }
     document->setFileType(type);
-    if (!document->canConcurrentlyReadDocumentsOfType(type)) {
-        PlatformError error;
-        const bool ok = document->readFromURL(url, type, &error);
-        finishOpening(url, ok ? std::move(document) : nullptr, display,
-                      ok ? std::nullopt : std::optional(error));
-        return;
-    }
-    // The document moves to the worker for the read and back; nobody else sees it meanwhile.
+    Document::ReadJob job = document->readJobForURL(url, type);
+    const bool concurrently = document->canConcurrentlyReadDocumentsOfType(type);
+    // Held by the controller until the read is applied; nobody else sees it meanwhile, and the
+    // worker never touches it.
+    document->setParent(this);
     QPointer<DocumentController> self(this);
-    Background([self, url, type, display, raw = document.release()] {
-        std::unique_ptr<Document> reading(raw);
-        PlatformError error;
-        const bool ok = reading->readFromURL(url, type, &error);
-        Main([self, url, display, ok, error, raw = reading.release()] {
-            std::unique_ptr<Document> read(raw);
-            if (self)
-                self->finishOpening(url, ok ? std::move(read) : nullptr, display,
-                                    ok ? std::nullopt : std::optional(error));
-        });
-    });
+    QPointer<Document> reading(document.release());
+    Document::runReadJob(std::move(job), concurrently,
+                         [self, url, display, reading](const Document::ReadApply &apply) {
+                             if (!self || !reading)
+                                 return;
+                             std::unique_ptr<Document> read(reading.data());
+                             PlatformError error;
+                             const bool ok = apply(*read, &error);
+                             self->finishOpening(url, ok ? std::move(read) : nullptr, display,
+                                                 ok ? std::nullopt : std::optional(error));
+                         });
 }
 
 void DocumentController::finishOpening(const QUrl &url, std::unique_ptr<Document> document, bool display,

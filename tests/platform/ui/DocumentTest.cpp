@@ -11,7 +11,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -19,6 +24,7 @@ void writeFile(const QString &path, const QByteArray &data, int secondsAgo = 0) 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(data);
+    file.flush(); // else closing writes the bytes, and the date, after the date set here
     // Distinct dates, so a change is seen even within the file system's time resolution.
     file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime);
 }
@@ -53,6 +59,67 @@ public:
                 return failure;
             writeFile(path, "data!");
             return std::nullopt;
+        };
+    }
+};
+
+// Held shut until the test opens it.
+class Gate {
+public:
+    void open() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+    void wait() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_opened.wait(lock, [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = false;
+};
+
+// Reads `nextText` (as it was when the read began) through a job that waits at its gate; records
+// the thread the job ran on and what the document looked like when the text was applied.
+class GatedDocument final : public Document {
+public:
+    struct Record {
+        std::atomic<bool> readOffMain = false;
+        int applies = 0;
+        bool editedWhenApplied = false;
+        bool couldUndoWhenApplied = false;
+    };
+    ~GatedDocument() override {
+        for (const auto &gate : gates)
+            gate->open();
+    }
+
+    QString nextText;
+    QString text;
+    // One per read, in the order the reads began.
+    mutable std::vector<std::shared_ptr<Gate>> gates;
+    std::shared_ptr<Record> record = std::make_shared<Record>();
+
+    bool canConcurrentlyReadDocumentsOfType(const QString &) const override { return true; }
+    ReadJob readJobForURL(const QUrl &, const QString &) const override {
+        auto gate = std::make_shared<Gate>();
+        gates.push_back(gate);
+        return [gate, text = nextText, record = record]() -> ReadApply {
+            record->readOffMain = QThread::currentThread() != QCoreApplication::instance()->thread();
+            gate->wait();
+            return [text, record](Document &document, PlatformError *) {
+                auto &gated = static_cast<GatedDocument &>(document);
+                ++record->applies;
+                record->editedWhenApplied = gated.isDocumentEdited();
+                record->couldUndoWhenApplied = gated.undoManager()->canUndo();
+                gated.text = text;
+                return true;
+            };
         };
     }
 };
@@ -258,8 +325,85 @@ TEST_F(DocumentTest, AnEditedDocumentAsksWhetherToRevertWhenItsFileChanges) {
     EXPECT_EQ(onlyAlert()->buttonTitles(), (QStringList{"Keep Changes", "Revert"}));
     EXPECT_EQ(document->text, QStringLiteral("edited"));
     onlyAlert()->pressButton(1);
-    EXPECT_EQ(document->text, QStringLiteral("second"));
+    EXPECT_TRUE(waitUntil([&] { return document->text == QStringLiteral("second"); }));
     EXPECT_FALSE(document->isDocumentEdited());
+}
+
+TEST_F(DocumentTest, RevertingReadsOffTheMainThreadAndClearsOnlyOnceTheTextIsInPlace) {
+    GatedDocument document;
+    document.undoManager()->setGroupsByEvent(false);
+    document.undoManager()->registerUndo(&document, [](Document *) {}); // an edit
+    document.nextText = QStringLiteral("on disk");
+    std::optional<std::optional<PlatformError>> result;
+    document.revertToContentsOfURL(QUrl::fromLocalFile(folder.filePath(QStringLiteral("r.txt"))),
+                                   TextTestDocument::type,
+                                   [&](const std::optional<PlatformError> &error) { result = error; });
+    pumpTurns(2);
+    EXPECT_EQ(document.text, QString());
+    EXPECT_TRUE(document.isDocumentEdited());
+
+    document.gates.back()->open();
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(*result, std::nullopt);
+    EXPECT_TRUE(document.record->readOffMain);
+    EXPECT_EQ(document.text, QStringLiteral("on disk"));
+    EXPECT_TRUE(document.record->editedWhenApplied);
+    EXPECT_TRUE(document.record->couldUndoWhenApplied);
+    EXPECT_FALSE(document.isDocumentEdited());
+    EXPECT_FALSE(document.undoManager()->canUndo());
+}
+
+TEST_F(DocumentTest, AReadThatLostItsDocumentOrWasOvertakenIsNotApplied) {
+    const QUrl url = QUrl::fromLocalFile(folder.filePath(QStringLiteral("r.txt")));
+    for (const char *what : {"closed", "destroyed", "overtaken"}) {
+        SCOPED_TRACE(what);
+        auto document = std::make_unique<GatedDocument>();
+        const std::shared_ptr<GatedDocument::Record> record = document->record;
+        int completions = 0;
+        const auto revert = [&](const char *text) {
+            document->nextText = QString::fromUtf8(text);
+            document->revertToContentsOfURL(url, TextTestDocument::type,
+                                            [&](const std::optional<PlatformError> &) { ++completions; });
+        };
+        revert("older");
+        const std::shared_ptr<Gate> first = document->gates.back();
+        if (what == std::string("closed"))
+            document->close();
+        else if (what == std::string("destroyed"))
+            document.reset();
+        else {
+            revert("newer");
+            document->gates.back()->open();
+            ASSERT_TRUE(waitUntil([&] { return completions == 1; }));
+        }
+        first->open();
+        QThreadPool::globalInstance()->waitForDone();
+        pumpTurns(3);
+        const bool overtaken = document && !document->isClosed();
+        EXPECT_EQ(record->applies, overtaken ? 1 : 0);
+        EXPECT_EQ(completions, overtaken ? 1 : 0);
+        if (overtaken) {
+            EXPECT_EQ(document->text, QStringLiteral("newer"));
+        }
+    }
+}
+
+TEST_F(DocumentTest, EditsMadeWhileAChangedFileIsReReadTurnTheReadIntoTheQuestion) {
+    path = folder.filePath(QStringLiteral("g.txt"));
+    writeFile(path, "first", 60);
+    GatedDocument document;
+    document.setFileURL(QUrl::fromLocalFile(path));
+    document.nextText = QStringLiteral("second");
+    writeFile(path, "second");
+    ASSERT_TRUE(waitUntil([&] { return !document.gates.empty(); }));
+    document.updateChangeCount(Document::changeDone);
+    for (const auto &gate : document.gates)
+        gate->open();
+    ASSERT_TRUE(waitUntil([] { return onlyAlert() != nullptr; }));
+    EXPECT_EQ(onlyAlert()->buttonTitles(), (QStringList{"Keep Changes", "Revert"}));
+    EXPECT_EQ(document.record->applies, 0);
+    EXPECT_TRUE(document.isDocumentEdited());
+    onlyAlert()->pressButton(0);
 }
 
 TEST_F(DocumentTest, ClosingADocumentWithAQuestionOpenTakesTheQuestionAlong) {
