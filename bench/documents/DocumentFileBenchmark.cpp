@@ -157,6 +157,12 @@ public:
         m_view->layoutManager()->replaceTextStorage(document->textStorage());
     }
     Documents::Document *document() const override { return m_document; }
+    // A pane with no segues and no panels.
+    bool performSegueWithIdentifier(SegueIdentifier, QObject *) override { return false; }
+    ViewController *infoViewController() const override { return nullptr; }
+    ViewController *hexViewController() const override { return nullptr; }
+    ViewController *goToLineViewController() const override { return nullptr; }
+    void dismissViewController(ViewController *) override {}
 
 private:
     std::unique_ptr<BasicTextView> m_view = std::make_unique<BasicTextView>();

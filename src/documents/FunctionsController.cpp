@@ -206,7 +206,8 @@ void FunctionsController::buildFunctionsMenu(QPointer<Menu> menu, const Function
         return;
     }
     const BasicTextView *view = textViewOf(currentDocument());
-    const std::optional<qint64> caretLine = view ? std::optional(view->currentLineNumber()) : std::nullopt;
+    // Lines count from 1: 0 marks no item without a text view.
+    const qint64 caretLine = view ? view->currentLineNumber() : 0;
     for (const Function &function : list) {
         auto item = std::make_unique<MenuItem>(function.name + QStringLiteral("  \u2013  ") +
                                                    QString::number(function.line),
