@@ -255,7 +255,7 @@ void Document::saveToURL(const QUrl &url, const QString &type, SaveOperation ope
     // Saving over a file another program changed since we read it would lose its changes.
     const bool overwritesOutsideChange =
         operation != SaveOperation::saveTo && url == m_fileURL && m_watcher->knownDate().isValid() &&
-        QFileInfo::exists(url.toLocalFile()) && m_watcher->hasChangedOnDisk();
+        QFileInfo::exists(url.toLocalFile()) && (m_rereadingOutsideChange || m_watcher->hasChangedOnDisk());
     if (!overwritesOutsideChange) {
         writeData(url, type, operation, token, std::move(writer), std::move(completion));
         return;
@@ -295,6 +295,9 @@ void Document::writeData(const QUrl &url, const QString &type, SaveOperation ope
                 return;
             }
             if (operation != SaveOperation::saveTo) {
+                // The file now holds what was saved: a re-read still under way would put older text back.
+                ++self->m_readGeneration;
+                self->m_rereadingOutsideChange = false;
                 if (url != self->m_fileURL) {
                     self->setFileURL(url);
                     DocumentController::shared().noteNewRecentDocumentURL(url);
@@ -395,12 +398,14 @@ void Document::revertToContentsOfURL(const QUrl &url, const QString &type, Compl
 void Document::reread(const QUrl &url, const QString &type, bool forChangeOnDisk, Completion completion) {
     const quint64 generation = ++m_readGeneration;
     const qint64 changeCount = m_changeCount;
+    m_rereadingOutsideChange = forChangeOnDisk;
     QPointer<Document> self(this);
     runReadJob(readJobForURL(url, type), canConcurrentlyReadDocumentsOfType(type),
                [self, generation, changeCount, forChangeOnDisk,
                 completion = std::move(completion)](const ReadApply &apply) {
                    if (!self || self->m_closed || generation != self->m_readGeneration)
                        return;
+                   self->m_rereadingOutsideChange = false;
                    if (forChangeOnDisk && (self->m_changeCount != changeCount || self->m_savesInFlight > 0)) {
                        if (self->isDocumentEdited())
                            self->fileChangedOnDisk();

@@ -189,6 +189,9 @@ private:
     quint64 m_autosaveGeneration = 0;
     bool m_closed = false;
     bool m_askingAboutDisk = false;
-    // Counts re-reads, so that only the latest one is applied.
+    // Counts re-reads, so that only the latest one is applied; a save makes those under way stale.
     quint64 m_readGeneration = 0;
+    // Set while the file another program changed is being re-read: the file on disk is then
+    // newer than the text, so a save asks first.
+    bool m_rereadingOutsideChange = false;
 };

@@ -106,6 +106,7 @@ public:
     std::shared_ptr<Record> record = std::make_shared<Record>();
 
     bool canConcurrentlyReadDocumentsOfType(const QString &) const override { return true; }
+    std::optional<QByteArray> dataOfType(const QString &, PlatformError *) override { return text.toUtf8(); }
     ReadJob readJobForURL(const QUrl &, const QString &) const override {
         auto gate = std::make_shared<Gate>();
         gates.push_back(gate);
@@ -404,6 +405,55 @@ TEST_F(DocumentTest, EditsMadeWhileAChangedFileIsReReadTurnTheReadIntoTheQuestio
     EXPECT_EQ(document.record->applies, 0);
     EXPECT_TRUE(document.isDocumentEdited());
     onlyAlert()->pressButton(0);
+}
+
+TEST_F(DocumentTest, ASaveWhileTheFileIsReReadNeitherOverwritesUnaskedNorIsUndoneByTheRead) {
+    // Another program changed the file: until its text is read, a save asks first.
+    path = folder.filePath(QStringLiteral("h.txt"));
+    writeFile(path, "first", 60);
+    {
+        GatedDocument document;
+        document.setFileURL(QUrl::fromLocalFile(path));
+        document.nextText = QStringLiteral("theirs");
+        writeFile(path, "theirs");
+        ASSERT_TRUE(waitUntil([&] { return !document.gates.empty(); }));
+        document.text = QStringLiteral("mine");
+        document.updateChangeCount(Document::changeDone);
+        bool done = false;
+        document.saveToURL(document.fileURL(), TextTestDocument::type, Document::SaveOperation::save,
+                           [&](const std::optional<PlatformError> &) { done = true; });
+        Alert *alert = onlyAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->buttonTitles(), (QStringList{"Save Anyway", "Cancel"}));
+        alert->pressButton(1);
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+        EXPECT_EQ(readFile(path), QByteArray("theirs"));
+        for (const auto &gate : document.gates)
+            gate->open();
+        ASSERT_TRUE(waitUntil([] { return onlyAlert() != nullptr; })); // keep or revert, as for any edit
+        onlyAlert()->pressButton(0);
+    }
+    // A revert is under way when the user saves: the file holds what was saved, and the revert's
+    // older text is not put back over it.
+    writeFile(path, "disk", 60);
+    GatedDocument document;
+    document.setFileURL(QUrl::fromLocalFile(path));
+    document.nextText = QStringLiteral("disk");
+    document.revertToContentsOfURL(document.fileURL(), TextTestDocument::type, {});
+    ASSERT_EQ(document.gates.size(), 1u);
+    document.text = QStringLiteral("saved");
+    document.updateChangeCount(Document::changeDone);
+    bool done = false;
+    document.saveToURL(document.fileURL(), TextTestDocument::type, Document::SaveOperation::save,
+                       [&](const std::optional<PlatformError> &) { done = true; });
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    document.gates.back()->open();
+    QThreadPool::globalInstance()->waitForDone();
+    pumpTurns(3);
+    EXPECT_EQ(readFile(path), QByteArray("saved"));
+    EXPECT_EQ(document.text, QStringLiteral("saved"));
+    EXPECT_EQ(document.record->applies, 0);
+    EXPECT_FALSE(document.isDocumentEdited());
 }
 
 TEST_F(DocumentTest, ClosingADocumentWithAQuestionOpenTakesTheQuestionAlong) {
