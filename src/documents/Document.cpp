@@ -545,7 +545,10 @@ void Document::share(QObject *sender) {
     picker->setAttribute(Qt::WA_DeleteOnClose);
     for (SharingService *service : SharingService::servicesForItems(items))
         connect(picker->addAction(service->image(), service->title()), &QAction::triggered, picker,
-                [service, items] { service->performWithItems(items); });
+                [service, items] {
+                    if (!service->performWithItems(items))
+                        beep(); // e.g. a mail program that cannot take a text this long
+                });
     picker->popup(view->mapToGlobal(view->rect().bottomLeft()));
 }
 
