@@ -179,13 +179,23 @@ Document::ReadApply Document::readFailure(const PlatformError &error) {
     };
 }
 
-void Document::runReadJob(ReadJob job, bool concurrently, std::function<void(const ReadApply &)> then) {
+void Document::runReadJob(ReadJob job, const QString &path, bool concurrently,
+                          std::function<void(const ReadApply &, const FileVersion &)> then) {
+    const auto run = [job = std::move(job), path] {
+        FileVersion version = FileWatcher::versionOf(path);
+        return std::pair(job(), std::move(version));
+    };
     if (!concurrently) {
-        then(job());
+        const auto [apply, version] = run();
+        then(apply, version);
         return;
     }
     Background(
-        [job = std::move(job), then = std::move(then)] { Main([apply = job(), then] { then(apply); }); });
+        [run, then = std::move(then)] { Main([read = run(), then] { then(read.first, read.second); }); });
+}
+
+void Document::noteReadVersion(const FileVersion &version) {
+    m_watcher->noteVersion(version);
 }
 
 bool Document::readFromURL(const QUrl &url, const QString &type, PlatformError *error) {
@@ -400,9 +410,9 @@ void Document::reread(const QUrl &url, const QString &type, bool forChangeOnDisk
     const qint64 changeCount = m_changeCount;
     m_rereadingOutsideChange = forChangeOnDisk;
     QPointer<Document> self(this);
-    runReadJob(readJobForURL(url, type), canConcurrentlyReadDocumentsOfType(type),
+    runReadJob(readJobForURL(url, type), url.toLocalFile(), canConcurrentlyReadDocumentsOfType(type),
                [self, generation, changeCount, forChangeOnDisk,
-                completion = std::move(completion)](const ReadApply &apply) {
+                completion = std::move(completion)](const ReadApply &apply, const FileVersion &version) {
                    if (!self || self->m_closed || generation != self->m_readGeneration)
                        return;
                    self->m_rereadingOutsideChange = false;
@@ -419,7 +429,7 @@ void Document::reread(const QUrl &url, const QString &type, bool forChangeOnDisk
                    }
                    // The text is in place before the state counts as saved.
                    self->m_undoManager->removeAllActions();
-                   self->m_watcher->noteCurrentVersion();
+                   self->m_watcher->noteVersion(version);
                    self->updateChangeCount(changeCleared);
                    if (completion)
                        completion(std::nullopt);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/FileError.h"
+#include "platform/ui/FileWatcher.h"
 #include "platform/ui/PlatformError.h"
 
 #include <QDateTime>
@@ -16,7 +17,6 @@
 #include <variant>
 #include <vector>
 
-class FileWatcher;
 class OperationQueue;
 class SavePanel;
 class UndoManager;
@@ -95,8 +95,12 @@ public:
     // An apply that fails with `error`.
     static ReadApply readFailure(const PlatformError &error);
     // Runs `job` on a worker when `concurrently`, else at once, and gives its apply to `then` on
-    // the main thread (at once too when not `concurrently`).
-    static void runReadJob(ReadJob job, bool concurrently, std::function<void(const ReadApply &)> then);
+    // the main thread (at once too when not `concurrently`), with the version of the file at `path`
+    // as it was just before the job read it.
+    static void runReadJob(ReadJob job, const QString &path, bool concurrently,
+                           std::function<void(const ReadApply &, const FileVersion &)> then);
+    // The version of the file the document's text was read from: a change made since is reported.
+    void noteReadVersion(const FileVersion &version);
     // Both halves of a read at once, on the main thread.
     bool readFromURL(const QUrl &url, const QString &type, PlatformError *error);
 

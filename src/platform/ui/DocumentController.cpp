@@ -129,16 +129,20 @@ void DocumentController::openDocumentWithContentsOfURL(const QUrl &url, bool dis
     document->setParent(this);
     QPointer<DocumentController> self(this);
     QPointer<Document> reading(document.release());
-    Document::runReadJob(std::move(job), concurrently,
-                         [self, url, display, reading](const Document::ReadApply &apply) {
-                             if (!self || !reading)
-                                 return;
-                             std::unique_ptr<Document> read(reading.data());
-                             PlatformError error;
-                             const bool ok = apply(*read, &error);
-                             self->finishOpening(url, ok ? std::move(read) : nullptr, display,
-                                                 ok ? std::nullopt : std::optional(error));
-                         });
+    Document::runReadJob(
+        std::move(job), url.toLocalFile(), concurrently,
+        [self, url, display, reading](const Document::ReadApply &apply, const FileVersion &version) {
+            if (!self || !reading)
+                return;
+            std::unique_ptr<Document> read(reading.data());
+            PlatformError error;
+            const bool ok = apply(*read, &error);
+            self->finishOpening(url, ok ? std::move(read) : nullptr, display,
+                                ok ? std::nullopt : std::optional(error));
+            // A change made while the file was read shows when the document saves.
+            if (ok && reading)
+                reading->noteReadVersion(version);
+        });
 }
 
 void DocumentController::finishOpening(const QUrl &url, std::unique_ptr<Document> document, bool display,

@@ -32,12 +32,26 @@ void FileWatcher::watch(const QString &path) {
     noteCurrentVersion();
 }
 
-void FileWatcher::noteCurrentVersion() {
-    m_known = QFileInfo(m_path).lastModified();
+FileVersion FileWatcher::versionOf(const QString &path) {
+    FileVersion version;
+    version.date = QFileInfo(path).lastModified();
     struct stat status {};
-    if (::stat(QFile::encodeName(m_path).constData(), &status) == 0) {
-        m_device = quint64(status.st_dev);
-        m_inode = quint64(status.st_ino);
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
+        version.device = quint64(status.st_dev);
+        version.inode = quint64(status.st_ino);
+    }
+    return version;
+}
+
+void FileWatcher::noteCurrentVersion() {
+    noteVersion(versionOf(m_path));
+}
+
+void FileWatcher::noteVersion(const FileVersion &version) {
+    m_known = version.date;
+    if (version.inode != 0) {
+        m_device = version.device;
+        m_inode = version.inode;
     }
 }
 

@@ -5,6 +5,13 @@
 #include <QObject>
 #include <QString>
 
+// A file's modification date and identity (device and inode).
+struct FileVersion {
+    QDateTime date;
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+
 // Watches one file for changes made by other programs. A change is reported once its
 // modification date differs from the one last noted (saving notes its own write), and a file
 // replaced by rename (the usual safe save) stays watched. When the path goes empty the watcher
@@ -21,6 +28,11 @@ public:
     QString path() const { return m_path; }
     // Records the file's current date and identity as known, so that they are not reported.
     void noteCurrentVersion();
+    // Records a version seen earlier (the one a read took its text from) as known: a change made
+    // since then is still reported.
+    void noteVersion(const FileVersion &version);
+    // Any thread.
+    static FileVersion versionOf(const QString &path);
     QDateTime knownDate() const { return m_known; }
     // Whether the file on disk is no longer the version last noted.
     bool hasChangedOnDisk() const;

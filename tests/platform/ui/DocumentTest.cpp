@@ -456,6 +456,24 @@ TEST_F(DocumentTest, ASaveWhileTheFileIsReReadNeitherOverwritesUnaskedNorIsUndon
     EXPECT_FALSE(document.isDocumentEdited());
 }
 
+TEST_F(DocumentTest, AChangeMadeWhileTheFileIsReReadIsReadToo) {
+    path = folder.filePath(QStringLiteral("k.txt"));
+    writeFile(path, "first", 60);
+    GatedDocument document;
+    document.setFileURL(QUrl::fromLocalFile(path));
+    document.nextText = QStringLiteral("theirs 1");
+    writeFile(path, "theirs 1", 30);
+    ASSERT_TRUE(waitUntil([&] { return document.record->readOffMain.load(); })); // reading has begun
+    document.nextText = QStringLiteral("theirs 2");
+    writeFile(path, "theirs 2");
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto &gate : document.gates)
+            gate->open();
+        return document.text == QStringLiteral("theirs 2");
+    }));
+    EXPECT_FALSE(document.isDocumentEdited());
+}
+
 TEST_F(DocumentTest, ClosingADocumentWithAQuestionOpenTakesTheQuestionAlong) {
     TextTestDocument *document = openFile(QStringLiteral("f.txt"), "first");
     ASSERT_NE(document, nullptr);
