@@ -3,11 +3,15 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/WindowController.h"
 
-Window *DocumentWindowRole::windowOf(const Document *document) {
-    if (!document)
-        return nullptr;
-    const std::vector<WindowController *> controllers = document->windowControllers();
+WindowController *DocumentWindowRole::controllerOf(const Document *document) {
+    const std::vector<WindowController *> controllers =
+        document ? document->windowControllers() : std::vector<WindowController *>();
     if (controllers.empty() || !dynamic_cast<DocumentWindowRole *>(controllers.front()))
         return nullptr;
-    return controllers.front()->window();
+    return controllers.front();
+}
+
+Window *DocumentWindowRole::windowOf(const Document *document) {
+    WindowController *controller = controllerOf(document);
+    return controller ? controller->window() : nullptr;
 }

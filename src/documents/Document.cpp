@@ -213,10 +213,7 @@ void Document::removeExtraWindowController(ExtraWindowControllerRole *controller
 }
 
 WindowController *Document::windowController() const {
-    const std::vector<WindowController *> controllers = windowControllers();
-    if (controllers.empty() || !dynamic_cast<DocumentWindowRole *>(controllers.front()))
-        return nullptr;
-    return controllers.front();
+    return DocumentWindowRole::controllerOf(this);
 }
 
 BasicTextView *Document::paneTextView() const {
@@ -350,14 +347,7 @@ void Document::makeExtraWindowSyntax(ExtraWindowControllerRole &controller) {
     syntax->recolorPage(true);
     syntax->registerTextStorageObservers(shown->textStorage());
     auto *observer = dynamic_cast<QObject *>(&controller);
-    const bool observing =
-        std::any_of(m_observingExtraWindows.begin(), m_observingExtraWindows.end(),
-                    [observer](const QPointer<QObject> &each) { return each && each == observer; });
-    if (observer && !observing) {
-        m_observingExtraWindows.erase(
-            std::remove(m_observingExtraWindows.begin(), m_observingExtraWindows.end(), nullptr),
-            m_observingExtraWindows.end());
-        m_observingExtraWindows.emplace_back(observer);
+    if (m_observingExtraWindows.insert(observer)) {
         ExtraWindowControllerRole *role = &controller;
         connect(shown->textStorage(), &TextStorageBase::didProcessEditing, observer,
                 [role] { role->updateChangeCount(); });
@@ -385,11 +375,9 @@ void Document::setFileURL(const QUrl &url) {
 }
 
 void Document::fileURLDidChange() {
-    if (!fileURL().path().isEmpty())
-        updateIcon();
+    updateIcon();
     NotificationCenter::defaultCenter().post(Notification::documentSaved, this);
-    if (!fileURL().isEmpty())
-        updateFileAttributes();
+    updateFileAttributes();
     // A new name changes nothing of what is saved: the mark keeps showing the change count.
     showEditedMark();
     createSyntaxType();

@@ -4,6 +4,7 @@
 #include "app/DocumentChange.h"
 #include "documents/DocumentPane.h"
 #include "platform/core/Range.h"
+#include "platform/core/WeakObjectSet.h"
 #include "platform/encoding/Encoding.h"
 #include "platform/files/FileAttributes.h"
 #include "platform/ui/Document.h"
@@ -233,7 +234,7 @@ private:
     QPointer<ViewController> m_previewViewController;
     std::vector<std::unique_ptr<ExtraWindowControllerRole>> m_extraWindowControllers;
     // Extra windows already connected to the text storage's edits.
-    std::vector<QPointer<QObject>> m_observingExtraWindows;
+    WeakObjectSet m_observingExtraWindows;
     bool m_hasCheckedForExtensionLessSyntax = false;
     std::shared_ptr<PrintInfo> m_overriddenPrintInfo;
 };

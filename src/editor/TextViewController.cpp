@@ -182,17 +182,9 @@ void TextViewController::setDocument(Documents::Document *document) {
         m_textView->setUndoManager(document->undoManager());
         if (Syntax *syntax = document->syntax())
             syntax->registerTextStorageObservers(document->textStorage());
-        const bool followed =
-            std::any_of(m_followedDocuments.begin(), m_followedDocuments.end(),
-                        [document](const QPointer<Documents::Document> &known) { return known == document; });
-        if (!followed) {
-            m_followedDocuments.erase(
-                std::remove(m_followedDocuments.begin(), m_followedDocuments.end(), nullptr),
-                m_followedDocuments.end());
-            m_followedDocuments.emplace_back(document);
+        if (m_followedDocuments.insert(document))
             NotificationCenter::defaultCenter().addObserver(this, Notification::urlChanged, document,
                                                             [this](const auto &) { updateTitle(); });
-        }
         if (!document->fileURL().isEmpty() && m_pathViewController)
             m_pathViewController->updateURL(document->fileURL());
         // A pane already on screen numbers the lines of the storage it now shows.

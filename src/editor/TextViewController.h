@@ -6,6 +6,7 @@
 #include "editor/TextView.h"
 #include "pavisk/LineNumberProtocol.h"
 #include "pavisk/LineNumberView.h"
+#include "platform/core/WeakObjectSet.h"
 #include "platform/ui/ViewController.h"
 
 #include <QPointer>
@@ -112,6 +113,6 @@ private:
     QPointer<Documents::Document> m_document;
 
     // Documents whose file-URL changes the pane already follows: one observation each.
-    std::vector<QPointer<Documents::Document>> m_followedDocuments;
+    WeakObjectSet m_followedDocuments;
     bool m_observing = false;
 };

@@ -6,6 +6,7 @@
 #include "app/AppPrefs.h"
 #include "app/DocumentSidebar.h"
 #include "app/DocumentTabStrip.h"
+#include "app/DocumentWindowRole.h"
 #include "app/EditorTextView.h"
 #include "documents/Document.h"
 #include "documents/DocumentPane.h"
@@ -37,9 +38,7 @@ bool mergingAllWindows() {
 bool propagatingFrame = false;
 
 DocumentWindowController *documentWindowControllerOf(const Document *document) {
-    const std::vector<WindowController *> controllers =
-        document ? document->windowControllers() : std::vector<WindowController *>();
-    return controllers.empty() ? nullptr : qobject_cast<DocumentWindowController *>(controllers.front());
+    return qobject_cast<DocumentWindowController *>(DocumentWindowRole::controllerOf(document));
 }
 
 } // namespace
@@ -271,29 +270,16 @@ void DocumentWindowController::windowWillClose(Window *) {
     const size_t position = size_t(found - sorted.begin());
     const size_t target = position == 0 ? 1 : position - 1;
     if (target < sorted.size())
-        bringForward(sorted[target]);
+        documentController().showDocument(sorted[target], false);
 }
 
 void DocumentWindowController::windowWillBeginSheet(Window *) {
     Documents::Document *text = textDocument();
     if (!mergingAllWindows() || !text || text->windowControllers().empty())
         return;
-    bringForward(text);
+    documentController().showDocument(text, false);
 }
 
 void DocumentWindowController::windowDidBecomeKey(Window *) {
     NotificationCenter::defaultCenter().post(Notification::tabFocusChanged);
-}
-
-void DocumentWindowController::bringForward(Document *document) {
-    DocumentWindowController *controller = documentWindowControllerOf(document);
-    Window *window = controller ? controller->loadedWindow() : nullptr;
-    if (!window)
-        return;
-    AppDocumentController &documents = documentController();
-    documents.showDocumentWindow(window, false);
-    window->makeKeyAndOrderFront(&documents);
-    const AppDocument *shown = AppDocument::of(document);
-    EditorTextView *textView = shown ? shown->textView() : nullptr;
-    window->makeFirstResponder(textView ? static_cast<QObject *>(textView->view()) : window);
 }

@@ -69,9 +69,6 @@ private:
     Window *loadedWindow() const;
     // Documents' windows other than this one, for the version browser in merged mode.
     std::vector<Window *> otherDocumentWindows() const;
-    // The document's window key and in front (through the document controller), with its text
-    // view as first responder.
-    static void bringForward(Document *document);
 
     ContentFactory m_content;
     bool m_isToolbarShown = false;
