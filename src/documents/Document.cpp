@@ -415,28 +415,32 @@ const QImage &Document::defaultIcon() {
     return icon;
 }
 
-QString Document::toolTipString() const {
-    if (!fileURL().isEmpty())
-        return FolderPath::localizedFolderPathToDisplay(fileURL(), app().ubiquitiosPath, true);
-    return displayName();
+QString Document::toolTipString(const QUrl &fileURL, const QString &displayName,
+                                const QString &ubiquitousPath) {
+    if (!fileURL.isEmpty())
+        return FolderPath::localizedFolderPathToDisplay(fileURL, ubiquitousPath, true);
+    return displayName;
 }
 
 void Document::updateFileAttributes() {
-    const QString path = fileURL().toLocalFile();
+    const QUrl url = fileURL();
+    const QString path = url.toLocalFile();
     if (path.isEmpty())
         return;
     QPointer<Document> self(this);
-    Background([self, path] {
+    // The tool tip looks at the file system too, so it is made here, from values taken now.
+    Background([self, url, path, name = displayName(), ubiquitous = app().ubiquitiosPath] {
         FileResult<FileAttributes> read = FileAttributes::ofPath(path);
         if (!read)
             return;
-        Main([self, attributes = std::move(read).value()] {
+        QString toolTip = toolTipString(url, name, ubiquitous);
+        Main([self, attributes = std::move(read).value(), toolTip = std::move(toolTip)] {
             if (!self)
                 return;
             self->m_fileAttributes = attributes;
             if (attributes.modificationDate.isValid())
                 self->m_sortDate = attributes.modificationDate;
-            self->setToolTip(self->toolTipString());
+            self->setToolTip(toolTip);
         });
     });
 }

@@ -134,8 +134,10 @@ public:
 
     // The image "DocumentIcon" at 32 × 32, made once.
     static const QImage &defaultIcon();
-    // The file's folder for display with its name, or the display name of an untitled document.
-    QString toolTipString() const;
+    // The file's folder for display with its name (the iCloud folder as reference), or the display
+    // name of an untitled document. Any thread: it looks at the file system.
+    static QString toolTipString(const QUrl &fileURL, const QString &displayName,
+                                 const QString &ubiquitousPath);
     // Refresh fileAttributes, sortDate and toolTip, and the icon, in the background.
     void updateFileAttributes();
     void updateIcon();
