@@ -1,10 +1,10 @@
 #!/bin/sh
-# Usage: run.sh <tervane binary>
-# Starts the editor with a UTF-8 and a Windows-1251 file under a virtual X server and a private
-# session bus, types into one, saves with the keyboard, quits, and checks the bytes on disk; then
-# starts it again without files and checks that both windows come back with their selections.
+# Usage: run.sh <tervane binary> <check script>
+# Runs one end-to-end check of the editor under a virtual X server with a window manager and a
+# private session bus, with a private home and XDG folders.
 set -eu
 binary=$1
+check=$2
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -15,4 +15,4 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 export LANG=C.UTF-8
 exec xvfb-run -a -s "-screen 0 1600x1200x24" dbus-run-session -- \
-    sh "$here/session.sh" "$binary" "$work"
+    sh "$here/session.sh" "$binary" "$work" "$here/$check"
