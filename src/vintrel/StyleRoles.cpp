@@ -18,9 +18,13 @@ ColorRole StyleRoles::roleForStyle(Style style) {
     case Style::Constant:
         return ColorRole::api;
     case Style::Variable:
+    case Style::DecVal:
+    case Style::BaseN:
+    case Style::Float:
         return ColorRole::variable;
     case Style::Attribute:
     case Style::Others:
+    case Style::Error:
         return ColorRole::attribute;
     case Style::String:
     case Style::VerbatimString:
@@ -39,10 +43,6 @@ ColorRole StyleRoles::roleForStyle(Style style) {
         return ColorRole::comment;
     case Style::Normal:
     case Style::Operator:
-    case Style::DecVal:
-    case Style::BaseN:
-    case Style::Float:
-    case Style::Error:
         break;
     }
     return ColorRole::text;

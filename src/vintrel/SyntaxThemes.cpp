@@ -6,6 +6,9 @@
 #include <KSyntaxHighlighting/Theme>
 #include <QColor>
 #include <QVariantMap>
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
 
 namespace {
 
@@ -25,6 +28,20 @@ QColor opaque(QRgb rgb) {
     return QColor::fromRgb(rgb | 0xff000000u);
 }
 
+// A role's colour is the library colour of the first of its styles that stands out from the text,
+// comment and string colours (some themes draw keywords in the text colour and rely on bold,
+// which colour runs do not carry); the first style's colour when none does.
+QColor distinctColor(const Theme &theme, std::initializer_list<Theme::TextStyle> styles) {
+    const QRgb plain[] = {theme.textColor(Theme::Normal), theme.textColor(Theme::Comment),
+                          theme.textColor(Theme::String)};
+    for (const Theme::TextStyle style : styles) {
+        const QRgb rgb = theme.textColor(style);
+        if (std::find(std::begin(plain), std::end(plain), rgb) == std::end(plain))
+            return opaque(rgb);
+    }
+    return opaque(theme.textColor(*styles.begin()));
+}
+
 QVariantMap themeFrom(const Theme &theme, const QString &textFont) {
     const auto color = [&theme](Theme::TextStyle style) {
         return colorArray(opaque(theme.textColor(style)));
@@ -37,9 +54,11 @@ QVariantMap themeFrom(const Theme &theme, const QString &textFont) {
         {Prefs::Color::command, color(Theme::Function)},
         {Prefs::Color::comment, color(Theme::Comment)},
         {Prefs::Color::instruction, color(Theme::Preprocessor)},
-        {Prefs::Color::keyword, color(Theme::Keyword)},
+        {Prefs::Color::keyword,
+         colorArray(distinctColor(theme, {Theme::Keyword, Theme::ControlFlow, Theme::Extension}))},
         {Prefs::Color::api, color(Theme::DataType)},
-        {Prefs::Color::variable, color(Theme::Variable)},
+        {Prefs::Color::variable,
+         colorArray(distinctColor(theme, {Theme::DecVal, Theme::Variable, Theme::Constant}))},
         {Prefs::Color::string, color(Theme::String)},
         {Prefs::Color::attribute, color(Theme::Attribute)},
         {Prefs::Color::background, editorColor(Theme::BackgroundColor)},

@@ -69,3 +69,15 @@ TEST(SyntaxThemes, CommentAndStringColorsAreUniqueInEveryTheme) {
         }
     }
 }
+
+// Some library themes draw keywords in the text colour (they rely on bold): ours must not.
+TEST(SyntaxThemes, KeywordAndNumberColorsStandOutFromTheTextInEveryTheme) {
+    const QVariantList themes = SyntaxThemes::defaultThemes(QString());
+    for (int i = 0; i < themes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QVariantMap theme = themes[i].toMap();
+        const QColor text = colorOf(theme.value(Prefs::Color::text));
+        EXPECT_NE(colorOf(theme.value(Prefs::Color::keyword)), text);
+        EXPECT_NE(colorOf(theme.value(Prefs::Color::variable)), text);
+    }
+}

@@ -70,7 +70,6 @@ TextView::TextView(QWidget *parent)
     m_typingAttributes.insert(AttributeName::foregroundColor, QColor(Qt::black));
     m_selectedTextAttributes.insert(AttributeName::backgroundColor, QColor(0xb5, 0xd5, 0xff));
 
-    m_blinkTimer.setInterval(std::max(100, QApplication::cursorFlashTime() / 2));
     connect(&m_blinkTimer, &QTimer::timeout, this, [this] {
         m_caretVisible = !m_caretVisible;
         viewport()->update(m_paintedCaret.translated(-documentVisibleRect().topLeft())
@@ -1108,11 +1107,16 @@ void TextView::invalidateRanges(const QList<Range> &ranges) {
     }
 }
 
+// The desktop's flash time is read each time, so a change of the setting applies at the next focus
+// or caret move; 0 (or less) means a steady caret.
 void TextView::updateCaretBlink() {
-    if (hasFocus() && m_selection.isCaret())
-        m_blinkTimer.start();
-    else
+    const int flashTime = QApplication::cursorFlashTime();
+    if (hasFocus() && m_selection.isCaret() && flashTime > 0) {
+        m_blinkTimer.start(std::max(100, flashTime / 2));
+    } else {
         m_blinkTimer.stop();
+        m_caretVisible = true;
+    }
 }
 
 void TextView::fillRanges(QPainter *painter, const QList<Range> &ranges, Range visible, const QColor &color) {

@@ -12,11 +12,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 void PrintTo(const Range &range, std::ostream *out) {
@@ -490,6 +492,32 @@ TEST_F(TextViewRenderingTest, TextSelectionAndCaretAreDrawnWhereTheyBelong) {
     const QRectF caret = view.caretRectForIndex(3, SelectionAffinity::downstream);
     EXPECT_GT(countColour(image, caret.adjusted(-1, 0, 1, 0), Qt::red), int(caret.height() / 2));
     EXPECT_EQ(countColour(image, viewportRect(Range(6, 5)), Qt::red), 0);
+}
+
+// A flash time of 0 is the desktop's "do not blink": the caret stays drawn. Otherwise it blinks.
+TEST_F(TextViewRenderingTest, CaretBlinksOnlyWhenTheDesktopAsksForIt) {
+    const int saved = QApplication::cursorFlashTime();
+    for (const int flashTime : {0, 200}) {
+        SCOPED_TRACE(flashTime);
+        QApplication::setCursorFlashTime(flashTime);
+        view.setSelectedRange(Range(3, 0));
+        view.setSelectedRange(Range(2, 0)); // a caret move takes the setting again
+        const QRectF caret = view.caretRectForIndex(2, SelectionAffinity::downstream).adjusted(-1, 0, 1, 0);
+        int shown = 0;
+        int hidden = 0;
+        for (int i = 0; i < 8; ++i) {
+            QEventLoop wait;
+            QTimer::singleShot(60, &wait, &QEventLoop::quit);
+            wait.exec();
+            (countColour(grab(), caret, Qt::red) > 0 ? shown : hidden)++;
+        }
+        EXPECT_GT(shown, 0);
+        if (flashTime == 0)
+            EXPECT_EQ(hidden, 0);
+        else
+            EXPECT_GT(hidden, 0);
+    }
+    QApplication::setCursorFlashTime(saved);
 }
 
 TEST_F(TextViewRenderingTest, ContinuousSpellingUnderlinesOnlyMisspelledWords) {
