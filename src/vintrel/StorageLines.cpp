@@ -10,6 +10,7 @@ TextStorageBase *StorageLines::storage() const {
 
 void StorageLines::setStorage(TextStorageBase *storage) {
     m_storage = storage;
+    m_found = Found();
 }
 
 int StorageLines::paragraphCount() const {
@@ -18,19 +19,32 @@ int StorageLines::paragraphCount() const {
     return int(std::min<qint64>(m_storage->string().lineCount(), INT_MAX));
 }
 
+const StorageLines::Found &StorageLines::find(int index) const {
+    const TextBuffer &text = m_storage->string();
+    const bool current = m_found.version == text.version();
+    if (current && m_found.index == index)
+        return m_found;
+    const qint64 start = current && m_found.index == index - 1 ? m_found.end : text.offsetForLineIndex(index);
+    const qint64 contentsEnd = text.nextLineTerminator(start);
+    const qint64 end =
+        contentsEnd < text.length() ? contentsEnd + text.terminatorLength(contentsEnd) : contentsEnd;
+    m_found = {text.version(), index, start, contentsEnd, end};
+    return m_found;
+}
+
 QString StorageLines::paragraphText(int index) const {
     if (!m_storage || index < 0 || index >= paragraphCount())
         return QString();
-    const TextSnapshot &text = m_storage->string();
-    qint64 start = 0;
-    qint64 end = 0;
-    qint64 contentsEnd = 0;
-    text.getLineStart(&start, &end, &contentsEnd, Range(text.offsetForLineIndex(index), 0));
-    return text.substring(Range(start, contentsEnd - start));
+    const Found &found = find(index);
+    return m_storage->string().substring(Range(found.start, found.contentsEnd - found.start));
 }
 
 qint64 StorageLines::paragraphStart(int index) const {
-    return m_storage ? m_storage->string().offsetForLineIndex(index) : 0;
+    if (!m_storage || index <= 0)
+        return 0;
+    if (index >= paragraphCount())
+        return m_storage->length();
+    return find(index).start;
 }
 
 int StorageLines::paragraphForOffset(qint64 offset) const {

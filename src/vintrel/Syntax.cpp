@@ -15,6 +15,7 @@
 #include "vintrel/SyntaxColor.h"
 #include "vintrel/SyntaxPrintClient.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <algorithm>
 #include <array>
@@ -25,6 +26,10 @@ namespace {
 
 // The window reaches this many paragraphs beyond each edge of the visible ones, at least.
 constexpr int minimumMargin = 20;
+// Paragraphs a slice colours before it looks at the clock (a page and its margins, about a
+// millisecond), then between two looks.
+constexpr int paragraphsPerSlice = 64;
+constexpr int paragraphsPerCheck = 16;
 
 constexpr size_t roleCount = size_t(ColorRole::comment) + 1;
 using Palette = std::array<QColor, roleCount>;
@@ -220,7 +225,7 @@ Syntax::Syntax(SyntaxType type, TextView *textView, bool followsViewMenu)
     : d(std::make_unique<Private>(type, textView, followsViewMenu)) {
     if (textView)
         connect(textView, &TextView::boundsDidChange, this, [this] {
-            if (coloringEnabled() && !colorStep(false, visibleBudget))
+            if (coloringEnabled() && !colorStep())
                 scheduleStep();
         });
     observeSettings();
@@ -270,7 +275,7 @@ void Syntax::recolorPage(bool withChangedText, bool wholeDocument) {
     d->wholeDocument = wholeDocument;
     if (d->followsViewMenu)
         d->highlight.update(); // a selection restored before this object became the delegate
-    if (coloringEnabled() && !colorStep(false, visibleBudget))
+    if (coloringEnabled() && !colorStep())
         scheduleStep();
 }
 
@@ -359,7 +364,7 @@ void Syntax::deferredStep() {
     }
     if (!coloringEnabled())
         return;
-    if (!colorStep(false, visibleBudget) && !colorStep(true, idleBudget)) {
+    if (!colorStep()) {
         scheduleStep();
         return;
     }
@@ -367,20 +372,28 @@ void Syntax::deferredStep() {
         client->coloringCompleted();
 }
 
-// One step: moves the window to what is visible, colours until its end (or beyond, through the
-// whole text; at most `budget` paragraphs) and puts what changed inside the window on the layout
-// manager. True when the engine has coloured everything and the whole window carries its colours.
-bool Syntax::colorStep(bool beyondWindow, int budget) {
+// One step: moves the window to what is visible, colours towards its end for one slice and puts
+// what changed inside the window on the layout manager. True when the whole window is coloured
+// and carries its colours.
+bool Syntax::colorStep() {
     const auto [first, last] = d->desiredWindow();
     d->moveWindow(first, last);
-    const ColoringPass pass = d->engine->colorUntil(beyondWindow ? INT_MAX : d->windowEnd, budget);
+    QElapsedTimer slice;
+    slice.start();
+    ColoringPass pass = d->engine->colorUntil(d->windowEnd, paragraphsPerSlice);
+    while (!pass.isEmpty() && !slice.hasExpired(sliceMilliseconds)) {
+        const ColoringPass piece = d->engine->colorUntil(d->windowEnd, paragraphsPerCheck);
+        if (piece.isEmpty())
+            break;
+        pass.end = piece.end;
+    }
     d->applyParagraphs(std::max(pass.first, d->windowFirst), std::min(pass.end, d->appliedEnd));
     const int applied = std::min({d->windowEnd, d->engine->coloredCount(), d->appliedEnd + applyBudget});
     if (applied > d->appliedEnd) {
         d->applyParagraphs(d->appliedEnd, applied);
         d->appliedEnd = applied;
     }
-    return d->engine->isComplete() && d->appliedEnd >= d->windowEnd;
+    return d->engine->coloredCount() >= d->windowEnd && d->appliedEnd >= d->windowEnd;
 }
 
 void Syntax::removeAllColors() {

@@ -13,20 +13,21 @@ class TextView;
 
 // Colours one text view: the colours are temporary foreground colour attributes on the view's
 // layout manager, one per colour run of the colouring engine. Only a window of paragraphs around
-// what is visible carries colours (everything, while a whole document was asked for), so opening,
-// scrolling or recolouring a long text changes a few pages of attributes, not every run of it. The engine
-// itself goes on in idle turns of the main loop until it has coloured the whole text, so that
-// scrolling anywhere finds its colours ready; an edit recolours its paragraphs in the next turn,
-// never more than the window before the turn ends. It also paints the current-line highlight and
+// what is visible carries colours (everything, while a whole document was asked for), and the
+// engine colours only as far as that window's end: opening or scrolling a long text colours the
+// paragraphs above what is shown once (their states are needed) and nothing below it. That work
+// runs in slices of a few milliseconds per turn of the main loop, so typing goes on while a jump to
+// the end of a long text is coloured, and a slice colours towards wherever the view is by then. An
+// edit recolours its paragraphs in the next turn. It also paints the current-line highlight and
 // follows the View menu's switches and the colour settings. Main thread; it must be the delegate
 // of its view for the highlight to follow the selection.
 class Syntax : public QObject, public TextViewDelegate, public SyntaxPropertyProtocol {
     Q_OBJECT
 
 public:
-    // Paragraphs coloured for the visible window in one call or turn, and in one idle turn beyond it.
-    static constexpr int visibleBudget = 5000;
-    static constexpr int idleBudget = 2000;
+    // The colouring done in one call or turn ends after this many milliseconds (a short text's
+    // window is always coloured at once); the rest follows in later turns.
+    static constexpr int sliceMilliseconds = 3;
     // Paragraphs whose colours are put on the layout manager in one call or turn.
     static constexpr int applyBudget = 5000;
 
@@ -34,10 +35,10 @@ public:
     Syntax(SyntaxType type, TextView *textView);
     ~Syntax() override;
 
-    // Colours what is visible now and the rest in later turns. `withChangedText` paints the
-    // window again, and also colours the text afresh unless a followed storage reported its
-    // edits; `wholeDocument` colours every paragraph, not only a window, until a later call
-    // without it.
+    // Colours what is visible now, as far as one slice goes, and the rest of the window in later
+    // turns. `withChangedText` paints the window again, and also colours the text afresh unless a
+    // followed storage reported its edits; `wholeDocument` colours every paragraph, not only a
+    // window, until a later call without it.
     void recolorPage(bool withChangedText, bool wholeDocument = false);
     // Follows the processed edits of `storage`, which must be the one the view shows; idempotent.
     void registerTextStorageObservers(TextStorageBase *storage);
@@ -71,7 +72,7 @@ private:
     void textStorageDidProcessEditing();
     void scheduleStep();
     void deferredStep();
-    bool colorStep(bool beyondWindow, int budget);
+    bool colorStep();
     void removeAllColors();
 
     std::unique_ptr<Private> d;

@@ -67,6 +67,12 @@ protected:
         syntax->registerTextStorageObservers(view.textStorage());
     }
 
+    // Colouring goes on in slices of a few milliseconds per turn: turns until done() holds.
+    static void pumpUntil(const std::function<bool()> &done) {
+        for (int turn = 0; turn < 20000 && !done(); ++turn)
+            pumpTurns(1);
+    }
+
     TextStorageBase &storage() { return *view.textStorage(); }
     LayoutManager &manager() { return *view.layoutManager(); }
 
@@ -206,7 +212,7 @@ public:
 
 TEST_F(SyntaxFixture, WholeDocumentColoringTellsThePrintClientOnceAfterwards) {
     QString text;
-    for (int i = 0; i < Syntax::visibleBudget + 1000; ++i)
+    for (int i = 0; i < 6000; ++i)
         text += QStringLiteral("int v%1 = 0; // c\n").arg(i);
     text += QStringLiteral("return 0;");
     open(named("C++"), text);
@@ -218,8 +224,7 @@ TEST_F(SyntaxFixture, WholeDocumentColoringTellsThePrintClientOnceAfterwards) {
     syntax->recolorPage(false, true);
     client.inRecolor = false;
     EXPECT_EQ(client.calls, 0);
-    for (int turn = 0; turn < 100 && client.calls == 0; ++turn)
-        pumpTurns(1);
+    pumpUntil([&] { return client.calls > 0; });
     EXPECT_EQ(client.calls, 1);
     EXPECT_EQ(colorAt(last, "return"), colorOf(ColorRole::keyword));
     EXPECT_EQ(colorAt(last - 1, "// c"), SyntaxColor::commentColor());
@@ -247,10 +252,64 @@ TEST_F(SyntaxFixture, ScrollingMovesTheColoredWindow) {
     EXPECT_EQ(colorAt(last, "\"s\""), none);
 
     view.scrollToPoint(QPointF(0, view.documentSize().height()));
-    for (int turn = 0; turn < 20; ++turn)
-        pumpTurns(1);
+    pumpUntil([&] { return colorAt(last, "\"s\"").isValid(); });
     EXPECT_EQ(colorAt(last, "\"s\""), SyntaxColor::stringColor());
     EXPECT_EQ(colorAt(0, "\"s\""), none);
+}
+
+// Only the window is coloured, from states found on the way down: a construct opened far above the
+// window colours it after a jump, and an edit far above recolours it, exactly as colouring the
+// whole text does.
+TEST_F(SyntaxFixture, AJumpColorsTheWindowAsWholeColoringDoes) {
+    const auto lines = [](const char *line, int count) {
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += QString::fromUtf8(line).arg(i) + QLatin1Char('\n');
+        return text;
+    };
+    const struct {
+        const char *syntax;
+        QString text;
+        Range edit; // replaced by `with`, far above the end
+        const char *with;
+    } cases[] = {
+        {"C",
+         QStringLiteral("/* opened\n") + lines("int v%1 = 1;", 2500) + QStringLiteral("*/ int end;\n") +
+             lines("return %1 + 1", 40),
+         Range(0, 2), "//"},
+        {"C", lines("int v%1 = 1;", 2500) + lines("return %1; /* x */", 40), Range(0, 0), "/*"},
+        {"Python", QStringLiteral("s = \"\"\"\n") + lines("value%1 = 1", 2500), Range(4, 3), "''"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
+        open(named(c.syntax), c.text);
+        for (const bool edited : {false, true}) {
+            SCOPED_TRACE(edited);
+            if (edited)
+                storage().replaceCharacters(c.edit, QString::fromUtf8(c.with));
+            view.scrollToPoint(QPointF(0, view.documentSize().height()));
+            BasicTextView whole;
+            whole.resize(400, 300);
+            whole.show();
+            whole.setString(storage().string().toString());
+            const std::unique_ptr<Syntax> reference = SyntaxHelper::createClass(named(c.syntax), &whole);
+            RecordingClient done;
+            reference->setPrintClient(&done);
+            reference->recolorPage(true, true);
+            const qint64 from = storage().string().offsetForLineIndex(storage().string().lineCount() - 10);
+            const auto differsAt = [&] {
+                for (qint64 i = from; i < storage().length(); ++i) {
+                    if (colorAt(i) !=
+                        whole.layoutManager()->temporaryAttribute(AttributeName::foregroundColor, i, nullptr))
+                        return i;
+                }
+                return qint64(-1);
+            };
+            pumpUntil([&] { return done.calls > 0 && differsAt() < 0; });
+            EXPECT_EQ(differsAt(), -1);
+            EXPECT_TRUE(colorAt(storage().length() - 2).isValid()); // the comparison saw colours
+        }
+    }
 }
 
 // Random edits of lines that open and close comments and strings, with turns now and then; the

@@ -2,6 +2,13 @@
 
 #include "platform/text/RopeNode.h"
 
+#include <atomic>
+
+quint64 TextBuffer::nextVersion() noexcept {
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 TextBuffer::TextBuffer(QStringView text)
     : TextSnapshot(RopeNode::build(text)) {}
 
@@ -10,6 +17,7 @@ void TextBuffer::replace(Range range, QStringView text) {
     const qint64 end = std::clamp<qint64>(range.end(), start, length());
     if (start == end && text.isEmpty())
         return;
+    m_version = nextVersion();
     // A keystroke stays inside one chunk: only that chunk and the path above it change.
     if (RopeNode::replaceInLeaf(m_root, start, end, text))
         return;
@@ -19,5 +27,6 @@ void TextBuffer::replace(Range range, QStringView text) {
 }
 
 void TextBuffer::append(QStringView text) {
+    m_version = nextVersion();
     m_root = RopeNode::concat(m_root, RopeNode::build(text));
 }

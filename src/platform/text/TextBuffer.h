@@ -16,4 +16,13 @@ public:
     void remove(Range range) { replace(range, {}); }
     // Appends a piece; readers that decode a file in pieces build the text this way.
     void append(QStringView text);
+
+    // A new value after every edit, never shared by buffers that were built apart: a reader may keep
+    // offsets it found in this buffer for as long as the version stands.
+    quint64 version() const noexcept { return m_version; }
+
+private:
+    static quint64 nextVersion() noexcept;
+
+    quint64 m_version = nextVersion();
 };

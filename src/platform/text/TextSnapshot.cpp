@@ -84,6 +84,27 @@ qint64 TextSnapshot::indexOf(char16_t unit, Range range) const {
     return found;
 }
 
+qint64 TextSnapshot::nextLineTerminator(qint64 offset) const {
+    qint64 found = length();
+    qint64 position = std::max<qint64>(offset, 0);
+    forEachChunk(Range(position, length() - position), [&](QStringView piece) {
+        const auto it = std::find_if(piece.begin(), piece.end(), [](QChar character) {
+            const char16_t unit = character.unicode();
+            // Nearly every unit fails the first test.
+            return !(unit > LineTerminator::carriageReturn && unit != LineTerminator::nextLine &&
+                     (unit & 0xFFFE) != LineTerminator::lineSeparator) &&
+                   LineTerminator::isLineTerminator(unit);
+        });
+        if (it != piece.end()) {
+            found = position + (it - piece.begin());
+            return false;
+        }
+        position += piece.size();
+        return true;
+    });
+    return found;
+}
+
 qint64 TextSnapshot::lastIndexOf(char16_t unit, Range range) const {
     const qint64 start = std::clamp<qint64>(range.location, 0, length());
     const qint64 end = std::clamp<qint64>(range.end(), start, length());

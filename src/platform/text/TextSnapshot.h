@@ -43,6 +43,12 @@ public:
     // The offset at which a line starts; the text's length for a line past the last.
     qint64 offsetForLineIndex(qint64 lineIndex) const;
 
+    // The first line terminator at or after offset, or the text's length; O(log n) plus the distance,
+    // for a reader that walks lines in order and knows where the next one starts.
+    qint64 nextLineTerminator(qint64 offset) const;
+    // The length of the terminator that starts at offset: 2 for CRLF, else 1.
+    qint64 terminatorLength(qint64 start) const;
+
     // The lines holding range, their terminators included; a range ending just after a terminator
     // does not reach into the next line. The platform's getLineStart:end:contentsEnd:forRange:.
     void getLineStart(qint64 *start, qint64 *end, qint64 *contentsEnd, Range range) const;
@@ -66,7 +72,6 @@ protected:
 private:
     qint64 terminatorsBefore(LineTerminator::Kind kind, qint64 offset) const;
     qint64 terminatorStart(LineTerminator::Kind kind, qint64 ordinal) const;
-    qint64 terminatorLength(qint64 start) const;
     qint64 blockIndexForOffset(LineTerminator::Kind kind, qint64 offset) const;
     void getBlockStart(LineTerminator::Kind kind, qint64 *start, qint64 *end, qint64 *contentsEnd,
                        Range range) const;

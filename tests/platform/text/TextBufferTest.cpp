@@ -39,6 +39,12 @@ void expectSameAsModel(const TextSnapshot &buffer, const QString &model, QRandom
     for (int probe = 0; probe < 8; ++probe) {
         const qint64 line = pick(random, qint64(starts.size()));
         EXPECT_EQ(buffer.offsetForLineIndex(line), starts[std::size_t(line)]);
+        // Walking lines in order: the first terminator from a line's start ends its contents.
+        qint64 terminator = starts[std::size_t(line)];
+        while (terminator < model.size() &&
+               !LineTerminator::isLineTerminator(model.at(int(terminator)).unicode()))
+            ++terminator;
+        EXPECT_EQ(buffer.nextLineTerminator(starts[std::size_t(line)]), terminator);
         const qint64 offset = pick(random, model.size() + 1);
         // The last line starting at or before the offset (a CRLF's line starts after its LF).
         const qint64 expected = std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin() - 1;
@@ -115,7 +121,10 @@ TEST(TextBufferTest, RandomEditsMatchStringModel) {
             runs.setAttributes(dictionaries[std::size_t(dictionary)], Range(location, length));
             std::fill_n(attributeModel.begin() + location, length, dictionary);
         } else {
+            const quint64 version = buffer.version();
             buffer.replace(Range(location, length), inserted);
+            // Readers keep offsets while the version stands: every change gives a new one.
+            EXPECT_EQ(buffer.version() == version, length == 0 && inserted.isEmpty());
             model.replace(int(location), int(length), inserted);
             // New units take the attributes of the first replaced one, or of the one before.
             const int inherited = attributeModel.empty() ? 0
