@@ -3,6 +3,7 @@
 #include "app/MainStoryboard.h"
 #include "documents/Document.h"
 #include "editor/EditorStoryboard.h"
+#include "find/FindStoryboard.h"
 #include "platform/core/MainQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleInstance.h"
@@ -50,6 +51,7 @@ int main(int argc, char **argv) {
     delegate.documentController().registerDocumentType(Documents::Document::documentType());
     Editor::registerEditorControllers(storyboard());
     registerDocumentWindowControllers(storyboard());
+    registerFindControllers(storyboard());
 
     QObject::connect(&instance, &SingleInstance::openRequested, &application, &Application::openFiles);
     QObject::connect(&instance, &SingleInstance::actionRequested, &application,

@@ -34,6 +34,7 @@ TableViewDelegate *TableView::delegate() const {
 void TableView::setRowHeight(int height) {
     m_rowHeight = std::max(1, height);
     verticalScrollBar()->setSingleStep(m_rowHeight);
+    measureRows();
     updateScrollRange();
     layoutCells();
     viewport()->update();
@@ -44,6 +45,7 @@ void TableView::reloadData() {
         dropCell(m_cells.begin()->first);
     TableViewDataSource *source = dataSource();
     m_rows = source ? std::max(0, source->numberOfRowsInTableView(this)) : 0;
+    measureRows();
     if (m_selectedRow >= m_rows)
         m_selectedRow = -1;
     updateScrollRange();
@@ -88,14 +90,15 @@ void TableView::selectRow(int row) {
     m_selectedRow = row;
     showSelection(row, true);
     viewport()->update();
+    Q_EMIT selectionDidChange();
 }
 
 void TableView::scrollRowToVisible(int row) {
     if (row < 0 || row >= m_rows)
         return;
     QScrollBar *bar = verticalScrollBar();
-    const int top = row * m_rowHeight;
-    const int bottom = top + m_rowHeight;
+    const int top = rowTop(row);
+    const int bottom = rowTop(row + 1);
     if (top < bar->value())
         bar->setValue(top);
     else if (bottom > bar->value() + viewport()->height())
@@ -106,12 +109,45 @@ int TableView::rowAtPoint(const QPoint &point) const {
     const int y = point.y() + verticalScrollBar()->value();
     if (y < 0)
         return -1;
-    const int row = y / m_rowHeight;
+    const int row = rowAtY(y);
     return row < m_rows ? row : -1;
 }
 
 QRect TableView::rectOfRow(int row) const {
-    return QRect(0, row * m_rowHeight - verticalScrollBar()->value(), viewport()->width(), m_rowHeight);
+    const int top = rowTop(row);
+    return QRect(0, top - verticalScrollBar()->value(), viewport()->width(), rowTop(row + 1) - top);
+}
+
+void TableView::measureRows() {
+    m_rowTops.clear();
+    TableViewDelegate *measurer = delegate();
+    if (!measurer)
+        return;
+    // Heights are asked once per reload; a table whose rows all take the default keeps none.
+    int top = 0;
+    for (int row = 0; row < m_rows; ++row) {
+        const int height = measurer->heightOfRow(this, row);
+        if (height > 0 && m_rowTops.empty()) {
+            m_rowTops.reserve(size_t(m_rows) + 1);
+            for (int earlier = 0; earlier <= row; ++earlier)
+                m_rowTops.push_back(earlier * m_rowHeight);
+        }
+        top += height > 0 ? height : m_rowHeight;
+        if (!m_rowTops.empty())
+            m_rowTops.push_back(top);
+    }
+}
+
+int TableView::rowTop(int row) const {
+    if (m_rowTops.empty())
+        return row * m_rowHeight;
+    return m_rowTops[size_t(std::clamp(row, 0, m_rows))];
+}
+
+int TableView::rowAtY(int y) const {
+    if (m_rowTops.empty())
+        return y / m_rowHeight;
+    return int(std::upper_bound(m_rowTops.begin(), m_rowTops.end(), y) - m_rowTops.begin()) - 1;
 }
 
 void TableView::setMenu(std::unique_ptr<Menu> menu) {
@@ -265,7 +301,7 @@ void TableView::updateScrollRange() {
     QScrollBar *bar = verticalScrollBar();
     const int height = viewport()->height();
     bar->setPageStep(height);
-    bar->setRange(0, std::max(0, m_rows * m_rowHeight - height));
+    bar->setRange(0, std::max(0, rowTop(m_rows) - height));
 }
 
 void TableView::layoutCells() {
@@ -273,8 +309,8 @@ void TableView::layoutCells() {
     int last = -1;
     if (m_rows > 0) {
         const int top = verticalScrollBar()->value();
-        first = std::min(m_rows - 1, top / m_rowHeight);
-        last = std::min(m_rows - 1, (top + std::max(1, viewport()->height()) - 1) / m_rowHeight);
+        first = std::min(m_rows - 1, rowAtY(top));
+        last = std::min(m_rows - 1, rowAtY(top + std::max(1, viewport()->height()) - 1));
     }
     for (auto it = m_cells.begin(); it != m_cells.end();) {
         const int row = (it++)->first;

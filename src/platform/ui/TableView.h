@@ -7,13 +7,14 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <vector>
 
 class Menu;
 class TableViewDelegate;
 
-// A one-column list of rows of equal height whose cells are widgets made by a data source. Only
-// the rows on screen have cells: scrolling makes the cells that come into view and drops those
-// that leave it, so the cost follows the visible rows, not the row count. One row at most is
+// A one-column list of rows (of equal height unless the delegate gives heights) whose cells are widgets made
+// by a data source. Only the rows on screen have cells: scrolling makes the cells that come into view and
+// drops those that leave it, so the cost follows the visible rows, not the row count. One row at most is
 // selected; the user's selections pass through the delegate, which may refuse them, while
 // selectRow in code does not. The context menu is rebuilt for the clicked row before it shows.
 // Drops of the registered MIME types go to the data source. Main thread only.
@@ -31,6 +32,7 @@ public:
 
     int rowHeight() const noexcept { return m_rowHeight; }
     void setRowHeight(int height);
+    // The default height; rows the delegate measures differently are asked for on each reload.
     int numberOfRows() const noexcept { return m_rows; }
 
     // Asks the data source for the row count again and remakes every visible cell. The selection
@@ -62,6 +64,10 @@ public:
 
     void setRegisteredDraggedTypes(const QStringList &mimeTypes);
 
+Q_SIGNALS:
+    // After every change of the selected row, by the user or in code.
+    void selectionDidChange();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -81,6 +87,10 @@ private:
     Qt::DropAction dropActionFor(const QDropEvent *event, int *row,
                                  TableViewDataSource::DropOperation *operation) const;
     void updateScrollRange();
+    void measureRows();
+    // The top of a row in content coordinates (the content's height for m_rows), and the row at y.
+    int rowTop(int row) const;
+    int rowAtY(int y) const;
     // Makes the cells of the rows in view, drops the others and places them.
     void layoutCells();
     void dropCell(int row);
@@ -89,6 +99,7 @@ private:
     QPointer<QObject> m_dataSource;
     QPointer<QObject> m_delegate;
     int m_rowHeight = 24;
+    std::vector<int> m_rowTops; // m_rows + 1 tops when the delegate measures rows, else empty
     int m_rows = 0;
     int m_selectedRow = -1;
     int m_clickedRow = -1;

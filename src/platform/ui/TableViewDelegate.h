@@ -11,6 +11,8 @@ class TableViewDelegate {
 public:
     // The row to select when the user proposes `proposedRow` (-1: no row); the default takes it.
     virtual int selectionForProposedSelection(TableView *, int proposedRow) { return proposedRow; }
+    // The row's height; 0 takes the table's row height.
+    virtual int heightOfRow(TableView *, int) { return 0; }
     virtual std::vector<TableViewRowAction> rowActionsForRow(TableView *, int, TableViewRowAction::Edge) {
         return {};
     }

@@ -1,0 +1,133 @@
+#include "find/FindSearch.h"
+
+#include "find/FolderEnumerator.h"
+#include "find/FolderFileReader.h"
+#include "find/ItemOrder.h"
+#include "find/LineCounter.h"
+#include "find/ResultLine.h"
+#include "find/TextMatcher.h"
+
+#include <QFileInfo>
+#include <QThread>
+#include <atomic>
+#include <thread>
+
+bool FindSearch::searchItem(const SearchItem &item, TextMatcher &matcher, bool onlyInSelection,
+                            const Cancelled &cancelled, std::vector<FindResult> &rows) {
+    if (item.string.isEmpty())
+        return true;
+    FindResult group;
+    group.name = item.name;
+    group.url = item.url;
+    group.document = item.document;
+    const size_t first = rows.size();
+    rows.push_back(group);
+    LineCounter lines(item.string);
+    const Range range = onlyInSelection ? item.range : Range(0, item.string.length());
+    const bool finished =
+        matcher.enumerateMatches(item.string, range, false, cancelled, [&](const TextMatch &match) {
+            FindResult row = group;
+            row.type = FindResult::FindType::result;
+            row.lineNumber = lines.lineNumber(match.range.location);
+            row.resultString = ResultLine::attributedResultString(item.string, match.range);
+            row.range = match.range;
+            rows.push_back(std::move(row));
+            return true;
+        });
+    if (!finished || rows.size() == first + 1)
+        rows.resize(first);
+    return finished;
+}
+
+int FindSearch::folderThreadCount() {
+    return std::clamp(QThread::idealThreadCount(), 1, 8);
+}
+
+FindSearch::Outcome FindSearch::run(const Request &request, const Cancelled &cancelled) {
+    if (!request.folder.isEmpty())
+        return runFolder(request, cancelled);
+    Outcome outcome;
+    if (!request.pattern) {
+        const bool anyText = std::any_of(request.items.begin(), request.items.end(),
+                                         [](const SearchItem &item) { return !item.string.isEmpty(); });
+        outcome.kind = anyText ? Outcome::Kind::invalidPattern : Outcome::Kind::finished;
+        return outcome;
+    }
+    TextMatcher matcher(request.pattern);
+    for (const SearchItem &item : request.items) {
+        if (!searchItem(item, matcher, request.options.onlyInSelection, cancelled, outcome.results)) {
+            outcome.kind = Outcome::Kind::cancelled;
+            outcome.results.clear();
+            return outcome;
+        }
+    }
+    for (const FindResult &row : outcome.results)
+        outcome.matchCount += row.type == FindResult::FindType::result;
+    return outcome;
+}
+
+FindSearch::Outcome FindSearch::runFolder(const Request &request, const Cancelled &cancelled) {
+    Outcome outcome;
+    const QStringList found = FolderEnumerator::filesUnder(request.folder, cancelled);
+    if (cancelled()) {
+        outcome.kind = Outcome::Kind::cancelled;
+        return outcome;
+    }
+    if (!request.pattern) {
+        outcome.kind = found.isEmpty() ? Outcome::Kind::finished : Outcome::Kind::invalidPattern;
+        return outcome;
+    }
+    QStringList names;
+    names.reserve(found.size());
+    for (const QString &path : found)
+        names.push_back(QFileInfo(path).fileName());
+    const std::vector<qsizetype> order = ItemOrder::sortedIndexes(names);
+
+    // Each file's rows land in its own slot; the slots are joined in the items' order at the end.
+    std::vector<std::vector<FindResult>> slots(order.size());
+    std::atomic<size_t> next = 0;
+    std::atomic<bool> stopped = false;
+    const Cancelled stop = [&] {
+        if (stopped.load(std::memory_order_relaxed))
+            return true;
+        if (!cancelled())
+            return false;
+        stopped = true;
+        return true;
+    };
+    auto work = [&] {
+        TextMatcher matcher(request.pattern);
+        for (size_t index = next++; index < order.size() && !stop(); index = next++) {
+            const QString &path = found[order[index]];
+            std::optional<TextSnapshot> text = FolderFileReader::read(path, stop);
+            if (!text)
+                continue;
+            SearchItem item;
+            item.url = QUrl::fromLocalFile(path);
+            item.string = *text;
+            item.name = names[order[index]];
+            item.range = Range(0, text->length());
+            searchItem(item, matcher, false, stop, slots[index]);
+        }
+    };
+    const int threads = std::min<int>(folderThreadCount(), int(std::max<size_t>(1, order.size())));
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
+    if (stop()) {
+        outcome.kind = Outcome::Kind::cancelled;
+        return outcome;
+    }
+    size_t total = 0;
+    for (const auto &slot : slots)
+        total += slot.size();
+    outcome.results.reserve(total);
+    for (auto &slot : slots) {
+        outcome.matchCount += qint64(slot.size()) - (slot.empty() ? 0 : 1);
+        std::move(slot.begin(), slot.end(), std::back_inserter(outcome.results));
+    }
+    return outcome;
+}

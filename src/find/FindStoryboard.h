@@ -1,0 +1,6 @@
+#pragma once
+
+class Storyboard;
+
+// Registers the find window's controller under "Find".
+void registerFindControllers(Storyboard &storyboard);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/ui/WindowController.h"
+
+#include <QComboBox>
+#include <QPointer>
+#include <QProgressBar>
+
+class FindViewController;
+
+// The "Advanced Find and Replace" window: the scope pop-up in the bar above the content, the
+// progress indicator, and the find view as content. There is at most one: once its window has
+// loaded the controller is held by App until the end of the process, and closing the window only
+// hides it. Main thread only.
+class FindWindowController final : public WindowController {
+    Q_OBJECT
+
+public:
+    FindWindowController();
+    ~FindWindowController() override;
+
+    // The registered controller, instantiated from the storyboard when there is none, with its
+    // window brought forward; none when nothing got registered.
+    static FindWindowController *showFindWindow(Storyboard &storyboard);
+
+    QPointer<QProgressBar> progressIndicator;
+    // Its items' indexes are the FindScope values.
+    QPointer<QComboBox> scopePopUpButton;
+    QPointer<QWidget> scopeToolbarItem;
+
+    FindViewController *findViewController() const;
+    Q_INVOKABLE void choose(QObject *sender);
+
+    bool windowShouldClose(Window *window) override;
+
+protected:
+    void loadWindow() override;
+    void windowDidLoad() override;
+};

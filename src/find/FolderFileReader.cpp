@@ -1,0 +1,71 @@
+#include "find/FolderFileReader.h"
+
+#include "platform/encoding/Utf8.h"
+#include "platform/files/FileDescriptor.h"
+#include "platform/text/TextBuffer.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The length of `data` without a multi-byte sequence that the next piece may complete.
+qsizetype completeLength(const char *data, qsizetype size) {
+    for (qsizetype back = 1; back <= 4 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(data[size - back]);
+        if (byte < 0x80)
+            return size;
+        if (byte >= 0xC0) {
+            const qsizetype needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            return needed > back ? size - back : size;
+        }
+    }
+    return size; // stray continuation bytes: the decoder rejects them
+}
+
+} // namespace
+
+std::optional<TextSnapshot> FolderFileReader::read(const QString &path,
+                                                   const std::function<bool()> &cancelled) {
+    const QByteArray encoded = QFile::encodeName(path);
+    FileDescriptor file(::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file.isValid())
+        return std::nullopt;
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+
+    TextBuffer text;
+    std::vector<char> bytes(size_t(pieceSize) + 4);
+    std::vector<char16_t> units(bytes.size());
+    qsizetype carried = 0; // bytes of an unfinished sequence kept at the start of `bytes`
+    qsizetype wanted = firstPieceSize;
+    for (;;) {
+        if (cancelled())
+            return std::nullopt;
+        const ssize_t got = ::read(file.get(), bytes.data() + carried, size_t(wanted));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        const qsizetype available = carried + got;
+        const qsizetype complete = completeLength(bytes.data(), available);
+        const qsizetype decoded = Utf8::decodeInto(bytes.data(), complete, units.data());
+        if (decoded < 0)
+            return std::nullopt;
+        text.append(QStringView(units.data(), decoded));
+        carried = available - complete;
+        std::copy(bytes.begin() + complete, bytes.begin() + available, bytes.begin());
+        wanted = pieceSize;
+    }
+    if (carried > 0)
+        return std::nullopt;
+    return text.snapshot();
+}

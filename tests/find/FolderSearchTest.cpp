@@ -1,0 +1,110 @@
+#include "find/FindSearch.h"
+#include "find/FolderFileReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+class FolderSearchTest : public ::testing::Test {
+protected:
+    void write(const QString &relative, const QByteArray &bytes) {
+        const QString path = folder.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    FindSearch::Outcome search(
+        const QString &string, bool regex = false,
+        const FindSearch::Cancelled &cancelled = [] { return false; }) {
+        FindSearch::Request request;
+        request.string = string;
+        request.options.regularExpression = regex;
+        request.options.ignoreCase = false;
+        request.pattern = FindPattern::make(string, regex, false);
+        request.folder = folder.path();
+        return FindSearch::run(request, cancelled);
+    }
+
+    static QStringList groups(const FindSearch::Outcome &outcome) {
+        QStringList names;
+        for (const FindResult &row : outcome.results)
+            if (row.type == FindResult::FindType::group)
+                names.push_back(row.name);
+        return names;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(FolderSearchTest, SearchesReadableUtf8FilesInNameOrderAndSkipsTheRest) {
+    write("file10.txt", "needle\n");
+    write("sub/file2.txt", "x\nneedle needle\n");
+    write("b/File3.txt", "no match here\n");
+    write(".hidden.txt", "needle\n");
+    write(".git/inside.txt", "needle\n");
+    write("package.app/Contents/in.txt", "needle\n");
+    write("binary.bin", QByteArray("needle\xff\xfe", 8));
+    write("latin1.txt", "needle caf\xe9\n");
+    write("late-error.txt", "needle" + QByteArray(FolderFileReader::firstPieceSize + 10, 'a') + "\xc3");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("fifo")).constData(), 0600), 0);
+    ASSERT_EQ(::symlink("/nonexistent/target", QFile::encodeName(folder.filePath("dangling")).constData()),
+              0);
+    ASSERT_EQ(::symlink(QFile::encodeName(folder.filePath("sub")).constData(),
+                        QFile::encodeName(folder.filePath("linked-folder")).constData()),
+              0);
+
+    const FindSearch::Outcome outcome = search("needle");
+    ASSERT_EQ(outcome.kind, FindSearch::Outcome::Kind::finished);
+    EXPECT_EQ(groups(outcome), (QStringList{"file2.txt", "file10.txt", "in.txt"}));
+    EXPECT_EQ(outcome.matchCount, 4);
+    // file2's two matches on its second line, in text order, with their own spans.
+    ASSERT_GE(outcome.results.size(), 3u);
+    EXPECT_EQ(outcome.results[1].lineNumber, 2);
+    EXPECT_EQ(outcome.results[2].lineNumber, 2);
+    EXPECT_EQ(outcome.results[1].range, Range(2, 6));
+    EXPECT_EQ(outcome.results[2].range, Range(9, 6));
+    EXPECT_EQ(outcome.results[1].url, QUrl::fromLocalFile(folder.filePath("sub/file2.txt")));
+}
+
+TEST_F(FolderSearchTest, AFileThatStopsBeingUtf8LateIsSkippedAndMultiByteTextAcrossPiecesIsKept) {
+    // A three-byte character straddles the boundary of the first piece.
+    QByteArray text(FolderFileReader::firstPieceSize - 1, 'a');
+    text += "\xe2\x82\xac needle";
+    write("euro.txt", text);
+    const FindSearch::Outcome outcome = search("€ needle");
+    ASSERT_EQ(outcome.matchCount, 1);
+    EXPECT_EQ(outcome.results[1].range, Range(FolderFileReader::firstPieceSize - 1, 8));
+}
+
+TEST_F(FolderSearchTest, InvalidPatternIsReportedOnlyWhenThereIsSomethingToSearch) {
+    EXPECT_EQ(search("a(b", true).kind, FindSearch::Outcome::Kind::finished);
+    write("one.txt", "text");
+    EXPECT_EQ(search("a(b", true).kind, FindSearch::Outcome::Kind::invalidPattern);
+}
+
+TEST_F(FolderSearchTest, CancellingStopsALongSearch) {
+    const QByteArray body = QByteArray(400000, 'a') + "\n";
+    for (int i = 0; i < 200; ++i)
+        write(QStringLiteral("f%1.txt").arg(i), body);
+    std::atomic<bool> cancelled = false;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        cancelled = true;
+    });
+    // Catastrophic backtracking on every line: without cancellation this runs for hours.
+    const FindSearch::Outcome outcome = search("(a+)+$b", true, [&] { return cancelled.load(); });
+    canceller.join();
+    EXPECT_EQ(outcome.kind, FindSearch::Outcome::Kind::cancelled);
+    EXPECT_TRUE(outcome.results.empty());
+}
+
+} // namespace
