@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppDocumentController.h"
 #include "app/MainStoryboard.h"
+#include "app/MenuControllers.h"
 #include "documents/Document.h"
 #include "editor/EditorStoryboard.h"
 #include "find/FindStoryboard.h"
@@ -49,6 +50,7 @@ int main(int argc, char **argv) {
     application.setDelegate(&delegate);
     application.setDesktopActions({{QStringLiteral("new"), QStringLiteral("newDocumentFromDockMenu:")}});
     delegate.documentController().registerDocumentType(Documents::Document::documentType());
+    registerMenuControllers(storyboard());
     Editor::registerEditorControllers(storyboard());
     registerDocumentWindowControllers(storyboard());
     registerFindControllers(storyboard());

@@ -5,6 +5,7 @@
 #include "app/AppDocumentController.h"
 #include "app/AppPrefs.h"
 #include "app/EditorTextView.h"
+#include "app/MainStoryboard.h"
 #include "app/SortDocuments.h"
 #include "pavisk/Const.h"
 #include "pavisk/Defaults.h"
@@ -12,7 +13,9 @@
 #include "pavisk/TextCollator.h"
 #include "platform/core/Dispatch.h"
 #include "platform/text/AttributeName.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/Storyboard.h"
 #include "vintrel/SyntaxHelper.h"
 
 #include <QFont>
@@ -43,6 +46,19 @@ std::vector<Document *> sortedByKey(const std::vector<Document *> &documents, Ke
 App &app() {
     static App *const instance = new App; // never released
     return *instance;
+}
+
+void App::showSingleInstanceWindow(std::unique_ptr<WindowController> App::*field, const QString &identifier) {
+    if (!(this->*field)) {
+        std::unique_ptr<QObject> made = storyboard().instantiateController(identifier);
+        // The field owns the controller it entered itself into.
+        if (made && made.get() == (this->*field).get())
+            made.release();
+    }
+    if (WindowController *controller = (this->*field).get())
+        controller->showWindow(nullptr);
+    else if (Application *application = Application::instance())
+        application->beep();
 }
 
 const AttributeDictionary &App::contextualMenuTitleAttributes() const {

@@ -7,7 +7,7 @@
 #include "app/MainStoryboard.h"
 #include "app/PreferencesController.h"
 #include "app/UpdateChecking.h"
-#include "app/WindowMerging.h"
+#include "app/WindowMerger.h"
 #include "pavisk/Defaults.h"
 #include "pavisk/Notification.h"
 #include "platform/core/Dispatch.h"
@@ -21,7 +21,9 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowController.h"
 
+#include <QByteArray>
 #include <QFile>
+#include <QHash>
 
 // Outside any namespace, as the resource initialiser's declaration requires. The resources of a
 // static library are linked only when referenced.
@@ -50,12 +52,33 @@ void AppDelegate::applicationWillFinishLaunching() {
     if (!application)
         return;
     QFile file(mainMenuResource);
-    std::unique_ptr<Menu> menu =
-        file.open(QIODevice::ReadOnly) ? MenuDescription::fromJson(file.readAll()) : nullptr;
+    std::unique_ptr<Menu> menu = file.open(QIODevice::ReadOnly) ? loadMainMenu(file.readAll()) : nullptr;
     if (menu)
         application->setMainMenu(std::move(menu));
     else
         qWarning("Error: %s", qPrintable(QStringLiteral("no main menu in ") + mainMenuResource));
+}
+
+std::unique_ptr<Menu> AppDelegate::loadMainMenu(const QByteArray &description) {
+    // The objects the description names are made once each from the storyboard and live as long
+    // as the menu.
+    auto objects = std::make_unique<QObject>();
+    QHash<QString, QObject *> made;
+    std::unique_ptr<Menu> menu =
+        MenuDescription::fromJson(description, [&](const QString &name) -> QObject * {
+            if (QObject *object = made.value(name))
+                return object;
+            std::unique_ptr<QObject> object = storyboard().instantiateController(name);
+            if (!object) {
+                qWarning("Main menu: no object named %s", qPrintable(name));
+                return nullptr;
+            }
+            object->setParent(objects.get());
+            return made[name] = object.release();
+        });
+    if (menu)
+        objects.release()->setParent(menu.get());
+    return menu;
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
@@ -64,10 +87,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::delayedStartup() {
     if (Defaults().boolForKey(Prefs::mergeAllWindows))
-        Delay(0.1, this, [this] {
-            if (WindowMerging *merging = m_documentController->windowMerging())
-                merging->startTimer();
-        });
+        Delay(0.1, this, [this] { m_documentController->windowMerger().startTimer(); });
     Background([] { app().updateUbiquitiosPath(); });
     Delay(0.3, this, [this] { finishStartup(); });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ApplicationDelegate.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -29,9 +30,13 @@ public:
     AppDocumentController &documentController() const { return *m_documentController; }
     // The background update check run at the end of start-up; none: no check.
     void setUpdateChecking(std::unique_ptr<UpdateChecking> checking);
+    UpdateChecking *updateChecking() const { return m_updateChecking.get(); }
 
     // Where the main menu's description is read from at launch.
     static inline const QString mainMenuResource = QStringLiteral(":/tervane/MainMenu.json");
+    // The menu of a description whose targets, delegates and outlets name objects of the main
+    // storyboard (the menu controllers); none when the description is broken.
+    static std::unique_ptr<Menu> loadMainMenu(const QByteArray &description);
 
     void applicationWillFinishLaunching() override;
     void applicationDidFinishLaunching() override;

@@ -3,6 +3,7 @@
 #include "platform/ui/Document.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 
 class DocumentSidebar;
@@ -25,6 +26,18 @@ public:
     virtual DocumentTabStrip *tabViewController() const = 0;
     // The text view of the editor pane, none without a pane.
     virtual EditorTextView *textView() const = 0;
+
+    // The document's own commands, which the menus reach: each does nothing without the pane it
+    // needs; revealing and opening elsewhere beep instead.
+    // The information panel opens, or closes while it is open.
+    virtual void showInfo(QObject *sender) = 0;
+    // One more extra window on the document's text.
+    virtual void showExtra() = 0;
+    // The window comes forward when there is one, else it opens.
+    virtual void showQuickLook(QObject *sender) = 0;
+    virtual void showPreview(QObject *sender) = 0;
+    virtual void previewExternal(QObject *sender) = 0;
+    virtual void revealInFinder(QObject *sender) = 0;
 
 protected:
     ~AppDocument() = default;

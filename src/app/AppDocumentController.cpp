@@ -8,9 +8,11 @@
 #include "app/DocumentTabStrip.h"
 #include "app/DocumentWindowRole.h"
 #include "app/EditorTextView.h"
-#include "app/WindowMerging.h"
+#include "app/WindowMerger.h"
 #include "pavisk/Defaults.h"
+#include "pavisk/Notification.h"
 #include "platform/core/Dispatch.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/Window.h"
 
@@ -26,7 +28,8 @@ bool mergingAllWindows() {
 }
 } // namespace
 
-AppDocumentController::AppDocumentController() {
+AppDocumentController::AppDocumentController()
+    : m_merger(std::make_unique<WindowMerger>(*this)) {
     if (&DocumentController::shared() == this)
         theController = this;
 }
@@ -44,8 +47,8 @@ AppDocumentController &documentController() {
     return *theController;
 }
 
-void AppDocumentController::setWindowMerging(std::unique_ptr<WindowMerging> merging) {
-    m_merging = std::move(merging);
+void AppDocumentController::toggleMergeAllWindows() {
+    m_merger->toggleMergeAllWindows();
 }
 
 void AppDocumentController::openDocumentWithContentsOfURL(const QUrl &url, bool display,
@@ -53,10 +56,8 @@ void AppDocumentController::openDocumentWithContentsOfURL(const QUrl &url, bool 
     DocumentController::openDocumentWithContentsOfURL(url, display, std::move(completion));
     if (mergingAllWindows() && !app().isTerminating)
         Delay(0, this, [this] {
-            if (!m_merging)
-                return;
-            m_merging->hideAllDocumentWindowsExceptCurrent(false);
-            m_merging->startTimer();
+            m_merger->hideAllDocumentWindowsExceptCurrent(false);
+            m_merger->startTimer();
         });
 }
 
@@ -75,8 +76,7 @@ void AppDocumentController::addDocument(Document *document) {
         if (previous && shown && shown != previous && shown->isVisible())
             previous->orderOut(nullptr);
     });
-    if (m_merging)
-        m_merging->hideAllDocumentWindowsExceptCurrent(false);
+    m_merger->hideAllDocumentWindowsExceptCurrent(false);
 }
 
 void AppDocumentController::removeDocument(Document *document) {
@@ -112,6 +112,7 @@ void AppDocumentController::documentChanged(Document *document, DocumentChange c
             (*tab)->setNeedsDisplay();
         }
     }
+    Q_EMIT documentChangeReported(document, change);
 }
 
 Document *AppDocumentController::createNewDocumentWithContent(const QString &content) {
@@ -175,9 +176,14 @@ void AppDocumentController::bringForward(Document *document, Window *window) {
     window->makeFirstResponder(textView ? static_cast<QObject *>(textView->view()) : window);
 }
 
-void AppDocumentController::showDocumentWindow(Window *window, bool) {
-    if (!window || !mergingAllWindows())
+void AppDocumentController::showDocumentWindow(Window *window, bool swapPlace) {
+    if (!window)
         return;
+    if (!mergingAllWindows()) {
+        if (swapPlace && Defaults().boolForKey(Prefs::swapWindows))
+            swapPlaces(window);
+        return;
+    }
     window->makeKeyAndOrderFront(nullptr);
     hideAllOpenWindowsExcept(window);
     // A window brought on screen in between goes as well.
@@ -188,10 +194,23 @@ void AppDocumentController::showDocumentWindow(Window *window, bool) {
     });
 }
 
+void AppDocumentController::swapPlaces(Window *window) {
+    Window *current = DocumentWindowRole::windowOf(currentDocument());
+    if (!current || current == window || current->isFullScreen() || window->isFullScreen())
+        return;
+    // This desktop does not animate windows: the frames change at once.
+    const QRect frame = current->frame();
+    current->setFrame(window->frame());
+    window->setFrame(frame);
+    window->makeKeyAndOrderFront(nullptr);
+    NotificationCenter::defaultCenter().post(Notification::tabFocusChanged);
+}
+
 void AppDocumentController::hideAllOpenWindowsExcept(Window *window) {
     for (Document *document : documents())
         if (Window *other = DocumentWindowRole::windowOf(document); other && other != window)
             other->orderOut(nullptr);
+    window->orderFront(nullptr);
 }
 
 void AppDocumentController::documentChangedFrame(Document *document, const QRect &frame) {

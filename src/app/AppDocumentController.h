@@ -8,7 +8,7 @@
 #include <memory>
 
 class Window;
-class WindowMerging;
+class WindowMerger;
 
 // The program's document controller on the platform's: it passes every change of the document
 // list and of a document's name, icon or tool tip to the sidebar and tab strip of every document
@@ -37,8 +37,9 @@ public:
     void switchToDocumentWithNumber(qint64 number);
     void showDocument(Document *document, bool swapPlace);
     // In merged mode the window is brought forward and every other document window ordered out,
-    // now and again on the next turn; otherwise nothing here: swapping places comes with the
-    // merged windows.
+    // now and again on the next turn. Otherwise, with `swapPlace` and "SwapWindows" on, the window
+    // and the current document's window exchange frames (neither in full screen), and the window
+    // comes forward.
     void showDocumentWindow(Window *window, bool swapPlace);
     void hideAllOpenWindowsExcept(Window *window);
 
@@ -50,16 +51,21 @@ public:
     // Set by the merge of all windows while it moves them.
     bool isPerformingMergeOfAllWindows = false;
 
-    // The merged-window machinery; the merged-mode steps that merge run once it is given.
-    void setWindowMerging(std::unique_ptr<WindowMerging> merging);
-    WindowMerging *windowMerging() const { return m_merging.get(); }
+    // The merged-window mode: merging, its timer, switching it on and off.
+    WindowMerger &windowMerger() const { return *m_merger; }
+    void toggleMergeAllWindows();
+
+Q_SIGNALS:
+    // Every change documentChanged passes on, after the views have it.
+    void documentChangeReported(Document *document, DocumentChange change);
 
 private:
     void switchBy(qint64 step);
+    void swapPlaces(Window *window);
     // The document's window made key and front with its text view as first responder.
     void bringForward(Document *document, Window *window);
 
-    std::unique_ptr<WindowMerging> m_merging;
+    std::unique_ptr<WindowMerger> m_merger;
 };
 
 // The shared document controller, made on first use.

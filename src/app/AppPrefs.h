@@ -81,5 +81,7 @@ inline const QString tabCloseButton = QStringLiteral("TabCloseButton");
 inline const QString preferencesTab = QStringLiteral("PreferencesTab");
 inline const QString openUntitled = QStringLiteral("OpenUntitled");
 inline const QString extraFrameString = QStringLiteral("ExtraFrameString");
+// The address of the release feed the update check reads; not registered: no feed, no check.
+inline const QString releaseFeed = QStringLiteral("ReleaseFeed");
 
 } // namespace Prefs

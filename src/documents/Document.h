@@ -145,17 +145,17 @@ public:
     // Actions from the menus, the toolbar and the sidebar. Each does nothing when the pane, view or
     // file it needs is missing; revealing and opening elsewhere beep instead.
     // The panels toggle: open one when it is closed, close it when it is open.
-    Q_INVOKABLE void showInfo(QObject *sender);
+    Q_INVOKABLE void showInfo(QObject *sender) override;
     Q_INVOKABLE void showHex();
     Q_INVOKABLE void showGoToLine();
     // One more extra window at every call.
-    Q_INVOKABLE void showExtra();
+    Q_INVOKABLE void showExtra() override;
     // Brings the window forward when there is one, else opens it.
-    Q_INVOKABLE void showQuickLook(QObject *sender);
-    Q_INVOKABLE void showPreview(QObject *sender);
+    Q_INVOKABLE void showQuickLook(QObject *sender) override;
+    Q_INVOKABLE void showPreview(QObject *sender) override;
     // Opens the file with the application the desktop associates with it.
-    Q_INVOKABLE void previewExternal(QObject *sender);
-    Q_INVOKABLE void revealInFinder(QObject *sender);
+    Q_INVOKABLE void previewExternal(QObject *sender) override;
+    Q_INVOKABLE void revealInFinder(QObject *sender) override;
     // Pops up the sharing services for the document's items below `sender`, a widget.
     Q_INVOKABLE void share(QObject *sender);
     // As typed, in place of the view's selection: one undo step.

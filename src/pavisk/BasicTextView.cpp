@@ -1,9 +1,12 @@
 #include "pavisk/BasicTextView.h"
 
 #include "pavisk/TextCounts.h"
+#include "platform/core/Localized.h"
+#include "platform/core/UndoManager.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorageBase.h"
+#include "platform/ui/MenuItem.h"
 
 #include <algorithm>
 
@@ -75,4 +78,15 @@ SelectionCount BasicTextView::selectionCount(const TextSnapshot &text, const QLi
         count.words += TextCounts::wordCount(selected);
     }
     return count;
+}
+
+bool BasicTextView::validateMenuItem(MenuItem *item) {
+    const bool isUndo = item->action() == QLatin1String("undo:");
+    if (!isUndo && item->action() != QLatin1String("redo:"))
+        return true;
+    UndoManager *undo = undoManager();
+    const QString title = LString(isUndo ? QStringLiteral("Undo") : QStringLiteral("Redo"));
+    const QString name = !undo ? QString() : isUndo ? undo->undoActionName() : undo->redoActionName();
+    item->setTitle(name.isEmpty() ? title : title + QLatin1Char(' ') + name);
+    return undo && (isUndo ? undo->canUndo() : undo->canRedo());
 }

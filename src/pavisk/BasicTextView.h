@@ -2,6 +2,7 @@
 
 #include "platform/core/Range.h"
 #include "platform/text/TextView.h"
+#include "platform/ui/MenuItemValidation.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +20,8 @@ struct SelectionCount {
 // The base of the editor's text views: one-step undoable replacements and the line questions the
 // panels ask. Lines are those of the text rope (LF, CR, CRLF, NEL, U+2028 and U+2029 end one), so
 // every line question is O(log n) through the rope's line index, never a scan of the text.
-class BasicTextView : public TextView {
+// Undo and Redo are enabled while the undo manager has a step, and titled with the step's name.
+class BasicTextView : public TextView, public MenuItemValidation {
     Q_OBJECT
 public:
     explicit BasicTextView(QWidget *parent = nullptr);
@@ -50,6 +52,8 @@ public:
     SelectionCount selectionCount() const;
     // The same over `text`, for work on another thread with a snapshot taken on the main thread.
     static SelectionCount selectionCount(const TextSnapshot &text, const QList<Range> &ranges);
+
+    bool validateMenuItem(MenuItem *item) override;
 
     // False until the view folds for the first time; only the folding code sets it.
     bool hasFoldedOnce() const noexcept { return m_hasFoldedOnce; }

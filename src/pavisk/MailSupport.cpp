@@ -1,8 +1,9 @@
 #include "pavisk/MailSupport.h"
 
 #include "platform/core/Localized.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Workspace.h"
 
-#include <QDesktopServices>
 #include <QSysInfo>
 
 namespace Misc {
@@ -17,7 +18,8 @@ QUrl mailSupportURL(const QString &subject) {
 }
 
 bool mailSupport(const QString &subject) {
-    return QDesktopServices::openUrl(mailSupportURL(subject));
+    Application *application = Application::instance();
+    return application && application->workspace().composeMail(mailSupportURL(subject));
 }
 
 } // namespace Misc

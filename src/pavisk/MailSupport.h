@@ -11,7 +11,8 @@ inline const QString supportAddress = QStringLiteral("support@tervane.org");
 // version and the system, every part percent-encoded.
 QUrl mailSupportURL(const QString &subject = QString());
 
-// Hands the support mail to the desktop's mail program; false when none takes it. An empty
+// Hands the support mail to the desktop's mail program through the application's workspace; false
+// when none takes it (or before the application exists). An empty
 // subject means the localised "Tervane Support".
 bool mailSupport(const QString &subject = QString());
 

@@ -16,6 +16,7 @@
 #include "support/TurnPump.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -92,6 +93,14 @@ public:
     DocumentSidebar *documentsViewController() const override { return sidebar; }
     DocumentTabStrip *tabViewController() const override { return strip; }
     EditorTextView *textView() const override { return editor.get(); }
+    // The document commands the menus sent, by name.
+    QStringList commands;
+    void showInfo(QObject *) override { commands << QStringLiteral("showInfo"); }
+    void showExtra() override { commands << QStringLiteral("showExtra"); }
+    void showQuickLook(QObject *) override { commands << QStringLiteral("showQuickLook"); }
+    void showPreview(QObject *) override { commands << QStringLiteral("showPreview"); }
+    void previewExternal(QObject *) override { commands << QStringLiteral("previewExternal"); }
+    void revealInFinder(QObject *) override { commands << QStringLiteral("revealInFinder"); }
     bool readFromData(const QByteArray &, const QString &, PlatformError *) override { return true; }
     void makeWindowControllers() override {
         auto controller = std::make_unique<CoreWindowController>();

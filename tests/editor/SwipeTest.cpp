@@ -30,6 +30,12 @@ public:
     DocumentSidebar *documentsViewController() const override { return nullptr; }
     DocumentTabStrip *tabViewController() const override { return nullptr; }
     EditorTextView *textView() const override { return editor; }
+    void showInfo(QObject *) override {}
+    void showExtra() override {}
+    void showQuickLook(QObject *) override {}
+    void showPreview(QObject *) override {}
+    void previewExternal(QObject *) override {}
+    void revealInFinder(QObject *) override {}
     bool readFromData(const QByteArray &, const QString &, PlatformError *) override { return true; }
     void makeWindowControllers() override {
         auto controller = std::make_unique<SwipeWindowController>();

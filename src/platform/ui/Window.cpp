@@ -124,6 +124,15 @@ void Window::setFrame(const QRect &frame, bool display) {
     saveFrame();
 }
 
+QPoint Window::cascadeTopLeftFromPoint(const QPoint &topLeft) {
+    QRect placed = frame();
+    if (!topLeft.isNull() && placed.topLeft() != topLeft) {
+        placed.moveTopLeft(topLeft);
+        setFrame(placed);
+    }
+    return placed.topLeft() + QPoint(cascadeOffset, cascadeOffset);
+}
+
 bool Window::isVisible() const {
     return m_visible;
 }

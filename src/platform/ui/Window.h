@@ -66,6 +66,11 @@ public:
 
     QRect frame() const;
     void setFrame(const QRect &frame, bool display = true);
+    // Puts the frame's top-left corner at `topLeft` (a null point leaves it) and answers where the
+    // next window of a cascade goes.
+    QPoint cascadeTopLeftFromPoint(const QPoint &topLeft);
+    // How far each window of a cascade lies from the one before.
+    static constexpr int cascadeOffset = 22;
 
     bool isVisible() const;
     void orderFront(QObject *sender = nullptr);

@@ -75,7 +75,7 @@ void WindowController::showWindow(QObject *sender) {
         for (Window *other : WindowList::shared().orderedWindows())
             if (other != shown && other->kind() == Window::Kind::standard &&
                 other->frame().topLeft() == shown->frame().topLeft()) {
-                shown->setFrame(shown->frame().translated(22, 22));
+                shown->setFrame(shown->frame().translated(Window::cascadeOffset, Window::cascadeOffset));
                 break;
             }
     }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 
 bool Workspace::openURL(const QUrl &url) {
     return url.isValid() && QDesktopServices::openUrl(url);
@@ -60,4 +61,13 @@ bool Workspace::openURLWithApplication(const QUrl &url, const QString &desktopId
         return false;
     const QStringList arguments = entry->execArguments({url});
     return !arguments.isEmpty() && QProcess::startDetached(arguments.first(), arguments.mid(1));
+}
+
+bool Workspace::composeMail(const QUrl &mailto) {
+    if (mailto.scheme() != QLatin1String("mailto"))
+        return false;
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (program.isEmpty())
+        return openURL(mailto);
+    return QProcess::startDetached(program, {mailto.toString(QUrl::FullyEncoded)});
 }

@@ -20,4 +20,7 @@ public:
     bool selectFile(const QString &path, const QString &rootFullPath);
     // Opens a local file with the application of a desktop-file id ("org.example.App.desktop").
     virtual bool openURLWithApplication(const QUrl &url, const QString &desktopId);
+    // A new message in the user's mail program, from a mailto: link, through xdg-email (the link
+    // is one argument, never shell text); without xdg-email the link's handler opens it.
+    virtual bool composeMail(const QUrl &mailto);
 };

@@ -4,6 +4,7 @@
 #include "platform/ui/MenuItem.h"
 #include "support/QtPrinters.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,3 +66,43 @@ TEST(Menu, ItemsCanBeInsertedFoundAndRemoved) {
 }
 
 } // namespace
+
+namespace {
+
+class OutletHolder final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(Menu *menu READ menu WRITE setMenu)
+
+public:
+    Menu *menu() const { return m_menu; }
+    void setMenu(Menu *menu) { m_menu = menu; }
+
+private:
+    Menu *m_menu = nullptr;
+};
+
+TEST(MenuDescription, ConnectsTargetsDelegatesAndOutletsByName) {
+    OutletHolder holder;
+    QStringList asked;
+    const auto menu = MenuDescription::fromJson(
+        R"({"items": [{"title": "View", "submenu": {"delegate": "Holder", "outlet": "Holder.menu", "items": [
+            {"title": "Sidebar", "action": "sidebar:", "target": "Holder"},
+            {"title": "Chain", "action": "chain:", "target": "Unknown"},
+            {"title": "Broken", "submenu": {"outlet": "Holder.noSuchProperty", "items": []}}
+        ]}}]})",
+        [&](const QString &name) -> QObject * {
+            asked << name;
+            return name == QLatin1String("Holder") ? &holder : nullptr;
+        });
+    ASSERT_TRUE(menu);
+    Menu *view = menu->itemAtIndex(0)->submenu();
+    EXPECT_EQ(holder.menu(), view);
+    EXPECT_EQ(view->delegate(), &holder);
+    EXPECT_EQ(view->itemAtIndex(0)->target(), &holder);
+    EXPECT_EQ(view->itemAtIndex(1)->target(), nullptr); // an unknown name leaves it to the chain
+    EXPECT_TRUE(asked.contains(QStringLiteral("Unknown")));
+}
+
+} // namespace
+
+#include "MenuDescriptionTest.moc"

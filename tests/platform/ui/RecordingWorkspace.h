@@ -13,6 +13,7 @@ public:
     QList<QUrl> opened;
     QList<QUrl> revealed;
     QList<std::pair<QUrl, QString>> openedWith;
+    QList<QUrl> mails;
 
     bool openURL(const QUrl &url) override {
         opened.append(url);
@@ -21,6 +22,10 @@ public:
     void activateFileViewerSelectingURLs(const QList<QUrl> &urls) override { revealed += urls; }
     bool openURLWithApplication(const QUrl &url, const QString &desktopId) override {
         openedWith.append({url, desktopId});
+        return true;
+    }
+    bool composeMail(const QUrl &mailto) override {
+        mails.append(mailto);
         return true;
     }
 };

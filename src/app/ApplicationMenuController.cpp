@@ -1,0 +1,39 @@
+#include "app/ApplicationMenuController.h"
+
+#include "app/App.h"
+#include "app/AppConst.h"
+#include "app/AppDelegate.h"
+#include "app/AppPrefs.h"
+#include "app/UpdateChecking.h"
+#include "pavisk/Defaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MenuItem.h"
+
+namespace {
+UpdateChecking *updater() {
+    Application *application = Application::instance();
+    auto *delegate = application ? qobject_cast<AppDelegate *>(application->delegate()) : nullptr;
+    if (!delegate || Defaults().stringForKey(Prefs::releaseFeed).isEmpty())
+        return nullptr;
+    return delegate->updateChecking();
+}
+} // namespace
+
+void ApplicationMenuController::preferences(QObject *) {
+    app().showSingleInstanceWindow(&App::preferencesWindowController, Const::Storyboard::preferences);
+}
+
+void ApplicationMenuController::checkForUpdates(QObject *) {
+    if (UpdateChecking *checking = updater())
+        checking->checkForUpdates();
+}
+
+bool ApplicationMenuController::validateMenuItem(MenuItem *item) {
+    if (item->action() != QLatin1String("checkForUpdates:")) {
+        item->setHidden(false);
+        return true;
+    }
+    const bool available = updater();
+    item->setHidden(!available);
+    return available;
+}

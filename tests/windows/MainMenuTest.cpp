@@ -1,0 +1,291 @@
+#include "app/App.h"
+#include "app/AppDelegate.h"
+#include "app/AppDocumentController.h"
+#include "app/AppPrefs.h"
+#include "app/DocumentWindowRole.h"
+#include "app/MainStoryboard.h"
+#include "app/MenuControllers.h"
+#include "documents/Document.h"
+#include "editor/EditorStoryboard.h"
+#include "editor/TextViewController.h"
+#include "pavisk/Defaults.h"
+#include "pavisk/LineNumberView.h"
+#include "platform/core/UndoManager.h"
+#include "platform/text/TextContainer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/ResponderChain.h"
+#include "platform/ui/SplitViewItem.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowList.h"
+#include "support/FakeClock.h"
+#include "support/QtPrinters.h"
+#include "support/TurnPump.h"
+#include "windows/DocumentWindowController.h"
+#include "windows/DocumentWindowsStoryboard.h"
+#include "windows/SplitViewController.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The actions of menus whose controllers come with other parts of the program; until those
+// exist nothing may answer them.
+QSet<QString> actionsOwnedElsewhere(const QJsonObject &mainMenu) {
+    QSet<QString> owned{QStringLiteral("makeTextBigger:"), QStringLiteral("makeTextSmaller:"),
+                        QStringLiteral("printDocument:")};
+    for (const QJsonValue &menu : mainMenu.value(QStringLiteral("items")).toArray()) {
+        const QString title = menu.toObject().value(QStringLiteral("title")).toString();
+        if (title != QLatin1String("Text") && title != QLatin1String("Tools"))
+            continue;
+        for (const QJsonValue &item : menu.toObject()
+                                          .value(QStringLiteral("submenu"))
+                                          .toObject()
+                                          .value(QStringLiteral("items"))
+                                          .toArray())
+            owned.insert(item.toObject().value(QStringLiteral("action")).toString());
+    }
+    return owned;
+}
+
+// The actions whose items name a target, in every menu of the description.
+QSet<QString> actionsWithTargets(const QJsonObject &menu) {
+    QSet<QString> actions;
+    for (const QJsonValue &value : menu.value(QStringLiteral("items")).toArray()) {
+        const QJsonObject item = value.toObject();
+        if (item.contains(QStringLiteral("target")))
+            actions.insert(item.value(QStringLiteral("action")).toString());
+        actions.unite(actionsWithTargets(item.value(QStringLiteral("submenu")).toObject()));
+    }
+    return actions;
+}
+
+void collectItems(Menu *menu, std::vector<MenuItem *> &items) {
+    for (MenuItem *item : menu->items()) {
+        items.push_back(item);
+        if (item->submenu())
+            collectItems(item->submenu(), items);
+    }
+}
+
+// The program as main() puts it together, with the main menu of its resources.
+class MainMenuTest : public ::testing::Test {
+protected:
+    MainMenuTest() {
+        application.setDelegate(&delegate);
+        documentController().registerDocumentType(Documents::Document::documentType());
+        registerMenuControllers(storyboard());
+        Editor::registerEditorControllers(storyboard());
+        registerDocumentWindowControllers(storyboard());
+        delegate.applicationWillFinishLaunching();
+    }
+    ~MainMenuTest() override {
+        for (::Document *document : documentController().documents())
+            document->close();
+        pumpTurns(3);
+        for (const QString &key : {Prefs::showSidebar, Prefs::showLineNumbers, Prefs::lineWrap})
+            Defaults().removeObjectForKey(key);
+    }
+
+    static QJsonObject description() {
+        QFile file(AppDelegate::mainMenuResource);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+    std::vector<MenuItem *> allItems() {
+        std::vector<MenuItem *> items;
+        collectItems(application.mainMenu(), items);
+        return items;
+    }
+    MenuItem *itemFor(const QString &action) {
+        for (MenuItem *item : allItems())
+            if (item->action() == action)
+                return item;
+        ADD_FAILURE() << "no item sends " << qPrintable(action);
+        return nullptr;
+    }
+    // Reading happens on a worker thread: turn the loop until it is done (bounded, not timed).
+    static bool waitUntil(const std::function<bool()> &done) {
+        for (int i = 0; i < 2000 && !done(); ++i) {
+            QThreadPool::globalInstance()->waitForDone(10);
+            pumpTurns(1);
+        }
+        return done();
+    }
+    Documents::Document *openFile() {
+        QFile out(folder.filePath(QStringLiteral("menu.txt")));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("first line\nsecond line\n");
+        out.close();
+        documentController().openDocumentWithContentsOfURL(QUrl::fromLocalFile(out.fileName()), true,
+                                                           [](auto *, bool, const auto &) {});
+        EXPECT_TRUE(waitUntil([] { return !documentController().documents().empty(); }));
+        return current();
+    }
+    static Documents::Document *openUntitled() {
+        PlatformError error;
+        documentController().openUntitledDocumentAndDisplay(true, &error);
+        return current();
+    }
+    static Documents::Document *current() {
+        return qobject_cast<Documents::Document *>(documentController().currentDocument());
+    }
+    // Enabled as the menus show it: each menu updates (and validates) before it opens.
+    QStringList enabledOf(const QStringList &actions) {
+        application.mainMenu()->update();
+        for (MenuItem *item : application.mainMenu()->items())
+            if (item->submenu())
+                item->submenu()->update();
+        QStringList enabled;
+        for (const QString &action : actions)
+            if (MenuItem *item = itemFor(action); item && item->isEnabled() && !item->isHidden())
+                enabled << action;
+        return enabled;
+    }
+
+    FakeClock clock;
+    AppDelegate delegate;
+    Application application;
+    QTemporaryDir folder;
+};
+
+TEST_F(MainMenuTest, NoItemIsLeftWithoutAHandler) {
+    const QJsonObject json = description();
+    const QSet<QString> elsewhere = actionsOwnedElsewhere(json);
+    ASSERT_NE(application.mainMenu(), nullptr);
+    Documents::Document *document = openFile();
+    ASSERT_NE(document, nullptr);
+    DocumentWindowRole::windowOf(document)->makeFirstResponder(document->textViewController()->textView());
+
+    int checked = 0;
+    for (MenuItem *item : allItems()) {
+        if (item->action().isEmpty() || item->action() == QLatin1String("changeTheme:") ||
+            item->action() == QLatin1String("changeSelectedDocument:") ||
+            item->action() == QLatin1String("shareFromService:"))
+            continue;
+        SCOPED_TRACE(qPrintable(item->action()));
+        QObject *handler = ResponderChain::targetForAction(item->action(), item->target(), item);
+        if (elsewhere.contains(item->action()))
+            continue;
+        EXPECT_NE(handler, nullptr);
+        ++checked;
+    }
+    EXPECT_GT(checked, 40);
+    // Every target the description names is an object of the storyboard.
+    const QSet<QString> targeted = actionsWithTargets(json);
+    EXPECT_GT(targeted.size(), 20);
+    for (MenuItem *item : allItems()) {
+        if (targeted.contains(item->action())) {
+            EXPECT_NE(item->target(), nullptr) << qPrintable(item->action());
+        }
+    }
+}
+
+TEST_F(MainMenuTest, ItemsAreEnabledAsTheDocumentAllows) {
+    const QStringList actions{"newDocument:",
+                              "sidebar:",
+                              "extraWindow:",
+                              "info:",
+                              "share:",
+                              "quickLook:",
+                              "preview:",
+                              "revealInFinder:",
+                              "selectLine:",
+                              "selectMore:",
+                              "advancedFindAndReplace:",
+                              "preferences:",
+                              "help:",
+                              "site:",
+                              "mailSupport:",
+                              "checkForUpdates:",
+                              "mergeAllWindows:",
+                              "previousDocument:",
+                              "undo:"};
+    const QStringList always{
+        "newDocument:", "advancedFindAndReplace:", "preferences:", "help:", "site:", "mailSupport:"};
+    EXPECT_EQ(enabledOf(actions), always);
+
+    Documents::Document *untitled = openUntitled();
+    ASSERT_NE(untitled, nullptr);
+    const QStringList withDocument =
+        always + QStringList{"sidebar:", "extraWindow:", "info:", "share:", "selectLine:", "selectMore:"};
+    QStringList expected = withDocument;
+    expected.sort();
+    QStringList shown = enabledOf(actions);
+    shown.sort();
+    EXPECT_EQ(shown, expected);
+
+    untitled->close();
+    pumpTurns(2);
+    openFile();
+    expected = withDocument + QStringList{"quickLook:", "preview:", "revealInFinder:"};
+    expected.sort();
+    shown = enabledOf(actions);
+    shown.sort();
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(MainMenuTest, UndoIsEnabledAndNamedByTheUndoManager) {
+    Documents::Document *document = openFile();
+    ASSERT_NE(document, nullptr);
+    BasicTextView *textView = document->textViewController()->textView();
+    DocumentWindowRole::windowOf(document)->makeFirstResponder(textView);
+    MenuItem *undo = itemFor(QStringLiteral("undo:"));
+    EXPECT_FALSE(undo->validate());
+    EXPECT_EQ(undo->title(), QStringLiteral("Undo"));
+    textView->insertText(QStringLiteral("x"), Range(0, 0));
+    document->undoManager()->setActionName(QStringLiteral("Typing"));
+    EXPECT_TRUE(undo->validate());
+    EXPECT_EQ(undo->title(), QStringLiteral("Undo Typing"));
+    undo->perform();
+    MenuItem *redo = itemFor(QStringLiteral("redo:"));
+    EXPECT_TRUE(redo->validate());
+    EXPECT_EQ(redo->title(), QStringLiteral("Redo Typing"));
+}
+
+TEST_F(MainMenuTest, ViewTogglesChangeTheOpenWindow) {
+    Documents::Document *document = openFile();
+    ASSERT_NE(document, nullptr);
+    auto *controller = qobject_cast<DocumentWindowController *>(DocumentWindowRole::controllerOf(document));
+    ASSERT_NE(controller, nullptr);
+    auto *split = qobject_cast<SplitViewController *>(controller->window()->contentViewController());
+    ASSERT_NE(split, nullptr);
+    auto *pane = dynamic_cast<TextViewController *>(document->textViewController());
+    ASSERT_NE(pane, nullptr);
+    const auto settle = [this] {
+        for (int step = 0; step < 60; ++step) {
+            clock.advance(0.01);
+            pumpTurns(1);
+        }
+    };
+    Defaults().setBool(true, Prefs::showSidebar);
+    Defaults().setBool(true, Prefs::showLineNumbers);
+    Defaults().setBool(true, Prefs::lineWrap);
+    settle();
+    ASSERT_FALSE(split->splitViewItem(SplitViewItems::documents)->isCollapsed());
+    ASSERT_GT(pane->lineNumberView()->width(), 0);
+
+    itemFor(QStringLiteral("sidebar:"))->perform();
+    itemFor(QStringLiteral("lineNumbers:"))->perform();
+    itemFor(QStringLiteral("wrapTextToPage:"))->perform();
+    settle();
+    EXPECT_FALSE(Defaults().boolForKey(Prefs::showSidebar));
+    EXPECT_TRUE(split->splitViewItem(SplitViewItems::documents)->isCollapsed());
+    EXPECT_EQ(pane->lineNumberView()->width(), 0);
+    EXPECT_FALSE(pane->textView()->textContainer()->widthTracksTextView());
+
+    itemFor(QStringLiteral("sidebar:"))->perform();
+    settle();
+    EXPECT_FALSE(split->splitViewItem(SplitViewItems::documents)->isCollapsed());
+}
+
+} // namespace
