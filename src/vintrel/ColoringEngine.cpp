@@ -24,6 +24,8 @@ struct ColoringEngine::Private {
     PendingSpans pending;
     int count = 0;
     int colored = 0;
+    int runsFirst = 0;
+    int runsEnd = INT_MAX;
 
     explicit Private(const LineProvider &lines)
         : lines(lines) {}
@@ -33,6 +35,17 @@ struct ColoringEngine::Private {
         count = std::max(lines.paragraphCount(), 0);
         pending.reset(count);
         colored = 0;
+    }
+
+    bool wantsRuns(int index) const { return index >= runsFirst && index < runsEnd; }
+
+    void colorParagraph(int index, ParagraphEntry &entry, const KSyntaxHighlighting::State &state) {
+        const QString text = lines.paragraphText(index);
+        entry.runs.clear();
+        entry.input = state;
+        entry.output = text.size() > longParagraphLimit
+                           ? state
+                           : collector->collect(text, state, wantsRuns(index) ? &entry.runs : nullptr);
     }
 
     // Geometric growth: few moves of the edit gap to the end while a large text is first coloured.
@@ -70,6 +83,8 @@ void ColoringEngine::paragraphsReplaced(int first, int removed, int inserted) {
         d->reset();
         return;
     }
+    d->runsFirst = movedParagraph(d->runsFirst, false, first, removed, inserted);
+    d->runsEnd = d->runsEnd == INT_MAX ? INT_MAX : movedParagraph(d->runsEnd, true, first, removed, inserted);
     const int cached = d->cache.size();
     d->pending.replace(first, removed, inserted);
     d->count += inserted - removed;
@@ -91,6 +106,36 @@ void ColoringEngine::reset() {
         d->reset();
 }
 
+int ColoringEngine::movedParagraph(int paragraph, bool isEnd, int first, int removed, int inserted) {
+    if (paragraph <= first)
+        return paragraph;
+    if (paragraph >= first + removed)
+        return paragraph + inserted - removed;
+    return isEnd ? first + inserted : first;
+}
+
+void ColoringEngine::setRunsWindow(int first, int end) {
+    if (!d->collector)
+        return;
+    const int oldFirst = d->runsFirst;
+    const int oldEnd = std::min(d->runsEnd, d->cache.size());
+    d->runsFirst = first;
+    d->runsEnd = end;
+    for (int i = oldFirst; i < oldEnd; ++i) {
+        if (!d->wantsRuns(i))
+            d->cache[i].runs.clear();
+    }
+    // Below coloredCount() every entry is current; beyond it, entries not pending are coloured
+    // again only if their state turns out to have changed, so they need their runs now too.
+    const int entering = std::min(end, d->cache.size());
+    for (int i = std::max(first, 0); i < entering; ++i) {
+        if ((i < oldFirst || i >= oldEnd) && (i < d->colored || !d->pending.contains(i))) {
+            ParagraphEntry &entry = d->cache[i];
+            d->colorParagraph(i, entry, entry.input);
+        }
+    }
+}
+
 ColoringPass ColoringEngine::colorUntil(int end, int budget) {
     ColoringPass pass;
     if (!d->collector)
@@ -108,14 +153,7 @@ ColoringPass ColoringEngine::colorUntil(int end, int budget) {
             state = d->cache[index - 1].output;
             continue;
         }
-        const QString text = d->lines.paragraphText(index);
-        if (text.size() > longParagraphLimit) {
-            entry.runs.clear();
-            entry.output = state;
-        } else {
-            entry.output = d->collector->collect(text, state, entry.runs);
-        }
-        entry.input = state;
+        d->colorParagraph(index, entry, state);
         d->pending.done(index);
         if (pass.isEmpty())
             pass.first = index;

@@ -17,9 +17,10 @@ struct ColoringPass {
 
 // Colours a text paragraph by paragraph without a view. It keeps the engine's state after every
 // paragraph, so an edit recolours from its first changed paragraph only until the state after a
-// paragraph equals the cached one; from there on the cached runs stand. A caller colours what is
-// visible first (`colorUntil` with the last visible paragraph) and the rest in slices (a budget
-// per call, from an idle timer), and reads the runs of coloured paragraphs.
+// paragraph equals the cached one; from there on the cached runs stand. A caller colours as far as
+// it shows (`colorUntil`, in slices with a budget per call) and reads the runs of coloured
+// paragraphs. Runs are kept only for the paragraphs of the runs window (all by default): a caller
+// that shows a few pages of a huge text keeps a few pages of runs, and states for the rest.
 // Main thread; the provider must outlive the engine and report every change through
 // `paragraphsReplaced` before the next `colorUntil`.
 class ColoringEngine {
@@ -42,12 +43,21 @@ public:
     // Forget everything, as after the whole text was replaced.
     void reset();
 
+    // Where paragraph `paragraph` (a start of a range, or its end when `isEnd`) is after the old
+    // paragraphs [first, first + removed) became [first, first + inserted).
+    static int movedParagraph(int paragraph, bool isEnd, int first, int removed, int inserted);
+
+    // Keeps runs only for paragraphs [first, end): those leaving it drop theirs, coloured ones
+    // entering it are coloured again from their kept state. The window follows later edits.
+    void setRunsWindow(int first, int end);
+
     // Colours until paragraphs [0, end) are coloured, highlighting at most `budget` paragraphs.
     ColoringPass colorUntil(int end, int budget = INT_MAX);
     // Paragraphs [0, coloredCount()) are coloured and their runs are current.
     int coloredCount() const;
     bool isComplete() const;
-    // Runs of a paragraph below coloredCount(), empty otherwise; valid until the next change.
+    // Runs of a paragraph below coloredCount() in the runs window, empty otherwise; valid until the
+    // next change.
     const ColorRuns &runs(int paragraph) const;
 
 private:

@@ -1,36 +1,49 @@
 #include "vintrel/ParagraphCache_p.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <new>
+
+// The states and run vectors are relocatable (the library and Qt declare them so): moving the gap
+// over millions of entries, as an edit far from the previous one does, is one memmove.
+static_assert(QTypeInfo<KSyntaxHighlighting::State>::isRelocatable && QTypeInfo<ColorRuns>::isRelocatable);
 
 void ParagraphCache::replace(int first, int removed, int inserted) {
     moveGapTo(size_t(first));
     for (int i = 0; i < removed; ++i)
         m_items[m_gapEnd++] = ParagraphEntry();
-    const size_t reused = std::min(growGap(size_t(inserted)), size_t(inserted));
-    std::fill(m_items.begin() + m_gapStart, m_items.begin() + m_gapStart + reused, ParagraphEntry());
+    growGap(size_t(inserted));
     m_gapStart += size_t(inserted);
+}
+
+// Relocates count entries from `from` to `to` (the ranges may overlap) and makes the `vacated`
+// slots, whose bits now belong to the relocated entries, empty entries again.
+void ParagraphCache::relocate(size_t from, size_t to, size_t count, size_t vacated) {
+    ParagraphEntry *items = m_items.data();
+    std::memmove(static_cast<void *>(items + to), static_cast<const void *>(items + from),
+                 count * sizeof(ParagraphEntry));
+    for (size_t i = 0; i < std::min(count, gapLength()); ++i)
+        new (items + vacated + i) ParagraphEntry();
 }
 
 void ParagraphCache::moveGapTo(size_t index) {
     if (index < m_gapStart) {
         const size_t count = m_gapStart - index;
-        std::move_backward(m_items.begin() + index, m_items.begin() + m_gapStart, m_items.begin() + m_gapEnd);
+        relocate(index, m_gapEnd - count, count, index);
         m_gapEnd -= count;
         m_gapStart = index;
     } else if (index > m_gapStart) {
         const size_t count = index - m_gapStart;
-        std::move(m_items.begin() + m_gapEnd, m_items.begin() + m_gapEnd + count,
-                  m_items.begin() + m_gapStart);
+        relocate(m_gapEnd, m_gapStart, count, std::max(m_gapEnd, index));
         m_gapStart += count;
         m_gapEnd += count;
     }
 }
 
-size_t ParagraphCache::growGap(size_t needed) {
-    const size_t oldGap = gapLength();
-    if (oldGap >= needed)
-        return oldGap;
+void ParagraphCache::growGap(size_t needed) {
+    if (gapLength() >= needed)
+        return;
     const size_t used = m_items.size() - gapLength();
     const size_t newGap = needed + std::max<size_t>(used / 2, 64);
     std::vector<ParagraphEntry> items;
@@ -40,5 +53,4 @@ size_t ParagraphCache::growGap(size_t needed) {
     std::move(m_items.begin() + m_gapEnd, m_items.end(), std::back_inserter(items));
     m_gapEnd = m_gapStart + newGap;
     m_items = std::move(items);
-    return 0;
 }

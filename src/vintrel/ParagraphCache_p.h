@@ -15,8 +15,8 @@ struct ParagraphEntry {
 
 // The entries of every paragraph in a gap buffer: edits come in bursts at one place, so replacing
 // paragraphs costs the distance from the previous edit, not the length of the document.
-// invariant: m_gapStart <= m_gapEnd <= m_items.size(); items inside the gap are unused (they may
-// keep stale copies of states, since states only copy) and are reset when they enter the text.
+// invariant: m_gapStart <= m_gapEnd <= m_items.size(); items inside the gap are empty entries, so
+// that entries entering the text start empty and relocating over them loses nothing.
 class ParagraphCache {
 public:
     int size() const { return int(m_items.size() - gapLength()); }
@@ -31,9 +31,9 @@ private:
     size_t physical(int index) const {
         return size_t(index) < m_gapStart ? size_t(index) : size_t(index) + gapLength();
     }
+    void relocate(size_t from, size_t to, size_t count, size_t vacated);
     void moveGapTo(size_t index);
-    // Returns how many slots at the gap start are left from before (the rest are new).
-    size_t growGap(size_t needed);
+    void growGap(size_t needed);
 
     std::vector<ParagraphEntry> m_items;
     size_t m_gapStart = 0;

@@ -9,16 +9,18 @@ RunCollector::RunCollector(const KSyntaxHighlighting::Definition &definition) {
 }
 
 KSyntaxHighlighting::State RunCollector::collect(QStringView paragraph,
-                                                 const KSyntaxHighlighting::State &state, ColorRuns &runs) {
+                                                 const KSyntaxHighlighting::State &state, ColorRuns *runs) {
     m_runs.clear();
+    m_gathering = runs != nullptr;
     KSyntaxHighlighting::State next = highlightLine(paragraph, state);
     // One exact allocation per paragraph; none for a paragraph without colours.
-    runs = m_runs.empty() ? ColorRuns() : ColorRuns(m_runs.begin(), m_runs.end());
+    if (runs)
+        *runs = m_runs.empty() ? ColorRuns() : ColorRuns(m_runs.begin(), m_runs.end());
     return next;
 }
 
 void RunCollector::applyFormat(int offset, int length, const KSyntaxHighlighting::Format &format) {
-    if (length <= 0 || !format.isValid())
+    if (!m_gathering || length <= 0 || !format.isValid())
         return;
     const ColorRole role = StyleRoles::roleForStyle(format.textStyle());
     if (role == ColorRole::text)

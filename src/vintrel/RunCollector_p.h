@@ -13,13 +13,14 @@ class RunCollector : public KSyntaxHighlighting::AbstractHighlighter {
 public:
     explicit RunCollector(const KSyntaxHighlighting::Definition &definition);
 
-    // The state after the paragraph; `runs` is replaced.
+    // The state after the paragraph; `runs` is replaced, or none are gathered when it is null.
     KSyntaxHighlighting::State collect(QStringView paragraph, const KSyntaxHighlighting::State &state,
-                                       ColorRuns &runs);
+                                       ColorRuns *runs);
 
 protected:
     void applyFormat(int offset, int length, const KSyntaxHighlighting::Format &format) override;
 
 private:
     std::vector<ColorRun> m_runs; // reused from paragraph to paragraph
+    bool m_gathering = false;
 };

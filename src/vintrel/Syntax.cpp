@@ -130,11 +130,7 @@ struct Syntax::Private {
     // Old paragraphs [first, first + removed) became [first, first + inserted).
     void paragraphsReplaced(int first, int removed, int inserted) {
         const auto moved = [&](int paragraph, bool isEnd) {
-            if (paragraph <= first)
-                return paragraph;
-            if (paragraph >= first + removed)
-                return paragraph + inserted - removed;
-            return isEnd ? first + inserted : first;
+            return ColoringEngine::movedParagraph(paragraph, isEnd, first, removed, inserted);
         };
         windowFirst = moved(windowFirst, false);
         windowEnd = moved(windowEnd, true);
@@ -378,6 +374,7 @@ void Syntax::deferredStep() {
 bool Syntax::colorStep() {
     const auto [first, last] = d->desiredWindow();
     d->moveWindow(first, last);
+    d->engine->setRunsWindow(d->windowFirst, d->windowEnd);
     QElapsedTimer slice;
     slice.start();
     ColoringPass pass = d->engine->colorUntil(d->windowEnd, paragraphsPerSlice);

@@ -39,14 +39,15 @@ SyntaxType named(const char *rawValue) {
     return SyntaxType::fromRawValue(QString::fromLatin1(rawValue)).value();
 }
 
-// Every paragraph's runs as a fresh engine colours the same text.
-void expectSameAsFresh(const ColoringEngine &engine, SyntaxType type, const Paragraphs &text) {
+// Every paragraph's runs as a fresh engine colours the same text; none outside [runsFirst, runsEnd).
+void expectSameAsFresh(const ColoringEngine &engine, SyntaxType type, const Paragraphs &text,
+                       int runsFirst = 0, int runsEnd = INT_MAX) {
     Paragraphs copy(text.lines());
     ColoringEngine fresh(type, copy);
     fresh.colorUntil(INT_MAX);
     ASSERT_EQ(engine.coloredCount(), copy.paragraphCount());
     for (int i = 0; i < copy.paragraphCount(); ++i)
-        ASSERT_EQ(engine.runs(i), fresh.runs(i))
+        ASSERT_EQ(engine.runs(i), i >= runsFirst && i < runsEnd ? fresh.runs(i) : ColorRuns())
             << "paragraph " << i << ": " << copy.lines().at(i).toStdString();
 }
 
@@ -162,42 +163,60 @@ TEST(ColoringEngine, LongParagraphIsPlainAndCarriesTheStateBeforeIt) {
 
 // Random edits between partial colourings, on a short text and on one longer than the part the
 // engine keeps after colouring a first page; every so often the result must equal a fresh colouring.
+// With a runs window (as a view keeps) or without; the window is moved now and then, and edits
+// move it along.
 TEST(ColoringEngine, EditsInAnyOrderEndAsAFreshColoring) {
     const QStringList pieces{
         QStringLiteral("/* a"),         QStringLiteral("b */ int x;"), QStringLiteral("char *s = \"q\";"),
         QStringLiteral("// c"),         QStringLiteral("#define X 1"), QString(),
         QStringLiteral("return \"s\\"), QStringLiteral("tail\";")};
-    for (const int size : {60, 9000}) {
-        SCOPED_TRACE(size);
-        std::mt19937 random(7);
-        auto piece = [&] { return pieces.at(int(random() % pieces.size())); };
-        QStringList lines;
-        for (int i = 0; i < size; ++i)
-            lines << piece();
-        Paragraphs text(lines);
-        ColoringEngine engine(named("C"), text);
-        engine.colorUntil(20);
-        for (int step = 0; step < 300; ++step) {
-            SCOPED_TRACE(step);
-            const int count = text.paragraphCount();
-            const int first = int(random() % count);
-            const int removed = std::min(int(random() % (step % 10 == 0 ? 3000 : 3)), count - first);
-            QStringList inserted;
-            for (int i = int(random() % 3); i > 0; --i)
-                inserted << piece();
-            if (removed == count && inserted.isEmpty())
-                inserted << piece();
-            text.replace(engine, first, removed, inserted);
-            // Colour a little now and then, as a view and an idle slice would.
-            if (step % 3 == 0)
-                engine.colorUntil(int(random() % (text.paragraphCount() + 1)), int(random() % 8) + 1);
-            if (step % 25 == 0) {
-                engine.colorUntil(INT_MAX);
-                expectSameAsFresh(engine, named("C"), text);
+    for (const bool windowed : {false, true}) {
+        for (const int size : {60, 9000}) {
+            SCOPED_TRACE(testing::Message() << size << (windowed ? " windowed" : ""));
+            std::mt19937 random(7);
+            auto piece = [&] { return pieces.at(int(random() % pieces.size())); };
+            QStringList lines;
+            for (int i = 0; i < size; ++i)
+                lines << piece();
+            Paragraphs text(lines);
+            ColoringEngine engine(named("C"), text);
+            int windowFirst = 0;
+            int windowEnd = INT_MAX;
+            const auto moveWindow = [&] {
+                if (!windowed)
+                    return;
+                windowFirst = int(random() % text.paragraphCount());
+                windowEnd = windowFirst + int(random() % 60);
+                engine.setRunsWindow(windowFirst, windowEnd);
+            };
+            moveWindow();
+            engine.colorUntil(20);
+            for (int step = 0; step < 300; ++step) {
+                SCOPED_TRACE(step);
+                const int count = text.paragraphCount();
+                const int first = int(random() % count);
+                const int removed = std::min(int(random() % (step % 10 == 0 ? 3000 : 3)), count - first);
+                QStringList inserted;
+                for (int i = int(random() % 3); i > 0; --i)
+                    inserted << piece();
+                if (removed == count && inserted.isEmpty())
+                    inserted << piece();
+                text.replace(engine, first, removed, inserted);
+                // Colour a little now and then, as a view and an idle slice would.
+                if (step % 3 == 0)
+                    engine.colorUntil(int(random() % (text.paragraphCount() + 1)), int(random() % 8) + 1);
+                if (step % 7 == 0)
+                    moveWindow();
+                if (step % 25 == 0) {
+                    moveWindow();
+                    engine.colorUntil(INT_MAX);
+                    expectSameAsFresh(engine, named("C"), text, windowFirst, windowEnd);
+                }
             }
+            moveWindow();
+            engine.colorUntil(INT_MAX);
+            expectSameAsFresh(engine, named("C"), text, windowFirst, windowEnd);
         }
-        engine.colorUntil(INT_MAX);
-        expectSameAsFresh(engine, named("C"), text);
     }
 }
 
