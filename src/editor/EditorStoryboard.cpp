@@ -1,7 +1,11 @@
 #include "editor/EditorStoryboard.h"
 
 #include "app/AppConst.h"
+#include "editor/GoToLineViewController.h"
+#include "editor/HexViewController.h"
+#include "editor/InfoViewController.h"
 #include "editor/PathViewController.h"
+#include "editor/StatusViewController.h"
 #include "editor/TextViewController.h"
 #include "platform/ui/Storyboard.h"
 
@@ -12,6 +16,12 @@ void registerEditorControllers(Storyboard &storyboard) {
                                   [] { return std::make_unique<TextViewController>(); });
     storyboard.registerController(Const::Storyboard::path,
                                   [] { return std::make_unique<PathViewController>(); });
+    storyboard.registerController(Const::Storyboard::status,
+                                  [] { return std::make_unique<StatusViewController>(); });
+    storyboard.registerController(Destination::info, [] { return std::make_unique<InfoViewController>(); });
+    storyboard.registerController(Destination::hex, [] { return std::make_unique<HexViewController>(); });
+    storyboard.registerController(Destination::goToLine,
+                                  [] { return std::make_unique<GoToLineViewController>(); });
     using Segue = TextViewController::SegueIdentifier;
     using Kind = Storyboard::SegueKind;
     const struct {

@@ -17,7 +17,8 @@ inline const QString goToLine = QStringLiteral("GoToLine");   // a view controll
 inline const QString preview = QStringLiteral("Preview");     // a window controller
 } // namespace Destination
 
-// Registers the editor pane ("Text"), the path bar ("Path") and the pane's six segues.
+// Registers the editor pane ("Text"), its status and path bars ("Status", "Path"), the panels it
+// opens (information, hex view, go to line) and the pane's six segues.
 void registerEditorControllers(Storyboard &storyboard);
 
 } // namespace Editor

@@ -180,6 +180,9 @@ void TextViewController::setDocument(Documents::Document *document) {
         view();
         m_textView->layoutManager()->replaceTextStorage(document->textStorage());
         m_textView->setUndoManager(document->undoManager());
+        // The status bar follows the edits of the storage shown now, not of the one before.
+        if (auto *statusBar = dynamic_cast<PaneStatusBar *>(m_statusViewController.data()))
+            statusBar->setTextViewController(this);
         if (Syntax *syntax = document->syntax())
             syntax->registerTextStorageObservers(document->textStorage());
         if (m_followedDocuments.insert(document))

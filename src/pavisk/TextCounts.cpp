@@ -1,50 +1,47 @@
 #include "pavisk/TextCounts.h"
 
+#include "pavisk/TextCounter.h"
+#include "platform/core/Localized.h"
+
 #include <memory>
 #include <unicode/ubrk.h>
 
 namespace TextCounts {
 
-namespace {
-
-struct BreakIteratorCloser {
-    void operator()(UBreakIterator *iterator) const { ubrk_close(iterator); }
-};
-using BreakIterator = std::unique_ptr<UBreakIterator, BreakIteratorCloser>;
-
-BreakIterator openBreakIterator(UBreakIteratorType type, const QLocale &locale, QStringView text) {
-    UErrorCode status = U_ZERO_ERROR;
-    const QByteArray name = locale.name().toLatin1();
-    BreakIterator iterator(ubrk_open(type, name.constData(), reinterpret_cast<const UChar *>(text.data()),
-                                     int32_t(text.size()), &status));
-    return U_SUCCESS(status) ? std::move(iterator) : BreakIterator();
-}
-
-} // namespace
-
 qint64 wordCount(QStringView text, const QLocale &locale) {
-    if (text.isEmpty())
-        return 0;
-    const BreakIterator iterator = openBreakIterator(UBRK_WORD, locale, text);
-    if (!iterator)
-        return 0;
-    qint64 words = 0;
-    while (ubrk_next(iterator.get()) != UBRK_DONE)
-        if (ubrk_getRuleStatus(iterator.get()) >= UBRK_WORD_NONE_LIMIT)
-            ++words;
-    return words;
+    return TextCounter(locale).count(text, true).words;
 }
 
 qint64 characterCount(QStringView text) {
-    if (text.isEmpty())
+    return TextCounter(QLocale::c()).count(text, false).characters;
+}
+
+qsizetype lengthOfCharacters(QStringView text, qint64 characters) {
+    if (characters <= 0)
         return 0;
-    const BreakIterator iterator = openBreakIterator(UBRK_CHARACTER, QLocale::c(), text);
-    if (!iterator)
-        return text.size();
-    qint64 characters = 0;
-    while (ubrk_next(iterator.get()) != UBRK_DONE)
-        ++characters;
-    return characters;
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UBreakIterator, void (*)(UBreakIterator *)> breaker(
+        ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar *>(text.data()), int32_t(text.size()),
+                  &status),
+        ubrk_close);
+    if (U_FAILURE(status))
+        return std::min<qsizetype>(text.size(), characters);
+    int32_t boundary = 0;
+    for (qint64 counted = 0; counted < characters; ++counted) {
+        const int32_t next = ubrk_next(breaker.get());
+        if (next == UBRK_DONE)
+            return text.size();
+        boundary = next;
+    }
+    return boundary;
+}
+
+QString fileByteCount(qint64 bytes) {
+    const QLocale locale;
+    if (bytes < 1000)
+        return bytes == 1 ? LString(QStringLiteral("1 byte"))
+                          : LFString(QStringLiteral("%@ bytes"), locale.toString(bytes));
+    return locale.formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
 }
 
 } // namespace TextCounts

@@ -15,4 +15,11 @@ qint64 wordCount(QStringView text, const QLocale &locale = QLocale());
 // each count once).
 qint64 characterCount(QStringView text);
 
+// The UTF-16 length of the first `characters` characters of `text` (all of it when it has no
+// more), so that a cut never splits a surrogate pair or a combining sequence.
+qsizetype lengthOfCharacters(QStringView text, qint64 characters);
+
+// A byte count as file sizes are shown: decimal units ("12 bytes", "1.2 MB").
+QString fileByteCount(qint64 bytes);
+
 } // namespace TextCounts
