@@ -2,6 +2,7 @@
 #include "app/AppDocumentController.h"
 #include "app/MainStoryboard.h"
 #include "app/MenuControllers.h"
+#include "app/ReleaseFeedUpdater.h"
 #include "documents/Document.h"
 #include "editor/EditorStoryboard.h"
 #include "find/FindStoryboard.h"
@@ -48,6 +49,7 @@ int main(int argc, char **argv) {
     AppDelegate delegate;
     Application application;
     application.setDelegate(&delegate);
+    delegate.setUpdateChecking(std::make_unique<ReleaseFeedUpdater>());
     application.setDesktopActions({{QStringLiteral("new"), QStringLiteral("newDocumentFromDockMenu:")}});
     delegate.documentController().registerDocumentType(Documents::Document::documentType());
     registerMenuControllers(storyboard());

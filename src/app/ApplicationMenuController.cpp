@@ -3,9 +3,7 @@
 #include "app/App.h"
 #include "app/AppConst.h"
 #include "app/AppDelegate.h"
-#include "app/AppPrefs.h"
 #include "app/UpdateChecking.h"
-#include "pavisk/Defaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MenuItem.h"
 
@@ -13,9 +11,8 @@ namespace {
 UpdateChecking *updater() {
     Application *application = Application::instance();
     auto *delegate = application ? qobject_cast<AppDelegate *>(application->delegate()) : nullptr;
-    if (!delegate || Defaults().stringForKey(Prefs::releaseFeed).isEmpty())
-        return nullptr;
-    return delegate->updateChecking();
+    UpdateChecking *checking = delegate ? delegate->updateChecking() : nullptr;
+    return checking && checking->canCheckForUpdates() ? checking : nullptr;
 }
 } // namespace
 

@@ -6,6 +6,8 @@
 class UpdateChecking {
 public:
     virtual void checkForUpdatesInBackground() = 0;
+    // Whether there is anything to check (a feed is set).
+    virtual bool canCheckForUpdates() const = 0;
     // The check the user asked for, which reports its outcome.
     virtual void checkForUpdates() = 0;
 

@@ -8,6 +8,7 @@
 #include "app/FileMenuController.h"
 #include "app/HelpMenuController.h"
 #include "app/MainStoryboard.h"
+#include "app/ReleaseFeedUpdater.h"
 #include "app/ViewMenuController.h"
 #include "app/WindowMenuController.h"
 #include "pavisk/Const.h"
@@ -222,6 +223,40 @@ TEST_F(MenuControllersTest, UpdateCheckIsShownOnlyWithAReleaseFeed) {
     const std::unique_ptr<MenuItem> preferences = item(QStringLiteral("preferences:"), &application);
     EXPECT_FALSE(preferences->isHidden());
     EXPECT_TRUE(preferences->isEnabled());
+}
+
+TEST_F(MenuControllersTest, UpdateCheckIsShownWithAnHttpsFeedAndReadsItsVersion) {
+    delegate.setUpdateChecking(std::make_unique<ReleaseFeedUpdater>());
+    ApplicationMenuController menu;
+    for (const char *feed : {"http://example.org/feed.json", "file:///tmp/feed.json", "not a url"}) {
+        Defaults().setString(QString::fromLatin1(feed), Prefs::releaseFeed);
+        EXPECT_TRUE(item(QStringLiteral("checkForUpdates:"), &menu)->isHidden()) << feed;
+    }
+    Defaults().setString(QStringLiteral("https://example.org/feed.json"), Prefs::releaseFeed);
+    const std::unique_ptr<MenuItem> check = item(QStringLiteral("checkForUpdates:"), &menu);
+    EXPECT_FALSE(check->isHidden());
+    EXPECT_TRUE(check->isEnabled());
+    delegate.setUpdateChecking(nullptr);
+
+    using Kind = ReleaseFeedUpdater::Outcome::Kind;
+    const struct {
+        const char *feed;
+        Kind kind;
+        const char *page;
+    } table[] = {
+        {R"({"version": "1.10.0", "url": "https://tervane.org/download"})", Kind::newer, "https://tervane.org/download"},
+        {R"({"version": "1.2", "url": "http://tervane.org/download"})", Kind::upToDate, ""},
+        {R"({"version": "1.9.9"})", Kind::upToDate, ""},
+        {R"({"version": "1.10.1", "url": "javascript:void"})", Kind::newer, ""},
+        {R"({"url": "https://tervane.org/"})", Kind::broken, ""},
+        {"<html>", Kind::broken, ""},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.feed);
+        const auto outcome = ReleaseFeedUpdater::outcomeOf(row.feed, QStringLiteral("1.9.9"));
+        EXPECT_EQ(outcome.kind, row.kind);
+        EXPECT_EQ(outcome.page, QUrl(QString::fromLatin1(row.page)));
+    }
 }
 
 TEST_F(MenuControllersTest, FileItemsFollowTheCurrentDocumentAndItsFile) {
