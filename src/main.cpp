@@ -6,6 +6,7 @@
 #include "documents/Document.h"
 #include "editor/EditorStoryboard.h"
 #include "find/FindStoryboard.h"
+#include "output/OutputStoryboard.h"
 #include "platform/core/MainQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleInstance.h"
@@ -56,6 +57,7 @@ int main(int argc, char **argv) {
     Editor::registerEditorControllers(storyboard());
     registerDocumentWindowControllers(storyboard());
     registerFindControllers(storyboard());
+    registerOutputControllers(storyboard());
 
     QObject::connect(&instance, &SingleInstance::openRequested, &application, &Application::openFiles);
     QObject::connect(&instance, &SingleInstance::actionRequested, &application,

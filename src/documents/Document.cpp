@@ -13,6 +13,7 @@
 #include "documents/EncodingSetting.h"
 #include "documents/ExtraWindowControllerRole.h"
 #include "documents/FileAttributesToWrite.h"
+#include "documents/PrintTextViewRole.h"
 #include "documents/SaveErrors.h"
 #include "documents/SaveNaming.h"
 #include "documents/SyntaxDetection.h"
@@ -37,6 +38,8 @@
 #include "platform/text/TextStorageBase.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PrintInfo.h"
+#include "platform/ui/PrintOperation.h"
+#include "platform/ui/PrintPanel.h"
 #include "platform/ui/SharingService.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
@@ -65,6 +68,8 @@ namespace {
 constexpr int iconSize = 32;
 // The page header's line, kept free above the bottom margin.
 constexpr double printHeaderHeight = 12;
+// Kept free below the printed view's frame.
+constexpr double printFrameAllowance = 18;
 
 // The application's beep; none before the application exists.
 void beep() {
@@ -578,6 +583,27 @@ const std::shared_ptr<PrintInfo> &Document::printInfo() {
     info.horizontalPagination = PrintInfo::Pagination::automatic;
     info.verticalPagination = PrintInfo::Pagination::automatic;
     return m_overriddenPrintInfo;
+}
+
+std::unique_ptr<PrintOperation> Document::printOperationWithSettings(const QVariantMap &, PlatformError *) {
+    const std::shared_ptr<PrintInfo> info = printInfo();
+    const QRectF frame(info->leftMargin, info->bottomMargin,
+                       info->paperSize.width() - info->leftMargin - info->rightMargin,
+                       info->paperSize.height() - info->topMargin - info->bottomMargin - printFrameAllowance);
+    std::unique_ptr<PrintTextViewRole> view = PrintTextViewRole::make(frame, this);
+    if (!view)
+        return nullptr;
+    PrintTextViewRole *printed = view.get();
+    auto operation = std::make_unique<PrintOperation>(std::move(view), info);
+    operation->setShowsPrintPanel(true);
+    PrintPanel *panel = operation->printPanel();
+    panel->setOptions(PrintPanel::showsPreview);
+    std::unique_ptr<ViewController> accessory = storyboard().instantiate<ViewController>(Const::Storyboard::print);
+    auto *role = dynamic_cast<PrintAccessoryRole *>(accessory.get());
+    panel->addAccessoryController(std::move(accessory));
+    if (role)
+        role->setPrintTextView(printed);
+    return operation;
 }
 
 bool Document::canConcurrentlyReadDocumentsOfType(const QString &) const {

@@ -169,6 +169,11 @@ public:
     // header, not centred, paginated automatically.
     const std::shared_ptr<PrintInfo> &printInfo();
     void setPrintInfo(std::shared_ptr<PrintInfo> printInfo) { m_overriddenPrintInfo = std::move(printInfo); }
+    // The print panel with its preview and the accessory "Print", over a printed view of this
+    // document's text as wide as the page's text area less one left margin. Ignores the settings
+    // and reports no error; none only while no printed view can be made.
+    std::unique_ptr<PrintOperation> printOperationWithSettings(const QVariantMap &settings,
+                                                               PlatformError *error) override;
 
     void makeWindowControllers() override;
     void updateChangeCount(ChangeType change) override;

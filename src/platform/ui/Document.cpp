@@ -9,6 +9,7 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/DocumentController.h"
 #include "platform/ui/FileWatcher.h"
+#include "platform/ui/PrintOperation.h"
 #include "platform/ui/SavePanel.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowController.h"
@@ -382,6 +383,21 @@ Document::Completion Document::presentingErrors(Completion then) {
             if (then)
                 then(error);
         };
+}
+
+std::unique_ptr<PrintOperation> Document::printOperationWithSettings(const QVariantMap &, PlatformError *) {
+    return nullptr;
+}
+
+void Document::printDocument(QObject *) {
+    PlatformError error;
+    std::unique_ptr<PrintOperation> operation = printOperationWithSettings({}, &error);
+    if (!operation) {
+        if (!error.localizedDescription().isEmpty())
+            presentError(error);
+        return;
+    }
+    PrintOperation::runOperationModalForWindow(std::move(operation), windowForSheet(), {});
 }
 
 void Document::saveDocument(QObject *) {

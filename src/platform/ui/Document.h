@@ -18,6 +18,7 @@
 #include <vector>
 
 class OperationQueue;
+class PrintOperation;
 class SavePanel;
 class UndoManager;
 class Window;
@@ -140,6 +141,12 @@ public:
     Q_INVOKABLE void saveDocumentAs(QObject *sender);
     Q_INVOKABLE void saveDocumentTo(QObject *sender);
     Q_INVOKABLE void revertDocumentToSaved(QObject *sender);
+
+    // Printing: the operation for the document's pages (none by default: nothing to print), run
+    // with its print panel on the document's window.
+    virtual std::unique_ptr<PrintOperation> printOperationWithSettings(const QVariantMap &settings,
+                                                                       PlatformError *error);
+    Q_INVOKABLE void printDocument(QObject *sender);
 
     // Closing. canClose asks "Save / Cancel / Don't Save" for an edited document (an autosaving
     // one with a file is written instead) and answers whether the document may close.

@@ -1,0 +1,171 @@
+#include "PrintFixture.h"
+#include "pavisk/PrefsForms.h"
+#include "platform/text/AttributeName.h"
+#include "platform/text/TextContainer.h"
+#include "platform/text/TextStorageBase.h"
+#include "platform/ui/ResponderChain.h"
+#include "vintrel/Syntax.h"
+#include "vintrel/SyntaxPrintClient.h"
+
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+
+namespace {
+
+QByteArray lines(int count) {
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i)
+        bytes += "int value" + QByteArray::number(i) + " = " + QByteArray::number(i) + ";\n";
+    return bytes;
+}
+
+class OtherClient final : public QObject, public SyntaxPrintClient {
+public:
+    void coloringCompleted() override {}
+};
+
+} // namespace
+
+using PrintViewControllerTest = PrintFixture;
+
+TEST_F(PrintViewControllerTest, TheAccessoryShowsItsSwitchesBoundToTheSettings) {
+    Documents::Document *document = open(QStringLiteral("a.c"), lines(3));
+    std::unique_ptr<PrintOperation> operation = operationFor(document);
+    PrintViewController *accessory = accessoryOf(*operation);
+    ASSERT_TRUE(accessory);
+    EXPECT_EQ(operation->printPanel()->options(), PrintPanel::Options(PrintPanel::showsPreview));
+    EXPECT_EQ(accessory->printTextView(), operation->view());
+    EXPECT_EQ(accessory->onlyPrintSelectionButton()->text(), QStringLiteral("Only print selection"));
+    EXPECT_EQ(accessory->printHeaderButton()->text(), QStringLiteral("Print header"));
+    EXPECT_EQ(accessory->printSyntaxColorsButton()->text(), QStringLiteral("Print syntax colors"));
+    EXPECT_EQ(accessory->printLineNumbersButton()->text(), QStringLiteral("Print line numbers"));
+    EXPECT_EQ(accessory->showFontsButton()->text(), QStringLiteral("Show Fonts…"));
+    EXPECT_EQ(accessory->keyPathsForValuesAffectingPreview(), QStringList{QStringLiteral("dummyValue")});
+    EXPECT_EQ(accessory->localizedSummaryItems(), QVector<QVariantMap>{QVariantMap()});
+    accessory->printHeaderButton()->click();
+    EXPECT_TRUE(Defaults().boolForKey(Prefs::Print::header));
+    Defaults().setBool(false, Prefs::Print::header);
+    EXPECT_FALSE(accessory->printHeaderButton()->isChecked());
+}
+
+// Each switch and the font rebuild the printed view and the preview at once; other settings do not.
+TEST_F(PrintViewControllerTest, EachSwitchAndTheFontRebuildThePreview) {
+    Documents::Document *document = open(QStringLiteral("a.c"), lines(120));
+    editorOf(document)->setSelectedRange(Range(0, 5));
+    std::unique_ptr<PrintOperation> operation = operationFor(document);
+    PrintPanel *panel = operation->printPanel();
+    PrintViewController *accessory = accessoryOf(*operation);
+    panel->updatePreview();
+    int redraws = 0;
+    QObject::connect(panel->previewWidget(), &QPrintPreviewWidget::paintRequested, [&redraws] { ++redraws; });
+    const int pages = panel->previewPageCount();
+    ASSERT_GE(pages, 2);
+
+    accessory->onlyPrintSelectionButton()->click();
+    EXPECT_EQ(panel->previewPageCount(), 1);
+    accessory->onlyPrintSelectionButton()->click();
+    EXPECT_EQ(panel->previewPageCount(), pages);
+    EXPECT_EQ(redraws, 2);
+
+    accessory->printLineNumbersButton()->click();
+    EXPECT_GT(printedView(*operation)->textContainer()->lineFragmentPadding(), 5);
+    accessory->printLineNumbersButton()->click();
+    EXPECT_EQ(printedView(*operation)->textContainer()->lineFragmentPadding(), 5);
+    accessory->printSyntaxColorsButton()->click();
+    EXPECT_EQ(redraws, 5);
+
+    accessory->printHeaderButton()->click();
+    EXPECT_EQ(operation->printInfo().bottomMargin, 36);
+    EXPECT_EQ(redraws, 6);
+
+    accessory->showFonts(nullptr);
+    ASSERT_TRUE(accessory->fontPanel());
+    accessory->fontPanel()->setCurrentFont(Prefs::font(QStringLiteral("DejaVu Sans 30")));
+    const QString stored = Defaults().stringForKey(Prefs::Print::font);
+    EXPECT_EQ(stored, Prefs::string(accessory->fontPanel()->currentFont()));
+    EXPECT_GT(panel->previewPageCount(), pages);
+    const int afterFont = redraws;
+    EXPECT_GT(afterFont, 6);
+
+    Defaults().setBool(true, Prefs::showLineNumbers);
+    EXPECT_EQ(redraws, afterFont);
+    Defaults().removeObjectForKey(Prefs::showLineNumbers);
+    // A second print takes the stored font.
+    std::unique_ptr<PrintOperation> second = operationFor(document);
+    EXPECT_EQ(printedView(*second)->font(), Prefs::font(stored));
+}
+
+// A colouring that finishes later reaches the preview once; copying the colours then asks for no
+// further colouring, so the completion does not come back.
+TEST_F(PrintViewControllerTest, AColouringThatFinishesLaterRefreshesOnceAndDoesNotLoop) {
+    Defaults().setBool(true, Prefs::showSyntaxColors);
+    Defaults().setBool(true, Prefs::Print::syntaxColours);
+    Documents::Document *document = open(QStringLiteral("big.c"), lines(Syntax::applyBudget + 200));
+    std::unique_ptr<PrintOperation> operation = operationFor(document);
+    PrintViewController *accessory = accessoryOf(*operation);
+    ASSERT_EQ(document->syntax()->printClient(), accessory);
+    int refreshes = 0;
+    QObject::connect(accessory, &PrintViewController::dummyValueChanged, [&refreshes] { ++refreshes; });
+    pumpTurns(40);
+    EXPECT_EQ(refreshes, 1);
+    const QString text = printedView(*operation)->string();
+    const qint64 last = text.lastIndexOf(QStringLiteral("int"));
+    EXPECT_TRUE(printedView(*operation)
+                    ->textStorage()
+                    ->attributesAtIndex(last, nullptr)
+                    .value(AttributeName::foregroundColor)
+                    .value<QColor>() != QColor(Qt::black));
+}
+
+TEST_F(PrintViewControllerTest, ClosingThePanelUnregistersOnlyItsOwnRegistration) {
+    Documents::Document *document = open(QStringLiteral("a.c"), lines(3));
+    Syntax *syntax = document->syntax();
+    ASSERT_TRUE(syntax);
+    OtherClient other;
+    {
+        std::unique_ptr<PrintOperation> operation = operationFor(document);
+        EXPECT_EQ(syntax->printClient(), accessoryOf(*operation));
+    }
+    EXPECT_EQ(syntax->printClient(), nullptr);
+    {
+        std::unique_ptr<PrintOperation> operation = operationFor(document);
+        syntax->setPrintClient(&other);
+    }
+    EXPECT_EQ(syntax->printClient(), &other);
+    // The destroyed accessory hears no more of the settings.
+    Defaults().setBool(true, Prefs::Print::lineNumbers);
+}
+
+// Print… reaches the document, which opens the panel on its window; "Save as PDF…" writes the
+// pages and ends the operation.
+TEST_F(PrintViewControllerTest, PrintDocumentOpensThePanelAndSaveAsPDFWritesThePages) {
+    Documents::Document *document = open(QStringLiteral("a.c"), lines(3));
+    Window *window = document->windowForSheet();
+    ASSERT_TRUE(window);
+    window->makeKeyAndOrderFront(nullptr);
+    pumpTurns(2);
+    ASSERT_TRUE(ResponderChain::sendAction(QStringLiteral("printDocument:"), nullptr, nullptr));
+    ASSERT_EQ(PrintOperation::runningOperations().size(), 1u);
+    PrintPanel *panel = PrintOperation::runningOperations().front()->printPanel();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->previewPageCount(), 1);
+    const QString path = folder.filePath(QStringLiteral("saved.pdf"));
+    ASSERT_TRUE(panel->saveAsPDF(path));
+    pumpTurns(2);
+    EXPECT_TRUE(PrintOperation::runningOperations().empty());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    text.waitForFinished();
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("int value3 = 3;")));
+}
+
+TEST_F(PrintViewControllerTest, ADocumentClosedWhileThePanelIsOpenEndsTheOperation) {
+    Documents::Document *document = open(QStringLiteral("a.c"), lines(3));
+    document->printDocument(nullptr);
+    ASSERT_EQ(PrintOperation::runningOperations().size(), 1u);
+    document->close();
+    pumpTurns(3);
+    EXPECT_TRUE(PrintOperation::runningOperations().empty());
+}
