@@ -362,8 +362,11 @@ void Document::makeExtraWindowSyntax(ExtraWindowControllerRole &controller) {
 
 void Document::updateChangeCount(ChangeType change) {
     ::Document::updateChangeCount(change);
-    if (change != changeDone)
-        return;
+    if (change == changeDone)
+        detectSyntaxOnFirstEdit();
+}
+
+void Document::detectSyntaxOnFirstEdit() {
     if (!m_hasCheckedForExtensionLessSyntax && m_syntaxType && *m_syntaxType == SyntaxType::plain) {
         createSyntaxType();
         m_hasCheckedForExtensionLessSyntax = true;

@@ -106,6 +106,9 @@ public:
     void addExtraWindowController(std::unique_ptr<ExtraWindowControllerRole> controller);
     // Takes it out of the list and deletes it later: it may be in a call from its own window.
     void removeExtraWindowController(ExtraWindowControllerRole *controller);
+    // A syntax object of the document's type for the extra window's pane, which then colours it,
+    // follows the document's storage and reports its edits to the window.
+    void makeExtraWindowSyntax(ExtraWindowControllerRole &controller);
 
     bool hasCheckedForExtensionLessSyntax() const noexcept { return m_hasCheckedForExtensionLessSyntax; }
 
@@ -177,6 +180,9 @@ public:
 
     void makeWindowControllers() override;
     void updateChangeCount(ChangeType change) override;
+    // A plain-text document looks at its text once more on its first edit, to find a syntax
+    // its name did not give.
+    void detectSyntaxOnFirstEdit();
     void setFileURL(const QUrl &url) override;
     void close() override;
 
@@ -213,7 +219,6 @@ private:
     void fileURLDidChange();
     // The window's edited mark shows the change count.
     void showEditedMark();
-    void makeExtraWindowSyntax(ExtraWindowControllerRole &controller);
     // Closes the pane's panel when it is open, else performs its segue.
     void togglePanel(ViewController *(DocumentPane::*panel)() const, DocumentPane::SegueIdentifier segue,
                      QObject *sender);

@@ -2,8 +2,11 @@
 
 #include "app/AppConst.h"
 #include "platform/ui/Storyboard.h"
+#include "editor/EditorStoryboard.h"
+#include "editor/TextViewController.h"
 #include "windows/DocumentWindowController.h"
 #include "windows/DocumentsViewController.h"
+#include "windows/ExtraWindowController.h"
 #include "windows/NoDocumentWindowController.h"
 #include "windows/SplitViewController.h"
 
@@ -23,6 +26,10 @@ void registerDocumentWindowControllers(Storyboard &storyboard) {
             split->setStoryboard(source);
             return split;
         });
+    });
+    storyboard.registerController(Editor::Destination::extra, [source]() -> std::unique_ptr<QObject> {
+        return std::make_unique<ExtraWindowController>(
+            source ? source->instantiate<TextViewController>(Const::Storyboard::text) : nullptr);
     });
     storyboard.registerController(Const::Storyboard::noDocument,
                                   [] { return std::make_unique<NoDocumentWindowController>(); });
