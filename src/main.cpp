@@ -10,6 +10,7 @@
 #include "platform/core/MainQueue.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleInstance.h"
+#include "tools/ToolsStoryboard.h"
 #include "windows/DocumentWindowsStoryboard.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ int main(int argc, char **argv) {
     registerDocumentWindowControllers(storyboard());
     registerFindControllers(storyboard());
     registerOutputControllers(storyboard());
+    registerToolsControllers(storyboard());
 
     QObject::connect(&instance, &SingleInstance::openRequested, &application, &Application::openFiles);
     QObject::connect(&instance, &SingleInstance::actionRequested, &application,

@@ -3,8 +3,17 @@
 #include "platform/files/ProcessRunner.h"
 
 QString Task::run(const QString &command, const QString &launchPath) {
-    const ProcessResult result = ProcessRunner::run({launchPath, QStringLiteral("-c"), command});
-    if (!result.started())
-        return QString();
-    return QString::fromUtf8(result.standardOutput + result.standardError);
+    return execute(commandArguments(command, launchPath)).output;
+}
+
+Task::Outcome Task::execute(const QStringList &arguments, ProcessCancellation *cancellation) {
+    Outcome outcome;
+    outcome.process = ProcessRunner::run(arguments, cancellation);
+    if (outcome.process.started())
+        outcome.output = QString::fromUtf8(outcome.process.standardOutput + outcome.process.standardError);
+    return outcome;
+}
+
+QStringList Task::commandArguments(const QString &command, const QString &launchPath) {
+    return {launchPath, QStringLiteral("-c"), command};
 }

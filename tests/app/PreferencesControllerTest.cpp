@@ -18,6 +18,8 @@ TEST(PreferencesControllerTest, FirstLaunchReadsEveryRegisteredDefaultWithItsTyp
     // A value stored before registration survives it.
     Defaults().setBool(false, "ShowStatusBar");
     PreferencesController::shared().setDefaults();
+    // An earlier test's start may have seeded the list; what counts here is that none is registered.
+    Defaults().removeObjectForKey("Snippets");
 
     const QString printFont =
         QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family() + " 12";

@@ -22,6 +22,7 @@
 #include "support/FakeClock.h"
 #include "support/QtPrinters.h"
 #include "support/TurnPump.h"
+#include "tools/ToolsStoryboard.h"
 #include "windows/DocumentWindowController.h"
 #include "windows/DocumentWindowsStoryboard.h"
 #include "windows/SplitViewController.h"
@@ -45,7 +46,7 @@ QSet<QString> actionsOwnedElsewhere(const QJsonObject &mainMenu) {
                         QStringLiteral("printDocument:")};
     for (const QJsonValue &menu : mainMenu.value(QStringLiteral("items")).toArray()) {
         const QString title = menu.toObject().value(QStringLiteral("title")).toString();
-        if (title != QLatin1String("Text") && title != QLatin1String("Tools"))
+        if (title != QLatin1String("Text"))
             continue;
         for (const QJsonValue &item : menu.toObject()
                                           .value(QStringLiteral("submenu"))
@@ -86,6 +87,7 @@ protected:
         registerMenuControllers(storyboard());
         Editor::registerEditorControllers(storyboard());
         registerDocumentWindowControllers(storyboard());
+        registerToolsControllers(storyboard());
         delegate.applicationWillFinishLaunching();
     }
     ~MainMenuTest() override {

@@ -56,6 +56,10 @@ FileResult<QString> PrivateTemporaryFolder::newPath() {
 }
 
 FileResult<QString> PrivateTemporaryFolder::createFile() {
+    return createFile(QByteArray());
+}
+
+FileResult<QString> PrivateTemporaryFolder::createFile(const QByteArray &contents) {
     FileResult<QString> folder = path();
     if (!folder)
         return folder;
@@ -63,8 +67,15 @@ FileResult<QString> PrivateTemporaryFolder::createFile() {
         const QString file = folder.value() + QLatin1Char('/') + randomName();
         FileDescriptor created(::open(QFile::encodeName(file).constData(),
                                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
-        if (created.isValid())
-            return file;
+        if (created.isValid()) {
+            int code = created.writeAll(contents);
+            if (const int closed = created.close(); !code)
+                code = closed;
+            if (!code)
+                return file;
+            ::unlink(QFile::encodeName(file).constData());
+            return FileError::fromErrno(file, code);
+        }
         if (errno != EEXIST)
             return FileError::fromErrno(file, errno);
     }

@@ -18,4 +18,6 @@ public:
     static FileResult<QString> newPath();
     // A new empty file, created at once (O_EXCL) with mode 0600.
     static FileResult<QString> createFile();
+    // The same, holding `contents`; a file that could not be written whole is removed again.
+    static FileResult<QString> createFile(const QByteArray &contents);
 };

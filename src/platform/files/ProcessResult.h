@@ -14,6 +14,10 @@ struct ProcessResult {
     int exitCode = -1;
     // The signal that ended the process, 0 when it exited.
     int signal = 0;
+    // The run was cancelled and its process killed; the output is what came before.
+    bool cancelled = false;
 
     bool started() const { return failure.isEmpty(); }
+    // Ran, was not cancelled and exited with status 0.
+    bool succeeded() const { return started() && !cancelled && signal == 0 && exitCode == 0; }
 };

@@ -2,6 +2,7 @@
 
 #include "platform/files/FileDescriptor.h"
 #include "platform/files/FileError.h"
+#include "platform/files/ProcessCancellation.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -52,26 +53,32 @@ public:
     posix_spawnattr_t attributes;
 };
 
-// Reads both pipes until both are closed, whatever order the process writes in.
-int drain(FileDescriptor &output, FileDescriptor &error, ProcessResult &result) {
+// Reads both pipes until both are closed, whatever order the process writes in, or until the
+// cancellation's descriptor becomes readable (answering ECANCELED then).
+int drain(FileDescriptor &output, FileDescriptor &error, ProcessResult &result, int cancelDescriptor) {
     struct Stream {
         FileDescriptor &fd;
         QByteArray &data;
     } streams[] = {{output, result.standardOutput}, {error, result.standardError}};
     char chunk[64 * 1024];
     while (output.isValid() || error.isValid()) {
-        pollfd polled[2];
+        pollfd polled[3];
         nfds_t count = 0;
         for (const Stream &stream : streams) {
             if (stream.fd.isValid())
                 polled[count++] = {stream.fd.get(), POLLIN, 0};
         }
+        const nfds_t streamCount = count;
+        if (cancelDescriptor >= 0)
+            polled[count++] = {cancelDescriptor, POLLIN, 0};
         if (::poll(polled, count, -1) < 0) {
             if (errno == EINTR)
                 continue;
             return errno;
         }
-        for (nfds_t i = 0; i < count; ++i) {
+        if (count > streamCount && polled[streamCount].revents)
+            return ECANCELED;
+        for (nfds_t i = 0; i < streamCount; ++i) {
             if (!(polled[i].revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
             for (Stream &stream : streams) {
@@ -90,7 +97,7 @@ int drain(FileDescriptor &output, FileDescriptor &error, ProcessResult &result) 
 
 } // namespace
 
-ProcessResult ProcessRunner::run(const QStringList &arguments) {
+ProcessResult ProcessRunner::run(const QStringList &arguments, ProcessCancellation *cancellation) {
     ProcessResult result;
     if (arguments.isEmpty() || arguments.first().isEmpty()) {
         result.failure = QCoreApplication::translate("ProcessRunner", "No program to run");
@@ -124,7 +131,13 @@ ProcessResult ProcessRunner::run(const QStringList &arguments) {
     sigfillset(&all);
     posix_spawnattr_setsigmask(&setup.attributes, &none);
     posix_spawnattr_setsigdefault(&setup.attributes, &all);
-    posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (cancellation) {
+        // Its own group, so that a cancel also reaches what a shell started.
+        posix_spawnattr_setpgroup(&setup.attributes, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&setup.attributes, flags);
 
     pid_t child = 0;
     const int spawned =
@@ -137,7 +150,15 @@ ProcessResult ProcessRunner::run(const QStringList &arguments) {
         return result;
     }
 
-    const int readError = drain(output.read, error.read, result);
+    int readError =
+        cancellation && cancellation->isCancelled()
+            ? ECANCELED
+            : drain(output.read, error.read, result, cancellation ? cancellation->waitDescriptor() : -1);
+    if (readError == ECANCELED) {
+        ::kill(-child, SIGKILL);
+        result.cancelled = true;
+        readError = 0;
+    }
     int status = 0;
     pid_t waited;
     do

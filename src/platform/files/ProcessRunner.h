@@ -2,6 +2,8 @@
 
 #include "platform/files/ProcessResult.h"
 
+class ProcessCancellation;
+
 #include <QStringList>
 
 // Runs a program by argument vector, never through a shell, and waits for it: standard input
@@ -11,5 +13,6 @@
 class ProcessRunner {
 public:
     // arguments[0] is the program: an absolute path, or a name looked up in $PATH.
-    static ProcessResult run(const QStringList &arguments);
+    // With a cancellation the process leads a process group of its own, which a cancel kills.
+    static ProcessResult run(const QStringList &arguments, ProcessCancellation *cancellation = nullptr);
 };

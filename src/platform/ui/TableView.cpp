@@ -194,6 +194,19 @@ void TableView::mousePressEvent(QMouseEvent *event) {
     proposeSelection(rowAtPoint(event->pos()));
 }
 
+// Qt sends the second press of a double-click only here.
+void TableView::mouseDoubleClickEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    const int row = rowAtPoint(event->pos());
+    proposeSelection(row);
+    m_clickedRow = row;
+    Q_EMIT doubleClicked(row);
+    m_clickedRow = -1;
+}
+
 void TableView::keyPressEvent(QKeyEvent *event) {
     const int last = m_rows - 1;
     switch (event->key()) {

@@ -67,12 +67,15 @@ public:
 Q_SIGNALS:
     // After every change of the selected row, by the user or in code.
     void selectionDidChange();
+    // A double-click on a row (-1: below the rows); clickedRow() is that row while it is handled.
+    void doubleClicked(int row);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;

@@ -113,4 +113,15 @@ TEST_F(PrivateTemporaryFolderTest, CreatedFilesAreEmptyAndPrivate) {
     EXPECT_EQ(info.st_size, 0);
 }
 
+TEST_F(PrivateTemporaryFolderTest, AFileCreatedWithContentsHoldsThemPrivately) {
+    const mode_t saved = ::umask(0);
+    const FileResult<QString> file = PrivateTemporaryFolder::createFile(QByteArray("#!/bin/sh\necho hi\n"));
+    ::umask(saved);
+    ASSERT_TRUE(file.ok());
+    EXPECT_EQ(FilesTestFolder::statOf(file.value()).st_mode & 0777, 0600u);
+    QFile read(file.value());
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll(), QByteArray("#!/bin/sh\necho hi\n"));
+}
+
 } // namespace

@@ -1,10 +1,13 @@
 #include "platform/files/ProcessRunner.h"
 
 #include "FilesTestFolder.h"
+#include "platform/files/ProcessCancellation.h"
 
+#include <QElapsedTimer>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -75,6 +78,34 @@ TEST(ProcessRunnerTest, AProgramThatCannotStartSaysWhy) {
         EXPECT_EQ(result.failure, one.failure);
         EXPECT_EQ(result.standardOutput, QByteArray());
     }
+}
+
+// A shell's children are in the killed group too: nothing keeps the pipes open after a cancel.
+TEST(ProcessRunnerTest, ACancelledRunKillsTheWholeGroupAndReturnsAtOnce) {
+    ProcessCancellation cancellation;
+    std::thread canceller([&cancellation] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cancellation.cancel();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    const ProcessResult result =
+        ProcessRunner::run({"/bin/sh", "-c", "echo started; sleep 30; echo never"}, &cancellation);
+    canceller.join();
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_TRUE(result.started());
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_EQ(result.standardOutput, QByteArray("started\n"));
+
+    ProcessCancellation early;
+    early.cancel();
+    EXPECT_TRUE(ProcessRunner::run({"/bin/sleep", "30"}, &early).cancelled);
+
+    ProcessCancellation unused;
+    const ProcessResult finished = ProcessRunner::run({"/bin/sh", "-c", "exit 3"}, &unused);
+    EXPECT_FALSE(finished.cancelled);
+    EXPECT_EQ(finished.exitCode, 3);
 }
 
 } // namespace

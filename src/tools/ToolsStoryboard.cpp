@@ -1,0 +1,29 @@
+#include "tools/ToolsStoryboard.h"
+
+#include "app/App.h"
+#include "app/AppConst.h"
+#include "platform/ui/Storyboard.h"
+#include "tools/CommandResultViewController.h"
+#include "tools/CommandsViewController.h"
+#include "tools/ToolsMenuController.h"
+#include "tools/ToolsWindowController.h"
+
+#include <QCoreApplication>
+
+void registerToolsControllers(Storyboard &storyboard) {
+    storyboard.registerController(Const::Storyboard::snippets,
+                                  [] { return std::make_unique<SnippetsWindowController>(); });
+    storyboard.registerController(Const::Storyboard::commands,
+                                  [] { return std::make_unique<CommandsWindowController>(); });
+    storyboard.registerController(CommandResultViewController::identifier,
+                                  [] { return std::make_unique<CommandResultViewController>(); });
+    storyboard.registerSegue(CommandsViewController::commandResultSegue, Storyboard::SegueKind::show,
+                             CommandResultViewController::identifier);
+    storyboard.registerController(QStringLiteral("ToolsMenuController"),
+                                  [] { return std::make_unique<ToolsMenuController>(); });
+    if (QCoreApplication *application = QCoreApplication::instance())
+        QObject::connect(application, &QCoreApplication::aboutToQuit, &storyboard, [] {
+            app().snippetsWindowController.reset();
+            app().commandsWindowController.reset();
+        });
+}

@@ -1,0 +1,79 @@
+#include "tools/ToolsWindowController.h"
+
+#include "app/App.h"
+#include "app/MainStoryboard.h"
+#include "platform/core/Localized.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "tools/CommandsViewController.h"
+#include "tools/SnippetsViewController.h"
+
+ToolsWindowController::ToolsWindowController(std::unique_ptr<WindowController> &field, QString title,
+                                             QString autosaveName)
+    : m_field(field)
+    , m_title(std::move(title)) {
+    setWindowFrameAutosaveName(autosaveName);
+}
+
+ToolsWindowController::~ToolsWindowController() {
+    // Only when the field still holds this controller, and without destroying it twice.
+    if (m_field.get() == this)
+        (void)m_field.release();
+}
+
+WindowController *ToolsWindowController::open(std::unique_ptr<WindowController> &field,
+                                              const QString &identifier) {
+    if (!field) {
+        std::unique_ptr<QObject> made = ::storyboard().instantiateController(identifier);
+        // The controller entered itself into the field as its window loaded: the field owns it.
+        if (made && made.get() == field.get())
+            (void)made.release();
+    }
+    return field.get();
+}
+
+void ToolsWindowController::loadWindow() {
+    auto window = std::make_unique<Window>(Window::Kind::panel);
+    std::unique_ptr<ViewController> content = makeContentViewController();
+    content->setStoryboard(storyboard());
+    window->setContentViewController(std::move(content));
+    window->setFrame(QRect(120, 120, 640, 420));
+    setWindow(std::move(window));
+}
+
+void ToolsWindowController::windowDidLoad() {
+    WindowController::windowDidLoad();
+    if (Window *shown = window())
+        shown->setTitle(LString(m_title));
+    if (m_field.get() != this)
+        m_field.reset(this);
+}
+
+bool ToolsWindowController::windowShouldClose(Window *window) {
+    window->orderOut(nullptr);
+    return false;
+}
+
+SnippetsWindowController::SnippetsWindowController()
+    : ToolsWindowController(app().snippetsWindowController, QStringLiteral("Snippets"),
+                            QStringLiteral("SnippetsWindow")) {}
+
+SnippetsViewController *SnippetsWindowController::snippetsViewController() const {
+    return qobject_cast<SnippetsViewController *>(contentViewController());
+}
+
+std::unique_ptr<ViewController> SnippetsWindowController::makeContentViewController() const {
+    return std::make_unique<SnippetsViewController>();
+}
+
+CommandsWindowController::CommandsWindowController()
+    : ToolsWindowController(app().commandsWindowController, QStringLiteral("Commands"),
+                            QStringLiteral("CommandsWindow")) {}
+
+CommandsViewController *CommandsWindowController::commandsViewController() const {
+    return qobject_cast<CommandsViewController *>(contentViewController());
+}
+
+std::unique_ptr<ViewController> CommandsWindowController::makeContentViewController() const {
+    return std::make_unique<CommandsViewController>();
+}

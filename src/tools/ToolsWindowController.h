@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/ui/WindowController.h"
+
+#include <QSize>
+#include <QString>
+#include <memory>
+
+class ViewController;
+
+// A window of one record list editor, at most one per process: once loaded it enters itself
+// into its field of the shared state, which keeps it to the end of the process; closing the
+// window only hides it. The window is a panel, so the document window stays the main window and
+// the editor's actions reach the document the user works in.
+class ToolsWindowController : public WindowController {
+    Q_OBJECT
+
+public:
+    ~ToolsWindowController() override;
+
+    // The controller registered in `field`, made from the storyboard by `identifier` when the
+    // field is empty; none when the scene registers none.
+    static WindowController *open(std::unique_ptr<WindowController> &field, const QString &identifier);
+
+    bool windowShouldClose(Window *window) override;
+
+protected:
+    ToolsWindowController(std::unique_ptr<WindowController> &field, QString title, QString autosaveName);
+
+    virtual std::unique_ptr<ViewController> makeContentViewController() const = 0;
+    void loadWindow() override;
+    void windowDidLoad() override;
+
+private:
+    std::unique_ptr<WindowController> &m_field;
+    QString m_title;
+};
+
+class SnippetsWindowController final : public ToolsWindowController {
+    Q_OBJECT
+
+public:
+    SnippetsWindowController();
+    class SnippetsViewController *snippetsViewController() const;
+
+protected:
+    std::unique_ptr<ViewController> makeContentViewController() const override;
+};
+
+class CommandsWindowController final : public ToolsWindowController {
+    Q_OBJECT
+
+public:
+    CommandsWindowController();
+    class CommandsViewController *commandsViewController() const;
+
+protected:
+    std::unique_ptr<ViewController> makeContentViewController() const override;
+};

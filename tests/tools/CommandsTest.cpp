@@ -1,0 +1,177 @@
+#include "ToolsFixture.h"
+#include "app/App.h"
+#include "app/AppPrefs.h"
+#include "pavisk/BasicTextView.h"
+#include "pavisk/Const.h"
+#include "pavisk/Defaults.h"
+#include "platform/core/UndoManager.h"
+#include "support/TurnPump.h"
+#include "tools/CommandResultViewController.h"
+#include "tools/CommandsViewController.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <sys/stat.h>
+
+namespace {
+
+class CommandsTest : public ToolsFixture {
+protected:
+    static QVariantMap command(const QString &text, bool insertInline = false, bool suppress = false) {
+        QVariantMap made{{Const::Key::text, text}};
+        if (insertInline)
+            made[Const::Key::inline_] = true;
+        if (suppress)
+            made[Const::Key::suppressCommandResult] = true;
+        return made;
+    }
+    // The outputs the command result view was given, oldest first.
+    static QStringList results() {
+        QStringList shown;
+        for (ViewController *presented : commands().presentedViewControllers())
+            if (auto *result = qobject_cast<CommandResultViewController *>(presented))
+                shown << result->commandResult.value_or(QStringLiteral("<none>"));
+        return shown;
+    }
+};
+
+TEST_F(CommandsTest, EachOutputGoesWhereTheFlagsSay) {
+    const struct {
+        const char *name;
+        QVariantMap record;
+        QString text;
+        QStringList results;
+        int beeps;
+    } cases[] = {
+        {"dropped, also when inline", command("printf X", true, true), "hello world", {}, 0},
+        {"inline", command("printf '<%s>' %%s", true), "hello <world>", {}, 0},
+        {"inline without output keeps the text", command("true", true), "hello world", {}, 1},
+        {"inline that fails keeps the text", command("echo oops; exit 3", true), "hello world", {}, 1},
+        {"shown", command("echo shown; echo err >&2"), "hello world", {"shown\nerr\n"}, 0},
+        {"shown, failing", command("echo bad; exit 1"), "hello world", {"bad\n"}, 0},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        Documents::Document *document = shown(QStringLiteral("hello world"), Range(6, 5));
+        const QStringList before = results();
+        const int beeps = application.beepCount();
+        commands().runCommandDictionary(row.record);
+        settle();
+        EXPECT_EQ(viewOf(document).string(), row.text);
+        EXPECT_EQ(results().mid(before.size()), row.results);
+        EXPECT_EQ(application.beepCount() - beeps, row.beeps);
+        document->close();
+        pumpTurns(1);
+    }
+}
+
+TEST_F(CommandsTest, AnInlineOutputIsOneUndoStepInTheDocumentAndRangeItStartedWith) {
+    Documents::Document *started = shown(QStringLiteral("one two"), Range(4, 3));
+    commands().runCommandDictionary(command("sleep 0.3; printf '[%s]' %%s", true));
+    // Meanwhile the user moves on: another selection, then another document.
+    viewOf(started).setSelectedRange(Range(0, 3));
+    Documents::Document *other = shown(QStringLiteral("elsewhere"), Range(0, 4));
+    settle();
+    EXPECT_EQ(viewOf(started).string(), QStringLiteral("one [two]"));
+    EXPECT_EQ(viewOf(other).string(), QStringLiteral("elsewhere"));
+    started->undoManager()->undo();
+    EXPECT_EQ(viewOf(started).string(), QStringLiteral("one two"));
+
+    // Text changed under the range: nothing is overwritten.
+    started->showWindows();
+    viewOf(started).setSelectedRange(Range(4, 3));
+    commands().runCommandDictionary(command("sleep 0.3; printf X", true));
+    viewOf(started).replaceWithUndo(QStringLiteral("TWO"), Range(4, 3));
+    const int beeps = application.beepCount();
+    settle();
+    EXPECT_EQ(viewOf(started).string(), QStringLiteral("one TWO"));
+    EXPECT_EQ(application.beepCount() - beeps, 1);
+}
+
+TEST_F(CommandsTest, AnOutputForADocumentClosedMeanwhileIsDropped) {
+    Documents::Document *document = shown(QStringLiteral("text"), Range(0, 4));
+    commands().runCommandDictionary(command("sleep 0.3; printf X", true));
+    document->close();
+    const int beeps = application.beepCount();
+    settle();
+    EXPECT_EQ(application.beepCount(), beeps);
+}
+
+TEST_F(CommandsTest, ScriptsRunFromAPrivateFileThatIsRemovedAfterwards) {
+    const QString report =
+        QStringLiteral("import os, sys\nprint(oct(os.stat(sys.argv[-1]).st_mode & 0o777), sys.argv[-1])\n");
+    const struct {
+        QString text;
+        QString runText;
+    } cases[] = {
+        {"#!/bin/sh\nprintf '%s ' \"$(stat -c %a \"$0\")\" \"$0\"; echo", "/bin/sh"},
+        {"#! /bin/sh\nprintf '%s ' \"$(stat -c %a \"$0\")\" \"$0\"; echo", "/bin/false"},
+        {"#!sh\nprintf '%s ' \"$(stat -c %a \"$0\")\" \"$0\"; echo", "/bin/sh"},
+        {"#!/usr/bin/python3\n" + report, "/bin/sh"},
+        {"#! /usr/bin/python3 -B\n" + report, "/bin/sh"},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.text.toStdString());
+        Defaults().setString(row.runText, Prefs::runText);
+        const int before = int(results().size());
+        commands().runCommandDictionary(command(row.text));
+        settle();
+        const QStringList shown = results().mid(before);
+        ASSERT_EQ(shown.size(), 1);
+        const QStringList words = shown[0].trimmed().split(QLatin1Char(' '));
+        ASSERT_EQ(words.size(), 2) << shown[0].toStdString();
+        EXPECT_TRUE(words[0] == QStringLiteral("600") || words[0] == QStringLiteral("0o600"))
+            << shown[0].toStdString();
+        EXPECT_FALSE(QFile::exists(words[1])) << "removed after the run";
+    }
+}
+
+TEST_F(CommandsTest, ACommandWithoutTextBeepsAndRunsNothing) {
+    for (const QVariantMap &record :
+         {QVariantMap(), command(QString()), QVariantMap{{Const::Key::text, 5}}}) {
+        const int beeps = application.beepCount();
+        commands().runCommandDictionary(record);
+        settle();
+        EXPECT_EQ(application.beepCount() - beeps, 1);
+    }
+    EXPECT_TRUE(results().isEmpty());
+}
+
+TEST_F(CommandsTest, TheSelectionRunsInlineAndTheWholeTextIntoTheResultView) {
+    Documents::Document *document = shown(QStringLiteral("echo hi"), Range(0, 7));
+    CommandsViewController::runSelectionInline();
+    EXPECT_EQ(viewOf(document).string(), QStringLiteral("hi\n"));
+    EXPECT_EQ(app().commandsWindowController, nullptr) << "no Commands window needed";
+
+    for (const QString &failing : {QStringLiteral("true"), QStringLiteral("echo no; exit 2")}) {
+        viewOf(document).setString(failing);
+        viewOf(document).setSelectedRange(Range(0, failing.size()));
+        const int beeps = application.beepCount();
+        CommandsViewController::runSelectionInline();
+        EXPECT_EQ(viewOf(document).string(), failing);
+        EXPECT_EQ(application.beepCount() - beeps, 1);
+    }
+
+    viewOf(document).setString(QStringLiteral("echo %%p"));
+    commands().runCurrentText();
+    EXPECT_EQ(results(), QStringList{QStringLiteral("%%p\n")});
+}
+
+TEST_F(CommandsTest, AWaitedRunThatDoesNotEndCanBeCancelled) {
+    Documents::Document *document = shown(QStringLiteral("sleep 60"), Range(0, 8));
+    QTimer::singleShot(1000, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QProgressDialog *>(widget); dialog && dialog->isVisible())
+                if (auto *button = dialog->findChild<QPushButton *>())
+                    button->click();
+    });
+    const int beeps = application.beepCount();
+    CommandsViewController::runSelectionInline();
+    EXPECT_EQ(viewOf(document).string(), QStringLiteral("sleep 60"));
+    EXPECT_EQ(application.beepCount(), beeps);
+}
+
+} // namespace
