@@ -6,7 +6,6 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -35,19 +34,17 @@ PrintPanel::PrintPanel(PrintOperation &operation)
     m_accessories = new QVBoxLayout;
     side->addLayout(m_accessories);
     side->addStretch(1);
-    auto *buttons = new QDialogButtonBox(Qt::Vertical, this);
-    QPushButton *printer =
-        buttons->addButton(LString(QStringLiteral("Printer…")), QDialogButtonBox::AcceptRole);
-    QPushButton *pdf =
-        buttons->addButton(LString(QStringLiteral("Save as PDF…")), QDialogButtonBox::ActionRole);
-    QPushButton *cancelButton =
-        buttons->addButton(LString(QStringLiteral("Cancel")), QDialogButtonBox::RejectRole);
-    printer->setObjectName(QStringLiteral("printerButton"));
-    pdf->setObjectName(QStringLiteral("savePDFButton"));
+    // In this order, so that Tab goes from the default button to the next one.
+    auto *printer = new QPushButton(LString(QStringLiteral("Printer…")), this);
+    m_printerButton = printer;
+    auto *pdf = new QPushButton(LString(QStringLiteral("Save as PDF…")), this);
+    auto *cancelButton = new QPushButton(LString(QStringLiteral("Cancel")), this);
+    printer->setDefault(true);
     connect(printer, &QPushButton::clicked, this, &PrintPanel::chooseAndPrint);
     connect(pdf, &QPushButton::clicked, this, &PrintPanel::chooseAndSavePDF);
     connect(cancelButton, &QPushButton::clicked, this, &PrintPanel::cancel);
-    side->addWidget(buttons);
+    for (QPushButton *button : {printer, pdf, cancelButton})
+        side->addWidget(button);
     columns->addLayout(side);
 }
 
@@ -104,6 +101,7 @@ void PrintPanel::beginModalForWindow(Window *window) {
     }
     updatePreview();
     open();
+    m_printerButton->setFocus(Qt::OtherFocusReason);
 }
 
 void PrintPanel::chooseAndPrint() {

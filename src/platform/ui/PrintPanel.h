@@ -75,6 +75,7 @@ private:
     std::unique_ptr<QPrinter> m_previewPrinter;
     QPrintPreviewWidget *m_preview = nullptr;
     QVBoxLayout *m_accessories = nullptr;
+    QPushButton *m_printerButton = nullptr; // the default, with the focus when the panel opens
     std::vector<std::unique_ptr<ViewController>> m_accessoryControllers;
     bool m_answered = false;
 };
