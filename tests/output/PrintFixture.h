@@ -13,6 +13,8 @@
 #include "output/PrintViewController.h"
 #include "pavisk/BasicTextView.h"
 #include "pavisk/Defaults.h"
+#include "platform/text/AttributeName.h"
+#include "platform/text/LayoutManager.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PrintOperation.h"
 #include "platform/ui/PrintPanel.h"
@@ -70,6 +72,16 @@ protected:
         document->showWindows();
         pumpTurns(5);
         return document;
+    }
+    // Turns until the editor shows a colour at `index` (the colouring works in time slices).
+    static void waitForColour(Documents::Document *document, qint64 index) {
+        LayoutManager *manager = editorOf(document)->layoutManager();
+        for (int turn = 0; turn < 5000; ++turn) {
+            if (manager->temporaryAttribute(AttributeName::foregroundColor, index, nullptr).isValid())
+                return;
+            pumpTurns(1);
+        }
+        ADD_FAILURE() << "no colour at " << index;
     }
     static BasicTextView *editorOf(Documents::Document *document) {
         return document->textViewController()->textView();

@@ -170,7 +170,7 @@ TEST_F(PrintTextViewTest, TheGutterHasRoomForTheDigitsOfTheEditorsLineCount) {
 TEST_F(PrintTextViewTest, SyntaxColoursPrintOnlyWhenAsked) {
     Defaults().setBool(true, Prefs::showSyntaxColors);
     Documents::Document *document = open(QStringLiteral("sample.c"), cFile(20));
-    pumpTurns(10);
+    waitForColour(document, 0);
     ASSERT_TRUE(document->syntax());
     std::unique_ptr<PrintOperation> plain = operationFor(document);
     EXPECT_FALSE(hasColouredPixel(firstPageImage(*plain)));
@@ -190,7 +190,7 @@ TEST_F(PrintTextViewTest, ColoursOfASelectionAreCutToThePrintedLines) {
     Defaults().setBool(true, Prefs::Print::onlySelection);
     Documents::Document *document =
         open(QStringLiteral("sample.c"), "int a;\n/* one\ntwo\nthree */ int b;\n");
-    pumpTurns(10);
+    waitForColour(document, 9);
     BasicTextView *editor = editorOf(document);
     editor->setSelectedRange(Range(editor->string().indexOf(QStringLiteral("two")) + 1, 2));
     std::unique_ptr<PrintOperation> operation = operationFor(document);
@@ -211,7 +211,7 @@ TEST_F(PrintTextViewTest, TheEditorLooksTheSameAfterPrinting) {
     Defaults().setBool(true, Prefs::showSyntaxColors);
     Defaults().setBool(true, Prefs::Print::syntaxColours);
     Documents::Document *document = open(QStringLiteral("sample.c"), cFile(50));
-    pumpTurns(10);
+    waitForColour(document, 0);
     LayoutManager *manager = editorOf(document)->layoutManager();
     manager->addTemporaryAttribute(AttributeName::backgroundColor, QColor(Qt::yellow), Range(3, 4));
     const bool nonContiguous = manager->allowsNonContiguousLayout();

@@ -108,7 +108,10 @@ TEST_F(PrintViewControllerTest, AColouringThatFinishesLaterRefreshesOnceAndDoesN
     ASSERT_EQ(document->syntax()->printClient(), accessory);
     int refreshes = 0;
     QObject::connect(accessory, &PrintViewController::dummyValueChanged, [&refreshes] { ++refreshes; });
-    pumpTurns(40);
+    // The engine colours in time slices: as many turns as it takes, then some more.
+    for (int turn = 0; turn < 5000 && refreshes == 0; ++turn)
+        pumpTurns(1);
+    pumpTurns(20);
     EXPECT_EQ(refreshes, 1);
     const QString text = printedView(*operation)->string();
     const qint64 last = text.lastIndexOf(QStringLiteral("int"));
