@@ -110,7 +110,8 @@ struct SavedText {
 // The text of the pane's view as it is now, in O(1); none, with the cannot-save error, without a
 // view or its text. Main thread. Typing after a save starts a new undo step at once: a key already
 // waiting must not join the step the save counts as saved.
-std::optional<SavedText> savedText(BasicTextView *view, Encoding encoding, PlatformError *error) {
+std::optional<SavedText> savedText(BasicTextView *view, Encoding encoding,
+                                   std::optional<ByteOrderMark::Form> fileForm, PlatformError *error) {
     const TextStorageBase *storage = view ? view->textStorage() : nullptr;
     if (!storage) {
         if (error)
@@ -121,6 +122,7 @@ std::optional<SavedText> savedText(BasicTextView *view, Encoding encoding, Platf
     settings.convertLineEndings = Defaults().boolForKey(Prefs::convertLineEndings);
     settings.lineEndings = Defaults().integerForKey(Prefs::lineEndings);
     settings.utf8WithBOM = Defaults().boolForKey(Prefs::utf8WithBOM);
+    settings.fileForm = fileForm;
     if (view->undoManager())
         view->undoManager()->breakUndoCoalescing();
     return SavedText{storage->string().snapshot(), encoding, settings};
@@ -269,7 +271,7 @@ void Document::loadInitialText() {
     if (!m_initialText)
         return;
     if (BasicTextView *view = paneTextView())
-        view->setString(*m_initialText);
+        view->setString(m_initialText->snapshot());
     restoreRange();
     createSyntaxType();
     // Without a pane the text keeps waiting for one.
@@ -629,24 +631,24 @@ bool Document::canConcurrentlyReadDocumentsOfType(const QString &) const {
                 {PlatformError::platformDomain, PlatformError::fileRead,
                  LFString(LString("The document “%@” could not be opened."), QFileInfo(path).fileName()),
                  read.error().reason()});
-        TextFileReader::Result result = std::move(read).value();
-        return [encoding = result.encoding, text = std::move(result.text)](::Document &document,
-                                                                           PlatformError *) {
+        return [result = std::move(read).value()](::Document &document, PlatformError *) {
             // Only ever given the document that made the job.
-            static_cast<Document &>(document).applyReadText(encoding, text);
+            static_cast<Document &>(document).applyReadText(result.encoding, result.text, result.form);
             return true;
         };
     };
 }
 
-void Document::applyReadText(Encoding encoding, const QString &text) {
+void Document::applyReadText(Encoding encoding, const TextBuffer &text, ByteOrderMark::Form form) {
     m_encoding = encoding;
+    m_fileForm = form;
+    m_fileFormEncoding = encoding;
     BasicTextView *view = paneTextView();
     if (!view) {
         m_initialText = text;
         return;
     }
-    view->setString(text);
+    view->setString(text.snapshot());
     restoreRange();
     createSyntaxType();
     Delay(0, this, [this] {
@@ -655,12 +657,18 @@ void Document::applyReadText(Encoding encoding, const QString &text) {
     });
 }
 
+std::optional<ByteOrderMark::Form> Document::fileForm() const {
+    if (m_encoding != m_fileFormEncoding)
+        return std::nullopt;
+    return m_fileForm;
+}
+
 bool Document::autosavesInPlace() const {
     return Defaults().boolForKey(Prefs::autoSave);
 }
 
 std::optional<QByteArray> Document::dataOfType(const QString &, PlatformError *error) {
-    const std::optional<SavedText> saved = savedText(paneTextView(), m_encoding, error);
+    const std::optional<SavedText> saved = savedText(paneTextView(), m_encoding, fileForm(), error);
     return saved ? saved->encode(error) : std::nullopt;
 }
 
@@ -700,7 +708,7 @@ std::optional<QVariantMap> Document::fileAttributesToWriteToURL(const QUrl &url,
 
 Document::Writer Document::writerForSave(const QString &path, const QString &, SaveOperation,
                                          const QVariantMap &, PlatformError *error) {
-    std::optional<SavedText> saved = savedText(paneTextView(), m_encoding, error);
+    std::optional<SavedText> saved = savedText(paneTextView(), m_encoding, fileForm(), error);
     if (!saved)
         return {};
     return [path, saved = std::move(*saved)]() -> std::optional<WriteFailure> {

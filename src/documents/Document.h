@@ -5,8 +5,10 @@
 #include "documents/DocumentPane.h"
 #include "platform/core/Range.h"
 #include "platform/core/WeakObjectSet.h"
+#include "platform/encoding/ByteOrderMark.h"
 #include "platform/encoding/Encoding.h"
 #include "platform/files/FileAttributes.h"
+#include "platform/text/TextBuffer.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/DocumentType.h"
 #include "platform/ui/ViewController.h"
@@ -77,7 +79,7 @@ public:
     bool hasSavedOnce() const noexcept { return m_hasSavedOnce; }
     void setHasSavedOnce(bool saved) noexcept { m_hasSavedOnce = saved; }
     // Text read while no editor pane existed, waiting for loadInitialText.
-    std::optional<QString> initialText() const { return m_initialText; }
+    const std::optional<TextBuffer> &initialText() const { return m_initialText; }
     // 32 × 32; every assignment is reported to the document controller, changed or not.
     QImage icon() const { return m_icon; }
     void setIcon(const QImage &icon);
@@ -214,9 +216,12 @@ private:
     BasicTextView *paneTextView() const;
     ScrollView *paneScrollView() const;
     // The hand-over of a read, on the main thread.
-    void applyReadText(Encoding encoding, const QString &text);
+    void applyReadText(Encoding encoding, const TextBuffer &text, ByteOrderMark::Form form);
     // The reaction to a changed file URL, on the main thread.
     void fileURLDidChange();
+    // The file's form when the document is still in the encoding it was read in; none for a new
+    // document or one converted since, which the settings decide for.
+    std::optional<ByteOrderMark::Form> fileForm() const;
     // The window's edited mark shows the change count.
     void showEditedMark();
     // Closes the pane's panel when it is open, else performs its segue.
@@ -236,7 +241,11 @@ private:
     std::optional<QDateTime> m_sortDate;
     QString m_toolTip;
     bool m_hasSavedOnce = false;
-    std::optional<QString> m_initialText;
+    std::optional<TextBuffer> m_initialText;
+    // The mark and byte order of the file as read in m_fileFormEncoding: saving in that encoding
+    // keeps them, so an unedited save gives back the file's bytes.
+    ByteOrderMark::Form m_fileForm;
+    Encoding m_fileFormEncoding = Encodings::none;
     QImage m_icon;
     std::optional<FileAttributes> m_fileAttributes;
     QPointer<QObject> m_tabViewController;

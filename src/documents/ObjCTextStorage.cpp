@@ -24,6 +24,13 @@ void ObjCTextStorage::replaceCharacters(Range range, QStringView string) {
     edited(EditedCharacters, replaced, string.size() - replaced.length);
 }
 
+void ObjCTextStorage::replaceCharactersWithSnapshot(Range range, const TextSnapshot &text) {
+    const qint64 start = std::clamp<qint64>(range.location, 0, length());
+    const Range replaced(start, std::clamp<qint64>(range.end(), start, length()) - start);
+    m_attributedTextStorageString->replaceCharactersWithSnapshot(replaced, text);
+    edited(EditedCharacters, replaced, text.length() - replaced.length);
+}
+
 void ObjCTextStorage::setAttributes(const AttributeDictionary &attributes, Range range) {
     const Range clamped = range.intersection(Range(0, length()));
     if (clamped.length == 0)

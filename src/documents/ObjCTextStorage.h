@@ -19,6 +19,7 @@ public:
     const TextBuffer &string() const override;
     AttributeDictionary attributesAtIndex(qint64 index, Range *effectiveRange) const override;
     void replaceCharacters(Range range, QStringView string) override;
+    void replaceCharactersWithSnapshot(Range range, const TextSnapshot &text) override;
     void setAttributes(const AttributeDictionary &attributes, Range range) override;
 
 private:

@@ -20,16 +20,23 @@ std::optional<LineEnding> lineEndingOf(const TextFileEncoder::Settings &settings
     return settings.convertLineEndings ? LineEndings::fromRawValue(settings.lineEndings) : std::nullopt;
 }
 
-bool marks(Encoding encoding, const TextFileEncoder::Settings &settings) {
-    return settings.utf8WithBOM && encoding == Encodings::utf8;
+// The file's own form, else for UTF-8 the setting's mark, else the codec's default.
+std::optional<ByteOrderMark::Form> formOf(Encoding encoding, const TextFileEncoder::Settings &settings) {
+    if (settings.fileForm)
+        return settings.fileForm;
+    if (encoding == Encodings::utf8)
+        return ByteOrderMark::Form{settings.utf8WithBOM, false};
+    return std::nullopt;
 }
 
 // The conversion comes before the one strict pass: a new ending may be what cannot be encoded.
 std::optional<QByteArray> encodeBody(QStringView text, Encoding encoding,
-                                     std::optional<LineEnding> lineEnding) {
+                                     std::optional<LineEnding> lineEnding,
+                                     const std::optional<ByteOrderMark::Form> &form) {
+    const ByteOrderMark::Form *given = form ? &*form : nullptr;
     if (lineEnding)
-        return StrictCodec::encode(Text::convert(text, *lineEnding), encoding);
-    return StrictCodec::encode(text, encoding);
+        return StrictCodec::encode(Text::convert(text, *lineEnding), encoding, given);
+    return StrictCodec::encode(text, encoding, given);
 }
 
 // Stateless encodings: the bytes of a text are the bytes of its pieces in order, as long as no
@@ -47,7 +54,7 @@ std::optional<QByteArray> encodeInPieces(const TextSnapshot &text, Encoding enco
     bool failed = false;
     const auto flush = [&](qsizetype keep) {
         std::optional<QByteArray> encoded =
-            encodeBody(QStringView(piece).left(piece.size() - keep), encoding, lineEnding);
+            encodeBody(QStringView(piece).left(piece.size() - keep), encoding, lineEnding, std::nullopt);
         if (!encoded)
             return false;
         bytes.append(*encoded);
@@ -72,14 +79,10 @@ std::optional<QByteArray> encodeInPieces(const TextSnapshot &text, Encoding enco
 
 std::optional<QByteArray> TextFileEncoder::encode(QStringView text, Encoding encoding,
                                                   const Settings &settings, PlatformError *error) {
-    std::optional<QByteArray> bytes = encodeBody(text, encoding, lineEndingOf(settings));
-    if (!bytes) {
-        if (error)
-            *error = SaveErrors::cannotConvertToEncoding().nsError();
-        return bytes;
-    }
-    if (marks(encoding, settings))
-        bytes->prepend(utf8Mark);
+    std::optional<QByteArray> bytes =
+        encodeBody(text, encoding, lineEndingOf(settings), formOf(encoding, settings));
+    if (!bytes && error)
+        *error = SaveErrors::cannotConvertToEncoding().nsError();
     return bytes;
 }
 
@@ -87,8 +90,9 @@ std::optional<QByteArray> TextFileEncoder::encode(const TextSnapshot &text, Enco
                                                   const Settings &settings, PlatformError *error) {
     if (!encodesInPieces(encoding))
         return encode(text.toString(), encoding, settings, error);
+    const std::optional<ByteOrderMark::Form> form = formOf(encoding, settings);
     std::optional<QByteArray> bytes = encodeInPieces(text, encoding, lineEndingOf(settings),
-                                                     marks(encoding, settings) ? utf8Mark : QByteArray());
+                                                     form && form->marked ? utf8Mark : QByteArray());
     if (!bytes && error)
         *error = SaveErrors::cannotConvertToEncoding().nsError();
     return bytes;

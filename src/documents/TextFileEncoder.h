@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/encoding/ByteOrderMark.h"
 #include "platform/encoding/Encoding.h"
 #include "platform/text/TextSnapshot.h"
 #include "platform/ui/PlatformError.h"
@@ -9,8 +10,8 @@
 #include <optional>
 
 // The bytes of a save: the text, its line endings converted when the settings ask for it, encoded
-// strictly in the document's encoding, with the UTF-8 byte-order mark when the setting asks for it.
-// Runs on any thread.
+// strictly in the document's encoding, in the file's own form (byte-order mark and byte order)
+// when it has one, else with the UTF-8 mark when the setting asks for it. Runs on any thread.
 class TextFileEncoder {
 public:
     struct Settings {
@@ -18,8 +19,11 @@ public:
         // the text's own endings).
         bool convertLineEndings = false;
         qint64 lineEndings = 0;
-        // "UTF8WithBOM": only UTF-8 ever gets a mark from here.
+        // "UTF8WithBOM": whether a UTF-8 file without a form of its own gets a mark.
         bool utf8WithBOM = false;
+        // The mark and byte order of the file as read in this encoding, which a save keeps; none
+        // for a new file or one converted to another encoding.
+        std::optional<ByteOrderMark::Form> fileForm;
     };
 
     // None when a character of the text (after the conversion) cannot be encoded, or the encoding

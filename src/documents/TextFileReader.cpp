@@ -4,31 +4,32 @@
 #include "pavisk/ConstEncoding.h"
 #include "pavisk/EncodingGuess.h"
 #include "platform/core/Localized.h"
+#include "platform/core/SystemMemory.h"
 #include "platform/encoding/DetectingReader.h"
 #include "platform/encoding/EncodingDetector.h"
 #include "platform/encoding/EncodingTable.h"
 #include "platform/encoding/StrictCodec.h"
 #include "platform/files/FileReader.h"
 
+#include <algorithm>
+
 namespace {
 
 using Result = TextFileReader::Result;
 
-// A detection counts only when it decoded without loss and gave some text; an empty text leaves
-// the choice to the later steps.
-std::optional<Result> detected(const QByteArray &bytes, const EncodingDetector::Options &options,
-                               Encoding &candidate) {
-    EncodingDetector::Result detection = EncodingDetector::detect(bytes, options);
-    candidate = detection.encoding;
-    if (detection.lossy || !detection.text || detection.text->isEmpty())
-        return std::nullopt;
-    return Result{candidate, std::move(*detection.text)};
-}
+// Pieces large enough that appending them costs little, small enough to stay in the cache.
+constexpr qsizetype pieceUnits = qsizetype(1) << 16;
 
 } // namespace
 
+qint64 TextFileReader::defaultMaximumSize() {
+    const std::optional<qint64> available = SystemMemory::available();
+    return available ? std::min(FileReader::maximumReadSize, *available / 3) : FileReader::maximumReadSize;
+}
+
 FileResult<Result> TextFileReader::read(const QString &path, const Request &request) {
-    FileResult<QByteArray> bytes = FileReader::readAll(path);
+    FileResult<QByteArray> bytes =
+        FileReader::readAll(path, request.maximumSize.value_or(defaultMaximumSize()));
     if (!bytes)
         return bytes.error();
     if (std::optional<Result> result = decode(bytes.value(), request))
@@ -37,22 +38,39 @@ FileResult<Result> TextFileReader::read(const QString &path, const Request &requ
 }
 
 std::optional<Result> TextFileReader::decode(const QByteArray &bytes, const Request &request) {
+    // Each attempt decodes into a buffer of its own; the last that succeeded is in `decoded`.
+    Result decoded;
+    const DecodeAttempt attempt = [&bytes, &decoded](Encoding encoding) {
+        TextBuffer text;
+        ByteOrderMark::Form form;
+        if (!StrictCodec::decodeInChunks(
+                bytes, encoding, pieceUnits, [&text](QStringView piece) { text.append(piece); }, &form))
+            return false;
+        decoded = {encoding, std::move(text), form};
+        return true;
+    };
+    // A detection counts only when it decoded without loss and gave some text; an empty text
+    // leaves the choice to the later steps.
+    const auto detected = [&](const EncodingDetector::Options &options, Encoding &candidate) {
+        const EncodingDetector::Result detection = EncodingDetector::detect(bytes, options, attempt);
+        candidate = detection.encoding;
+        return !detection.lossy && !decoded.text.isEmpty();
+    };
+
     Encoding candidate = Encodings::none;
     if (request.alwaysUseTextEncoding) {
         candidate = EncodingSetting::fromSetting(request.encodingsPopUp);
     } else {
-        if (std::optional<DetectingReader::Result> read =
-                DetectingReader::read(bytes, request.encodingAttribute)) {
-            if (!read->text.isEmpty())
-                return Result{read->encoding, std::move(read->text)};
-        } else if (std::optional<Result> result = detected(bytes, Const::encodingOptions, candidate)) {
-            return result;
+        if (DetectingReader::read(bytes, request.encodingAttribute, attempt) != Encodings::none) {
+            if (!decoded.text.isEmpty())
+                return std::move(decoded);
+        } else if (detected(Const::encodingOptions, candidate)) {
+            return std::move(decoded);
         }
         candidate = Text::guessEncoding(bytes);
         if (candidate == Encodings::none) {
-            const EncodingDetector::Options suggested{{Encodings::utf8, Encodings::isoLatin1}};
-            if (std::optional<Result> result = detected(bytes, suggested, candidate))
-                return result;
+            if (detected({{Encodings::utf8, Encodings::isoLatin1}}, candidate))
+                return std::move(decoded);
             if (candidate == Encodings::none)
                 candidate = Encodings::utf8;
         }
@@ -60,8 +78,8 @@ std::optional<Result> TextFileReader::decode(const QByteArray &bytes, const Requ
     // The bytes are in memory, so decoding in the candidate and reading the file in it are one step.
     for (const Encoding encoding :
          {candidate, Encodings::utf8, Encodings::isoLatin1, EncodingTable::defaultCStringEncoding()}) {
-        if (std::optional<QString> text = StrictCodec::decode(bytes, encoding))
-            return Result{encoding, std::move(*text)};
+        if (attempt(encoding))
+            return std::move(decoded);
     }
     return std::nullopt;
 }

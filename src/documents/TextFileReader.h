@@ -1,18 +1,19 @@
 #pragma once
 
+#include "platform/encoding/ByteOrderMark.h"
 #include "platform/encoding/Encoding.h"
 #include "platform/files/FileResult.h"
+#include "platform/text/TextBuffer.h"
 
 #include <QByteArray>
-#include <QString>
 #include <optional>
 
 // Turns a text file's bytes into its encoding and text: the detecting reader (byte-order mark,
 // encoding attribute, UTF-8), then the detector, the guess, the candidate and the fall-backs
 // UTF-8, ISO Latin 1 and the locale's encoding. Only a decode without loss becomes the text, so
-// saving the text unedited in the chosen encoding gives back the file's bytes (a UTF-8 mark aside,
-// which saving adds by setting). The file is read once. Runs on any thread; the whole text is made
-// in memory, with no limit on size.
+// saving the text unedited in the chosen encoding and form gives back the file's bytes. The file
+// is read once and decoded straight into the pieces of a text buffer, so no string of the whole
+// text is made. Runs on any thread.
 class TextFileReader {
 public:
     // The document's own encoding is no input: every step replaces it before it would be used.
@@ -22,14 +23,23 @@ public:
         qint64 encodingsPopUp = 0;
         // The value of the file's encoding attribute, empty when it has none.
         QByteArray encodingAttribute;
+        // A larger file is refused before it is read; none for defaultMaximumSize at the read.
+        std::optional<qint64> maximumSize;
     };
     struct Result {
         Encoding encoding = Encodings::none;
-        QString text;
+        TextBuffer text;
+        // The byte-order mark and byte order of the file, which an unedited save keeps.
+        ByteOrderMark::Form form;
     };
 
-    // A missing, unreadable or non-regular file is an error naming the file and the reason, never
-    // an empty text.
+    // The largest file a read takes now: what one byte array holds (2³¹ − 65 bytes, about 2 GiB;
+    // the text has at most as many UTF-16 units as the file has bytes) and what fits three times
+    // over (the bytes, then the text at two bytes a unit) in the memory the system has available.
+    static qint64 defaultMaximumSize();
+
+    // A missing, unreadable, non-regular or too large file is an error naming the file and the
+    // reason, never an empty text.
     static FileResult<Result> read(const QString &path, const Request &request);
     // The chain on bytes already read. None only when no encoding decodes them, which ISO Latin 1
     // rules out for bytes that reach its fall-back.

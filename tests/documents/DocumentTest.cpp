@@ -263,7 +263,8 @@ TEST_F(DocumentTest, TextAndPaneInEitherOrderEndWithTextSelectionAndSyntax) {
         };
         if (textFirst) {
             read();
-            EXPECT_EQ(document->initialText(), text);
+            ASSERT_TRUE(document->initialText());
+            EXPECT_EQ(document->initialText()->toString(), text);
             document->makeWindowControllers();
         } else {
             document->makeWindowControllers();

@@ -4,6 +4,7 @@
 #include "documents/TextFileEncoder.h"
 #include "documents/TextFileSaver.h"
 #include "platform/encoding/EncodingAttribute.h"
+#include "platform/files/FileReader.h"
 
 #include <QDir>
 #include <QTextCodec>
@@ -30,26 +31,19 @@ struct ReadCase {
     Encoding expectedEncoding;
     QString expectedText;
     TextFileReader::Request request{};
-    // The mark of a UTF-8 file comes back only through the setting.
-    bool utf8WithBOM = false;
 };
 
 std::vector<ReadCase> readCases() {
     const QByteArray grusseUtf8 = QStringLiteral("Grüße €\r\nzweite Zeile").toUtf8();
     const auto always = [](Encoding encodingsPopUp) {
-        return TextFileReader::Request{true, qint64(encodingsPopUp), {}};
+        return TextFileReader::Request{true, qint64(encodingsPopUp), {}, {}};
     };
     return {
         {"ascii", "plain text\n", utf8, QStringLiteral("plain text\n")},
         {"empty", "", utf8, QString()},
         {"utf8 keeps CRLF", grusseUtf8, utf8, QStringLiteral("Grüße €\r\nzweite Zeile")},
-        {"utf8 with mark",
-         "\xEF\xBB\xBF" + grusseUtf8,
-         utf8,
-         QStringLiteral("Grüße €\r\nzweite Zeile"),
-         {},
-         true},
-        {"utf8 mark only", "\xEF\xBB\xBF", utf8, QString(), {}, true},
+        {"utf8 with mark", "\xEF\xBB\xBF" + grusseUtf8, utf8, QStringLiteral("Grüße €\r\nzweite Zeile")},
+        {"utf8 mark only", "\xEF\xBB\xBF", utf8, QString()},
         {"utf16 little-endian mark",
          QByteArray("\xFF\xFE"
                     "a\0\xE9\0\n\0",
@@ -63,19 +57,19 @@ std::vector<ReadCase> readCases() {
          "caf\xE9",
          windowsCP1251,
          QStringLiteral("cafй"),
-         {false, 0, EncodingAttribute::value(windowsCP1251)}},
+         {false, 0, EncodingAttribute::value(windowsCP1251), {}}},
         {"attribute the bytes do not fit",
          grusseUtf8,
          utf8,
          QStringLiteral("Grüße €\r\nzweite Zeile"),
-         {false, 0, EncodingAttribute::value(ascii)}},
+         {false, 0, EncodingAttribute::value(ascii), {}}},
         // An empty text leaves the choice to the guess.
         {"empty, with an attribute",
          "",
          utf8,
          QString(),
-         {false, 0, EncodingAttribute::value(windowsCP1251)}},
-        {"nonsense attribute", "abc", utf8, QStringLiteral("abc"), {false, 0, "nonsense;99999999"}},
+         {false, 0, EncodingAttribute::value(windowsCP1251), {}}},
+        {"nonsense attribute", "abc", utf8, QStringLiteral("abc"), {false, 0, "nonsense;99999999", {}}},
         {"always Latin 1 over utf8", grusseUtf8, isoLatin1, QString::fromLatin1(grusseUtf8),
          always(isoLatin1)},
         {"always windows-1251", encoded("windows-1251", russian), windowsCP1251, russian,
@@ -84,8 +78,8 @@ std::vector<ReadCase> readCases() {
          always(ascii)},
         {"always ascii, Latin 1 bytes", "caf\xE9", isoLatin1, QStringLiteral("café"), always(ascii)},
         {"always utf16, odd length", "abc", utf8, QStringLiteral("abc"), always(utf16)},
-        {"always unknown number", "abc", utf8, QStringLiteral("abc"), {true, 987654, {}}},
-        {"always negative number", "abc", utf8, QStringLiteral("abc"), {true, -5, {}}},
+        {"always unknown number", "abc", utf8, QStringLiteral("abc"), {true, 987654, {}, {}}},
+        {"always negative number", "abc", utf8, QStringLiteral("abc"), {true, -5, {}, {}}},
         {"always, empty file", "", isoLatin1, QString(), always(isoLatin1)},
     };
 }
@@ -98,9 +92,9 @@ TEST(TextFileReaderTest, ReadsEachFixtureAndSavesItBackUnchanged) {
         const FileResult<TextFileReader::Result> read = TextFileReader::read(path, row.request);
         ASSERT_TRUE(read.ok()) << read.error().message().toStdString();
         EXPECT_EQ(read.value().encoding, row.expectedEncoding);
-        EXPECT_EQ(read.value().text, row.expectedText);
+        EXPECT_EQ(read.value().text.toString(), row.expectedText);
         TextFileEncoder::Settings settings;
-        settings.utf8WithBOM = row.utf8WithBOM;
+        settings.fileForm = read.value().form;
         const std::optional<QByteArray> bytes =
             TextFileEncoder::encode(read.value().text, read.value().encoding, settings);
         ASSERT_TRUE(bytes);
@@ -115,7 +109,28 @@ TEST(TextFileReaderTest, DetectionNeverTakesALossyDecode) {
     const QByteArray bytes("\xC3\x28\xFF\xFE\x80\x81", 6);
     const std::optional<TextFileReader::Result> read = TextFileReader::decode(bytes, {});
     ASSERT_TRUE(read);
-    EXPECT_EQ(TextFileEncoder::encode(read->text, read->encoding, {}), bytes);
+    EXPECT_EQ(TextFileEncoder::encode(read->text.snapshot(), read->encoding, {}), bytes);
+}
+
+TEST(TextFileReaderTest, AFileLargerThanTheLimitIsRefusedBeforeItIsRead) {
+    FileFixture files;
+    const QString path = files.write(QStringLiteral("large"), QByteArray(4096, 'a'));
+    TextFileReader::Request request;
+    request.maximumSize = 4095;
+    const FileResult<TextFileReader::Result> refused = TextFileReader::read(path, request);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code(), EFBIG);
+    EXPECT_EQ(
+        refused.error().reason(),
+        QStringLiteral("The file is too large to open: it has 4,096 bytes, and at most 4,095 bytes can be "
+                       "opened here."));
+    request.maximumSize = 4096;
+    const FileResult<TextFileReader::Result> read = TextFileReader::read(path, request);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value().text.length(), 4096);
+    // The default leaves room in memory for the bytes and the text.
+    EXPECT_GT(TextFileReader::defaultMaximumSize(), 0);
+    EXPECT_LE(TextFileReader::defaultMaximumSize(), FileReader::maximumReadSize);
 }
 
 TEST(TextFileReaderTest, AFileThatCannotBeReadIsAnErrorNamingIt) {

@@ -3,19 +3,37 @@
 #include "platform/encoding/ByteOrderMark.h"
 #include "platform/encoding/EncodingAttribute.h"
 #include "platform/encoding/EncodingGuesser.h"
-#include "platform/encoding/StrictCodec.h"
+#include "platform/encoding/EncodingTable.h"
+#include "platform/encoding/Utf8.h"
 
-std::optional<DetectingReader::Result> DetectingReader::read(const QByteArray &bytes,
-                                                             const QByteArray &encodingAttribute) {
-    for (const Encoding encoding :
-         {ByteOrderMark::encodingOf(bytes), EncodingAttribute::parse(encodingAttribute), Encodings::utf8}) {
+#include <QList>
+
+namespace {
+
+bool isPlainAscii(const QByteArray &bytes) noexcept {
+    return Utf8::asciiPrefixLength(bytes.constData(), bytes.size()) == bytes.size();
+}
+
+} // namespace
+
+Encoding DetectingReader::read(const QByteArray &bytes, const QByteArray &encodingAttribute,
+                               const DecodeAttempt &attempt) {
+    const Encoding attributed = EncodingAttribute::parse(encodingAttribute);
+    QList<Encoding> order{ByteOrderMark::encodingOf(bytes), attributed, Encodings::utf8};
+    if (attributed != Encodings::none && EncodingTable::isSingleByte(attributed) && !isPlainAscii(bytes))
+        order.swapItemsAt(1, 2);
+    for (const Encoding encoding : order) {
         if (encoding == Encodings::none)
             continue;
-        // ASCII text in UTF-16 without a mark is valid UTF-8 full of NULs; that is no evidence.
-        if (encoding == Encodings::utf8 && EncodingGuesser::utf16ByZeroBytes(bytes) != Encodings::none)
-            break;
-        if (std::optional<QString> text = StrictCodec::decode(bytes, encoding))
-            return Result{encoding, std::move(*text)};
+        if (encoding == Encodings::utf8) {
+            // ASCII text in UTF-16 without a mark is valid UTF-8 full of NULs, and ISO-2022-JP is
+            // 7-bit: neither is evidence of UTF-8.
+            if (EncodingGuesser::utf16ByZeroBytes(bytes) != Encodings::none ||
+                EncodingGuesser::iso2022ByEscapes(bytes) != Encodings::none)
+                continue;
+        }
+        if (attempt(encoding))
+            return encoding;
     }
-    return std::nullopt;
+    return Encodings::none;
 }

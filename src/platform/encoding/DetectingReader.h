@@ -1,22 +1,20 @@
 #pragma once
 
+#include "platform/encoding/DecodeAttempt.h"
 #include "platform/encoding/Encoding.h"
 
 #include <QByteArray>
-#include <QString>
-#include <optional>
 
 // The reader that finds a file's encoding by itself from firm evidence only: a byte-order mark,
 // then the file's encoding attribute when it names an encoding we know and the bytes decode in it,
-// then strict UTF-8 unless the bytes show the zero-byte pattern of UTF-16 without a mark. Anything
-// else fails; guessing is EncodingDetector's job.
+// then strict UTF-8. UTF-8 is not taken for bytes that show the zero-byte pattern of UTF-16
+// without a mark, nor for 7-bit bytes with ISO 2022 escapes; and valid UTF-8 that is not plain
+// ASCII wins over a single-byte encoding the attribute names, which another program's rewrite may
+// have left stale. Anything else fails; guessing is EncodingDetector's job.
 class DetectingReader {
 public:
-    struct Result {
-        Encoding encoding = Encodings::none;
-        QString text;
-    };
-
     // `encodingAttribute` is the value of the file's encoding attribute, empty when it has none.
-    static std::optional<Result> read(const QByteArray &bytes, const QByteArray &encodingAttribute = {});
+    // The encoding of the first attempt that decoded, Encodings::none when none did.
+    static Encoding read(const QByteArray &bytes, const QByteArray &encodingAttribute,
+                         const DecodeAttempt &attempt);
 };

@@ -2,7 +2,6 @@
 
 #include "platform/encoding/EncodingGuesser.h"
 #include "platform/encoding/EncodingTable.h"
-#include "platform/encoding/StrictCodec.h"
 
 namespace {
 
@@ -25,11 +24,12 @@ QList<Encoding> candidates(const QByteArray &bytes, const EncodingDetector::Opti
 
 } // namespace
 
-EncodingDetector::Result EncodingDetector::detect(const QByteArray &bytes, const Options &options) {
+EncodingDetector::Result EncodingDetector::detect(const QByteArray &bytes, const Options &options,
+                                                  const DecodeAttempt &attempt) {
     const QList<Encoding> list = candidates(bytes, options);
     for (const Encoding encoding : list) {
-        if (std::optional<QString> text = StrictCodec::decode(bytes, encoding))
-            return {encoding, std::move(text), false};
+        if (attempt(encoding))
+            return {encoding, false};
     }
-    return {list.isEmpty() ? Encodings::none : list.first(), std::nullopt, true};
+    return {list.isEmpty() ? Encodings::none : list.first(), true};
 }

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "platform/encoding/DecodeAttempt.h"
 #include "platform/encoding/Encoding.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QString>
-#include <optional>
 
 // Finds an encoding in which some bytes decode without loss. Candidates, in order: the suggested
 // encodings, the guess of EncodingGuesser, then UTF-8, Windows Latin 1 and ISO Latin 1; the first
-// strict decode that succeeds wins. A lossy decode is never returned as text.
+// attempt that decodes wins. A lossy decode is never taken.
 class EncodingDetector {
 public:
     struct Options {
@@ -20,11 +19,9 @@ public:
     struct Result {
         // The winning encoding; when every candidate failed, the first candidate.
         Encoding encoding = Encodings::none;
-        // The decoded text; none when no candidate decoded without loss.
-        std::optional<QString> text;
-        // True when no candidate decoded without loss.
+        // True when no candidate decoded without loss: the caller has no text.
         bool lossy = false;
     };
 
-    static Result detect(const QByteArray &bytes, const Options &options);
+    static Result detect(const QByteArray &bytes, const Options &options, const DecodeAttempt &attempt);
 };

@@ -13,6 +13,7 @@ namespace {
 // Enough text for uchardet to settle, and a bound on its cost for large files.
 constexpr qsizetype windowSize = qsizetype(64) << 10;
 constexpr qsizetype patternSample = qsizetype(64) << 10;
+constexpr qsizetype minimumPatternUnits = 4;
 
 struct DetectorDeleter {
     void operator()(uchardet *detector) const noexcept { uchardet_delete(detector); }
@@ -48,7 +49,8 @@ Encoding EncodingGuesser::fromDetectorName(const QByteArray &name) {
 
 Encoding EncodingGuesser::utf16ByZeroBytes(const QByteArray &bytes) {
     const qsizetype size = std::min<qsizetype>(bytes.size(), patternSample) & ~qsizetype(1);
-    if (size < 4 || bytes.size() % 2 != 0)
+    // A few units say nothing: "ab\0\n" is as likely a text with a stray NUL.
+    if (size < 2 * minimumPatternUnits || bytes.size() % 2 != 0)
         return Encodings::none;
     qsizetype evenZeros = 0;
     qsizetype oddZeros = 0;
@@ -57,11 +59,24 @@ Encoding EncodingGuesser::utf16ByZeroBytes(const QByteArray &bytes) {
         oddZeros += bytes[int(i + 1)] == 0;
     }
     const qsizetype units = size / 2;
-    // At least a third of the units look like Latin text, and the other parity has almost none.
-    if (evenZeros * 3 >= units && oddZeros * 20 <= evenZeros)
+    // Most units look like Latin text, and the other parity has almost none.
+    if (evenZeros * 2 > units && oddZeros * 20 <= evenZeros)
         return Encodings::utf16BigEndian;
-    if (oddZeros * 3 >= units && evenZeros * 20 <= oddZeros)
+    if (oddZeros * 2 > units && evenZeros * 20 <= oddZeros)
         return Encodings::utf16LittleEndian;
+    return Encodings::none;
+}
+
+Encoding EncodingGuesser::iso2022ByEscapes(const QByteArray &bytes) {
+    // ESC $ @, ESC $ B and ESC $ ( D select JIS X 0208 and 0212, ESC ( J and ESC ( I the Roman
+    // and katakana sets; ESC ( B alone only returns to ASCII.
+    static const char *const escapes[] = {"\x1B$@", "\x1B$B", "\x1B$(D", "\x1B(J", "\x1B(I"};
+    const qsizetype escape = bytes.indexOf('\x1B');
+    if (escape < 0 || Utf8::asciiPrefixLength(bytes.constData(), bytes.size()) != bytes.size())
+        return Encodings::none;
+    for (const char *sequence : escapes)
+        if (bytes.indexOf(sequence, int(escape)) >= 0)
+            return Encodings::iso2022JP;
     return Encodings::none;
 }
 
@@ -74,7 +89,7 @@ Encoding EncodingGuesser::guess(const QByteArray &bytes) {
     const qsizetype size = bytes.size();
     const qsizetype firstNonAscii = Utf8::asciiPrefixLength(bytes.constData(), size);
     if (firstNonAscii == size)
-        return Encodings::utf8;
+        return iso2022ByEscapes(bytes) != Encodings::none ? Encodings::iso2022JP : Encodings::utf8;
     // The ASCII before the first other byte tells uchardet nothing, and long runs of it can
     // drown the evidence.
     qsizetype end = std::min(size, firstNonAscii + windowSize);

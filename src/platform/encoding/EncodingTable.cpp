@@ -92,6 +92,17 @@ Encoding EncodingTable::fromCFNumber(quint32 cfNumber) noexcept {
     return Encodings::none;
 }
 
+bool EncodingTable::isSingleByte(Encoding encoding) {
+    const EncodingInfo *info = find(encoding);
+    if (!info)
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *converter = ucnv_open(info->icuName, &status);
+    const bool single = U_SUCCESS(status) && ucnv_getMaxCharSize(converter) == 1;
+    ucnv_close(converter);
+    return single;
+}
+
 Encoding EncodingTable::fromCharsetName(const QByteArray &name) {
     if (name.isEmpty())
         return Encodings::none;

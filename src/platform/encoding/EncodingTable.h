@@ -17,6 +17,8 @@ public:
     static std::optional<quint32> cfNumber(Encoding encoding) noexcept;
     // Encodings::none when no entry has the number.
     static Encoding fromCFNumber(quint32 cfNumber) noexcept;
+    // Whether every character of the encoding is one byte (false for an unknown encoding).
+    static bool isSingleByte(Encoding encoding);
     // Looks up an IANA name or any alias ICU knows, ignoring case; Encodings::none when unknown.
     static Encoding fromCharsetName(const QByteArray &name);
     // The encoding of the C library's current locale; UTF-8 when it names none of ours.

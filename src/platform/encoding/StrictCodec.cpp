@@ -89,54 +89,79 @@ std::optional<QByteArray> encodeWith(const char *converterName, QStringView text
     return converter.fromUnicode(text.data(), text.size());
 }
 
-// The marked forms: the mark picks the byte order and is not part of the text.
-std::optional<QString> decodeMarked(const char *data, qsizetype size, int unitSize) {
-    const char *littleMark = unitSize == 2 ? "\xFF\xFE" : "\xFF\xFE\x00\x00";
-    const char *bigMark = unitSize == 2 ? "\xFE\xFF" : "\x00\x00\xFE\xFF";
-    const char *little = unitSize == 2 ? "UTF-16LE" : "UTF-32LE";
-    const char *big = unitSize == 2 ? "UTF-16BE" : "UTF-32BE";
-    if (size >= unitSize && std::memcmp(data, littleMark, size_t(unitSize)) == 0)
-        return decodeWith(little, data + unitSize, size - unitSize);
-    if (size >= unitSize && std::memcmp(data, bigMark, size_t(unitSize)) == 0)
-        return decodeWith(big, data + unitSize, size - unitSize);
-    return decodeWith(big, data, size);
+// Where the text of a marked form starts and which converter reads it: the mark picks the byte
+// order and is not part of the text; without one the order is big-endian.
+struct MarkedLayout {
+    const char *converterName;
+    qsizetype markSize;
+    ByteOrderMark::Form form;
+};
+
+const char *markOf(int unitSize, bool bigEndian) {
+    if (unitSize == 2)
+        return bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    return bigEndian ? "\x00\x00\xFE\xFF" : "\xFF\xFE\x00\x00";
 }
 
-std::optional<QByteArray> encodeMarked(QStringView text, int unitSize) {
-    std::optional<QByteArray> body = encodeWith(unitSize == 2 ? "UTF-16LE" : "UTF-32LE", text);
-    if (body)
-        body->prepend(unitSize == 2 ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFF\xFE\x00\x00", 4));
+const char *unicodeConverter(int unitSize, bool bigEndian) {
+    if (unitSize == 2)
+        return bigEndian ? "UTF-16BE" : "UTF-16LE";
+    return bigEndian ? "UTF-32BE" : "UTF-32LE";
+}
+
+MarkedLayout markedLayout(const char *data, qsizetype size, int unitSize) {
+    for (const bool bigEndian : {false, true})
+        if (size >= unitSize && std::memcmp(data, markOf(unitSize, bigEndian), size_t(unitSize)) == 0)
+            return {unicodeConverter(unitSize, bigEndian), unitSize, {true, bigEndian}};
+    return {unicodeConverter(unitSize, true), 0, {false, true}};
+}
+
+int unitSizeOfMarkedForm(Encoding encoding) noexcept {
+    return encoding == utf16 ? 2 : encoding == utf32 ? 4 : 0;
+}
+
+std::optional<QByteArray> encodeMarked(QStringView text, int unitSize, const ByteOrderMark::Form *form) {
+    const bool bigEndian = form && form->bigEndian;
+    std::optional<QByteArray> body = encodeWith(unicodeConverter(unitSize, bigEndian), text);
+    if (body && (!form || form->marked))
+        body->prepend(QByteArray(markOf(unitSize, bigEndian), unitSize));
     return body;
+}
+
+void report(ByteOrderMark::Form *form, ByteOrderMark::Form value) {
+    if (form)
+        *form = value;
 }
 
 } // namespace
 
-std::optional<QString> StrictCodec::decode(const QByteArray &bytes, Encoding encoding) {
-    return decode(bytes.constData(), bytes.size(), encoding);
+std::optional<QString> StrictCodec::decode(const QByteArray &bytes, Encoding encoding, Form *form) {
+    return decode(bytes.constData(), bytes.size(), encoding, form);
 }
 
-std::optional<QString> StrictCodec::decode(const char *data, qsizetype size, Encoding encoding) {
-    switch (encoding) {
-    case utf8:
-        if (ByteOrderMark::hasUtf8Mark(data, size))
-            return Utf8::decode(data + 3, size - 3);
-        return Utf8::decode(data, size);
-    case isoLatin1:
+std::optional<QString> StrictCodec::decode(const char *data, qsizetype size, Encoding encoding, Form *form) {
+    report(form, {});
+    if (encoding == utf8) {
+        const bool marked = ByteOrderMark::hasUtf8Mark(data, size);
+        report(form, {marked, false});
+        return marked ? Utf8::decode(data + 3, size - 3) : Utf8::decode(data, size);
+    }
+    if (encoding == isoLatin1) {
         // Every byte is a character, so this cannot fail.
         if (size > std::numeric_limits<int>::max())
             return std::nullopt;
         return QString::fromLatin1(data, int(size));
-    case utf16:
-        return decodeMarked(data, size, 2);
-    case utf32:
-        return decodeMarked(data, size, 4);
-    default:
-        break;
+    }
+    if (const int unitSize = unitSizeOfMarkedForm(encoding)) {
+        const MarkedLayout layout = markedLayout(data, size, unitSize);
+        report(form, layout.form);
+        return decodeWith(layout.converterName, data + layout.markSize, size - layout.markSize);
     }
     const EncodingInfo *info = EncodingTable::find(encoding);
     if (!info)
         return std::nullopt;
     std::optional<QString> text = decodeWith(info->icuName, data, size);
+    // Strict Unicode decoding is one to one: only the other tables need the check.
     if (!text || isUnicodeForm(encoding))
         return text;
     // Some tables map several byte sequences to one character; such bytes would change on saving.
@@ -146,19 +171,17 @@ std::optional<QString> StrictCodec::decode(const char *data, qsizetype size, Enc
     return text;
 }
 
-std::optional<QByteArray> StrictCodec::encode(QStringView text, Encoding encoding) {
-    switch (encoding) {
-    case utf8:
-        return Utf8::encode(text);
-    case isoLatin1:
-        return encodeLatin1(text);
-    case utf16:
-        return encodeMarked(text, 2);
-    case utf32:
-        return encodeMarked(text, 4);
-    default:
-        break;
+std::optional<QByteArray> StrictCodec::encode(QStringView text, Encoding encoding, const Form *form) {
+    if (encoding == utf8) {
+        std::optional<QByteArray> bytes = Utf8::encode(text);
+        if (bytes && form && form->marked)
+            bytes->prepend("\xEF\xBB\xBF");
+        return bytes;
     }
+    if (encoding == isoLatin1)
+        return encodeLatin1(text);
+    if (const int unitSize = unitSizeOfMarkedForm(encoding))
+        return encodeMarked(text, unitSize, form);
     const EncodingInfo *info = EncodingTable::find(encoding);
     if (!info)
         return std::nullopt;
@@ -174,12 +197,14 @@ bool StrictCodec::canBeConverted(QStringView text, Encoding encoding) {
 }
 
 bool StrictCodec::decodeInChunks(const QByteArray &bytes, Encoding encoding, qsizetype chunkUnits,
-                                 const std::function<void(QStringView)> &sink) {
+                                 const std::function<void(QStringView)> &sink, Form *form) {
+    report(form, {});
     chunkUnits = std::max<qsizetype>(chunkUnits, 4);
+    const char *data = bytes.constData();
+    qsizetype size = bytes.size();
     if (encoding == utf8 || encoding == isoLatin1) {
-        const char *data = bytes.constData();
-        qsizetype size = bytes.size();
         if (encoding == utf8 && ByteOrderMark::hasUtf8Mark(data, size)) {
+            report(form, {true, false});
             data += 3;
             size -= 3;
         }
@@ -205,16 +230,38 @@ bool StrictCodec::decodeInChunks(const QByteArray &bytes, Encoding encoding, qsi
         }
         return true;
     }
-    const std::optional<QString> text = decode(bytes, encoding);
-    if (!text)
+    const char *converterName = nullptr;
+    if (const int unitSize = unitSizeOfMarkedForm(encoding)) {
+        const MarkedLayout layout = markedLayout(data, size, unitSize);
+        report(form, layout.form);
+        converterName = layout.converterName;
+        data += layout.markSize;
+        size -= layout.markSize;
+    } else if (const EncodingInfo *info = EncodingTable::find(encoding)) {
+        converterName = info->icuName;
+    } else {
         return false;
-    const qsizetype size = text->size();
-    for (qsizetype start = 0; start < size;) {
-        qsizetype end = std::min(size, start + chunkUnits);
-        if (end < size && text->at(int(end)).isLowSurrogate())
-            --end;
-        sink(QStringView(*text).mid(start, end - start));
-        start = end;
     }
-    return true;
+    IcuConverter decoder(converterName);
+    if (isUnicodeForm(encoding))
+        return decoder.toUnicodeInPieces(data, size, chunkUnits, [&sink](QStringView piece) {
+            sink(piece);
+            return true;
+        });
+    // The same check as a whole decode, as the text streams by: encoding it again must give back
+    // exactly the bytes read so far.
+    IcuConverter encoder(converterName);
+    qsizetype matched = 0;
+    const auto matches = [&](const char *again, qsizetype length) {
+        if (length > size - matched || std::memcmp(again, data + matched, size_t(length)) != 0)
+            return false;
+        matched += length;
+        return true;
+    };
+    return decoder.toUnicodeInPieces(data, size, chunkUnits,
+                                     [&](QStringView piece) {
+                                         sink(piece);
+                                         return encoder.fromUnicodePiece(piece, false, matches);
+                                     }) &&
+           encoder.fromUnicodePiece({}, true, matches) && matched == size;
 }

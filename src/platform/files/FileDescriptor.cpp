@@ -61,9 +61,10 @@ int FileDescriptor::writeAllAtStart(const QByteArray &data) const noexcept {
     return 0;
 }
 
-int FileDescriptor::readToEnd(QByteArray &out, qint64 sizeHint) const {
-    // QByteArray holds at most INT_MAX bytes in Qt 5.
-    constexpr qint64 maximum = std::numeric_limits<int>::max() - 64;
+int FileDescriptor::readToEnd(QByteArray &out, qint64 sizeHint, qint64 maximum) const {
+    // QByteArray holds at most INT_MAX bytes in Qt 5; one byte more than the maximum shows
+    // that the file is larger.
+    maximum = std::min<qint64>(maximum, std::numeric_limits<int>::max() - 64) + 1;
     qint64 used = out.size();
     // One byte more than expected, so that the end shows up without growing the buffer.
     out.resize(int(std::min(maximum, used + std::max<qint64>(sizeHint, 0) + 1)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <limits>
 
 // Owns one open file descriptor and closes it when destroyed. The I/O helpers retry on EINTR
 // and on short transfers, and answer 0 or the error number.
@@ -26,8 +27,10 @@ public:
     int writeAll(const QByteArray &data) const noexcept;
     // Writes all of data at offset 0 without moving the offset.
     int writeAllAtStart(const QByteArray &data) const noexcept;
-    // Appends everything from the current offset to the end of the file to out.
-    int readToEnd(QByteArray &out, qint64 sizeHint) const;
+    // Appends everything from the current offset to the end of the file to out; EFBIG once out
+    // would pass `maximum` bytes (at most what a byte array holds).
+    int readToEnd(QByteArray &out, qint64 sizeHint,
+                  qint64 maximum = std::numeric_limits<int>::max() - 64) const;
 
 private:
     int m_fd = -1;

@@ -10,5 +10,12 @@
 // waiting for a writer.
 class FileReader {
 public:
-    static FileResult<QByteArray> readAll(const QString &path);
+    // What one byte array holds: the most a read can take.
+    static constexpr qint64 maximumReadSize = 0x7FFFFFFF - 64;
+
+    // A file larger than `maximumSize` (at most maximumReadSize) is refused before it is read,
+    // and so is one that grows past it while it is read.
+    static FileResult<QByteArray> readAll(const QString &path, qint64 maximumSize = maximumReadSize);
+    // The error of a file too large to read: its size and the limit, in words.
+    static FileError tooLarge(const QString &path, qint64 size, qint64 maximumSize);
 };

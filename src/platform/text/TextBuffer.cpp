@@ -26,6 +26,14 @@ void TextBuffer::replace(Range range, QStringView text) {
     m_root = RopeNode::concat(RopeNode::concat(head, RopeNode::build(text)), tail);
 }
 
+void TextBuffer::replaceWithSnapshot(Range range, const TextSnapshot &text) {
+    const qint64 start = std::clamp<qint64>(range.location, 0, length());
+    const qint64 end = std::clamp<qint64>(range.end(), start, length());
+    const RopeNodePtr head = RopeNode::slice(m_root, 0, start);
+    const RopeNodePtr tail = RopeNode::slice(m_root, end, length());
+    m_root = RopeNode::concat(RopeNode::concat(head, text.root()), tail);
+}
+
 void TextBuffer::append(QStringView text) {
     m_version = nextVersion();
     m_root = RopeNode::concat(m_root, RopeNode::build(text));

@@ -12,6 +12,8 @@ public:
     TextSnapshot snapshot() const noexcept { return *this; }
 
     void replace(Range range, QStringView text);
+    // Puts another text's nodes in place of range, sharing them: O(log n) for a text of any size.
+    void replaceWithSnapshot(Range range, const TextSnapshot &text);
     void insert(qint64 offset, QStringView text) { replace(Range(offset, 0), text); }
     void remove(Range range) { replace(range, {}); }
     // Appends a piece; readers that decode a file in pieces build the text this way.

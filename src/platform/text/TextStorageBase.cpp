@@ -67,6 +67,14 @@ void TextStorageBase::replaceCharacters(Range range, QStringView string) {
     edited(EditedCharacters, replaced, string.size() - replaced.length);
 }
 
+void TextStorageBase::replaceCharactersWithSnapshot(Range range, const TextSnapshot &text) {
+    const qint64 start = std::clamp<qint64>(range.location, 0, m_text.length());
+    const Range replaced(start, std::clamp<qint64>(range.end(), start, m_text.length()) - start);
+    m_text.replaceWithSnapshot(replaced, text);
+    m_runs.replaceCharacters(replaced, text.length());
+    edited(EditedCharacters, replaced, text.length() - replaced.length);
+}
+
 void TextStorageBase::setAttributes(const AttributeDictionary &attributes, Range range) {
     const Range clamped = range.intersection(Range(0, m_text.length()));
     if (clamped.length == 0)

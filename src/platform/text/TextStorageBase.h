@@ -34,6 +34,8 @@ public:
     // need not be the longest run with these attributes).
     virtual AttributeDictionary attributesAtIndex(qint64 index, Range *effectiveRange) const;
     virtual void replaceCharacters(Range range, QStringView string);
+    // The same with a text of any size, whose nodes the storage shares instead of copying them.
+    virtual void replaceCharactersWithSnapshot(Range range, const TextSnapshot &text);
     virtual void setAttributes(const AttributeDictionary &attributes, Range range);
 
     qint64 length() const { return string().length(); }

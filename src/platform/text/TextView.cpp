@@ -144,6 +144,10 @@ QString TextView::string() const {
 }
 
 void TextView::setString(const QString &text) {
+    setString(TextBuffer(text).snapshot());
+}
+
+void TextView::setString(const TextSnapshot &text) {
     TextStorageBase *storage = textStorage();
     if (!storage)
         return;
@@ -151,7 +155,7 @@ void TextView::setString(const QString &text) {
     {
         const QScopedValueRollback<bool> applying(m_applyingEdit, true);
         TextEditingGuard editing(*storage);
-        storage->replaceCharacters(Range(0, storage->length()), text);
+        storage->replaceCharactersWithSnapshot(Range(0, storage->length()), text);
         storage->setAttributes(AttributeDictionary(m_typingAttributes), Range(0, storage->length()));
     }
     setSelectedRanges({Range(0, 0)}, SelectionAffinity::downstream, false);

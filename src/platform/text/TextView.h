@@ -24,6 +24,7 @@ class TextContainer;
 class TextStorageBase;
 class TextViewDelegate;
 class UndoManager;
+class TextSnapshot;
 
 // An editable, selectable view of a text storage, drawn through a layout manager. Editing goes
 // through action methods with the platform's names (slots taking the sender, so the responder
@@ -54,6 +55,8 @@ public:
     QString string() const;
     // Replaces the whole text (no undo, no delegate), caret at the start.
     void setString(const QString &text);
+    // The same for a text of any size: the storage shares the snapshot's nodes.
+    void setString(const TextSnapshot &text);
 
     // The document's undo manager, shared by all of its views; none turns undo off.
     UndoManager *undoManager() const;

@@ -15,11 +15,31 @@
 #include "platform/ui/WindowController.h"
 
 #include <QFileInfo>
+#include <exception>
 #include <memory>
+#include <new>
 
 namespace {
 PlatformError fileError(int code, const QString &format, const QString &name, const QString &reason) {
     return {PlatformError::platformDomain, code, LFString(format, name), reason};
+}
+
+// Why an exception ended a job, in words.
+QString reasonOf(const std::exception_ptr &exception) {
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::bad_alloc &) {
+        return LString("There is not enough memory.");
+    } catch (const std::exception &error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+    }
+    return LString("An unexpected error occurred.");
+}
+
+PlatformError openError(const QString &path, const QString &reason) {
+    return fileError(PlatformError::fileRead, LString("The document “%@” could not be opened."),
+                     QFileInfo(path).fileName(), reason);
 }
 
 // The error a failed write reports for the document named `name`.
@@ -182,9 +202,16 @@ Document::ReadApply Document::readFailure(const PlatformError &error) {
 
 void Document::runReadJob(ReadJob job, const QString &path, bool concurrently,
                           std::function<void(const ReadApply &, const FileVersion &)> then) {
+    // A job that throws (most often for want of memory) fails like any other read: whoever waits
+    // for the read hears of it.
     const auto run = [job = std::move(job), path] {
         FileVersion version = FileWatcher::versionOf(path);
-        return std::pair(job(), std::move(version));
+        try {
+            return std::pair(job(), std::move(version));
+        } catch (...) {
+            return std::pair(readFailure(openError(path, reasonOf(std::current_exception()))),
+                             std::move(version));
+        }
     };
     if (!concurrently) {
         const auto [apply, version] = run();
@@ -199,8 +226,23 @@ void Document::noteReadVersion(const FileVersion &version) {
     m_watcher->noteVersion(version);
 }
 
+bool Document::applyRead(const ReadApply &apply, const QString &path, PlatformError *error) {
+    try {
+        return apply(*this, error);
+    } catch (...) {
+        if (error)
+            *error = openError(path, reasonOf(std::current_exception()));
+        return false;
+    }
+}
+
 bool Document::readFromURL(const QUrl &url, const QString &type, PlatformError *error) {
-    return readJobForURL(url, type)()(*this, error);
+    bool read = false;
+    runReadJob(readJobForURL(url, type), url.toLocalFile(), false,
+               [this, &read, url, error](const ReadApply &apply, const FileVersion &) {
+                   read = applyRead(apply, url.toLocalFile(), error);
+               });
+    return read;
 }
 
 bool Document::readFromData(const QByteArray &, const QString &type, PlatformError *error) {
@@ -291,7 +333,13 @@ void Document::writeData(const QUrl &url, const QString &type, SaveOperation ope
     ++m_savesInFlight;
     QPointer<Document> self(this);
     m_saveQueue->addOperation(
-        [writer = std::move(writer), result](const Operation &) { *result = writer(); },
+        [writer = std::move(writer), result, path = url.toLocalFile()](const Operation &) {
+            try {
+                *result = writer();
+            } catch (...) {
+                *result = FileError(path, reasonOf(std::current_exception()));
+            }
+        },
         [self, url, type, operation, token, result, completion, name = displayName()] {
             if (!self) {
                 // The write ran to its end before the document went; its outcome still counts.
@@ -427,7 +475,7 @@ void Document::reread(const QUrl &url, const QString &type, bool forChangeOnDisk
     m_rereadingOutsideChange = forChangeOnDisk;
     QPointer<Document> self(this);
     runReadJob(readJobForURL(url, type), url.toLocalFile(), canConcurrentlyReadDocumentsOfType(type),
-               [self, generation, changeCount, forChangeOnDisk,
+               [self, url, generation, changeCount, forChangeOnDisk,
                 completion = std::move(completion)](const ReadApply &apply, const FileVersion &version) {
                    if (!self || self->m_closed || generation != self->m_readGeneration)
                        return;
@@ -438,7 +486,7 @@ void Document::reread(const QUrl &url, const QString &type, bool forChangeOnDisk
                        return;
                    }
                    PlatformError error;
-                   if (!apply(*self, &error)) {
+                   if (!self->applyRead(apply, url.toLocalFile(), &error)) {
                        if (completion)
                            completion(error);
                        return;

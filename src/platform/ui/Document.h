@@ -97,9 +97,12 @@ public:
     static ReadApply readFailure(const PlatformError &error);
     // Runs `job` on a worker when `concurrently`, else at once, and gives its apply to `then` on
     // the main thread (at once too when not `concurrently`), with the version of the file at `path`
-    // as it was just before the job read it.
+    // as it was just before the job read it. A job that throws yields an apply that fails.
     static void runReadJob(ReadJob job, const QString &path, bool concurrently,
                            std::function<void(const ReadApply &, const FileVersion &)> then);
+    // Puts a read's result into this document; an exception there fails the read with `error`
+    // (naming the file at `path`) instead of leaving it.
+    bool applyRead(const ReadApply &apply, const QString &path, PlatformError *error);
     // The version of the file the document's text was read from: a change made since is reported.
     void noteReadVersion(const FileVersion &version);
     // Both halves of a read at once, on the main thread.

@@ -136,7 +136,7 @@ void DocumentController::openDocumentWithContentsOfURL(const QUrl &url, bool dis
                 return;
             std::unique_ptr<Document> read(reading.data());
             PlatformError error;
-            const bool ok = apply(*read, &error);
+            const bool ok = read->applyRead(apply, url.toLocalFile(), &error);
             self->finishOpening(url, ok ? std::move(read) : nullptr, display,
                                 ok ? std::nullopt : std::optional(error));
             // A change made while the file was read shows when the document saves.

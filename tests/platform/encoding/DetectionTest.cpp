@@ -63,6 +63,35 @@ QByteArray randomBytes() {
     return bytes;
 }
 
+// The detectors with a caller that keeps the text in a string.
+struct Detected {
+    Encoding encoding = none;
+    std::optional<QString> text;
+    bool lossy = false;
+};
+
+DecodeAttempt decodingInto(const QByteArray &bytes, std::optional<QString> &text) {
+    return [&bytes, &text](Encoding encoding) {
+        text = StrictCodec::decode(bytes, encoding);
+        return text.has_value();
+    };
+}
+
+Detected detect(const QByteArray &bytes, const EncodingDetector::Options &options) {
+    std::optional<QString> text;
+    const EncodingDetector::Result result =
+        EncodingDetector::detect(bytes, options, decodingInto(bytes, text));
+    return {result.encoding, result.lossy ? std::nullopt : text, result.lossy};
+}
+
+std::optional<Detected> readFirmly(const QByteArray &bytes, const QByteArray &attribute = {}) {
+    std::optional<QString> text;
+    const Encoding encoding = DetectingReader::read(bytes, attribute, decodingInto(bytes, text));
+    if (encoding == none)
+        return std::nullopt;
+    return Detected{encoding, text};
+}
+
 struct Fixture {
     const char *name;
     QByteArray bytes;
@@ -98,12 +127,12 @@ std::vector<Fixture> fixtures() {
 TEST(EncodingDetection, FindsTheEncodingAndTextOfEveryFixtureAndSavesItBackUnchanged) {
     for (const Fixture &fixture : fixtures()) {
         SCOPED_TRACE(fixture.name);
-        const EncodingDetector::Result result = EncodingDetector::detect(fixture.bytes, {});
+        const Detected result = detect(fixture.bytes, {});
         EXPECT_EQ(result.encoding, fixture.encoding);
         EXPECT_EQ(result.text, fixture.text);
         EXPECT_FALSE(result.lossy);
 
-        const std::optional<DetectingReader::Result> read = DetectingReader::read(fixture.bytes);
+        const std::optional<Detected> read = readFirmly(fixture.bytes);
         ASSERT_EQ(read.has_value(), fixture.firm);
         if (read) {
             EXPECT_EQ(read->encoding, fixture.encoding);
@@ -120,18 +149,18 @@ TEST(EncodingDetection, FindsTheEncodingAndTextOfEveryFixtureAndSavesItBackUncha
 
 TEST(EncodingDetection, SuggestedEncodingsComeFirstAndLossIsReportedWithoutText) {
     const QByteArray utf8Bytes = QStringLiteral("déjà").toUtf8();
-    const EncodingDetector::Result latin = EncodingDetector::detect(utf8Bytes, {{isoLatin1}, false});
+    const Detected latin = detect(utf8Bytes, {{isoLatin1}, false});
     EXPECT_EQ(latin.encoding, isoLatin1);
     EXPECT_EQ(latin.text, QString::fromLatin1(utf8Bytes));
 
     const QByteArray latinBytes("d\xE9j\xE0");
-    const EncodingDetector::Result onlyFailing = EncodingDetector::detect(latinBytes, {{ascii, utf8}, true});
+    const Detected onlyFailing = detect(latinBytes, {{ascii, utf8}, true});
     EXPECT_EQ(onlyFailing.encoding, ascii);
     EXPECT_EQ(onlyFailing.text, std::nullopt);
     EXPECT_TRUE(onlyFailing.lossy);
 
     // Unknown suggestions are skipped, not tried.
-    const EncodingDetector::Result unknown = EncodingDetector::detect(latinBytes, {{31, isoLatin1}, true});
+    const Detected unknown = detect(latinBytes, {{31, isoLatin1}, true});
     EXPECT_EQ(unknown.encoding, isoLatin1);
     EXPECT_EQ(unknown.text, QStringLiteral("déjà"));
 }
@@ -153,7 +182,7 @@ TEST(DetectingReader, TrustsTheEncodingAttributeOnlyWhenItIsValidAndTheBytesDeco
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<DetectingReader::Result> read = DetectingReader::read(c.bytes, c.attribute);
+        const std::optional<Detected> read = readFirmly(c.bytes, c.attribute);
         ASSERT_EQ(read.has_value(), c.encoding.has_value());
         if (read) {
             EXPECT_EQ(read->encoding, *c.encoding);

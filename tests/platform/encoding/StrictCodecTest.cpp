@@ -135,6 +135,10 @@ TEST(StrictCodec, DecodesInChunksExactlyWhatItDecodesWhole) {
         {"UTF-16 with surrogate pairs", *StrictCodec::encode(text, utf16), utf16},
         {"Windows-1251", *StrictCodec::encode(QStringLiteral("Съешь же ещё этих булок"), windowsCP1251),
          windowsCP1251},
+        // Keeps its shift state across pieces.
+        {"ISO-2022-JP",
+         *StrictCodec::encode(QStringLiteral("日本語 and カタカナ, 日本").repeated(9), iso2022JP), iso2022JP},
+        {"UTF-32 with mark", *StrictCodec::encode(text, utf32), utf32},
         {"empty", QByteArray(), utf8},
     };
     for (const auto &c : cases) {
@@ -167,6 +171,10 @@ TEST(StrictCodec, ChunkedDecodingFailsWhereWholeDecodingFails) {
         }
     }
     EXPECT_FALSE(StrictCodec::decodeInChunks("abc", 31, 16, [](QStringView) {}));
+    // Bytes that decode but would be written back differently fail in pieces too, wherever they are.
+    const QByteArray necSelected = QByteArray(100, 'a') + QByteArray("\xED\x40", 2) + QByteArray(100, 'b');
+    for (const qsizetype chunk : {4, 64, 1 << 16})
+        EXPECT_FALSE(StrictCodec::decodeInChunks(necSelected, shiftJIS, chunk, [](QStringView) {}));
 }
 
 } // namespace

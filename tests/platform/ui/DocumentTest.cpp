@@ -16,6 +16,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -125,15 +127,43 @@ public:
     }
 };
 
+// Its reads fail by throwing, in the job or in the apply, as often as `failures` says.
+class ThrowingDocument final : public Document {
+public:
+    static inline const QString type = QStringLiteral("org.tervane.test-throwing");
+    static inline std::atomic<int> jobFailures = 0;
+    static inline std::atomic<int> applyFailures = 0;
+
+    bool canConcurrentlyReadDocumentsOfType(const QString &) const override { return true; }
+    ReadJob readJobForURL(const QUrl &, const QString &) const override {
+        return []() -> ReadApply {
+            if (jobFailures > 0) {
+                --jobFailures;
+                throw std::bad_alloc();
+            }
+            return [](Document &, PlatformError *) {
+                if (applyFailures > 0) {
+                    --applyFailures;
+                    throw std::runtime_error("the view could not take the text");
+                }
+                return true;
+            };
+        };
+    }
+};
+
 class DocumentTest : public UiTest {
 protected:
     TextTestDocument *open(const QString &path, bool *wasOpen = nullptr) {
-        TextTestDocument *result = nullptr;
+        return static_cast<TextTestDocument *>(openDocument(path, wasOpen));
+    }
+    Document *openDocument(const QString &path, bool *wasOpen = nullptr) {
+        Document *result = nullptr;
         bool done = false;
         controller().openDocumentWithContentsOfURL(
             QUrl::fromLocalFile(path), true,
             [&](Document *document, bool alreadyOpen, const std::optional<PlatformError> &error) {
-                result = static_cast<TextTestDocument *>(document);
+                result = document;
                 if (wasOpen)
                     *wasOpen = alreadyOpen;
                 lastError = error;
@@ -225,6 +255,40 @@ TEST_F(DocumentTest, AFileThatCannotBeReadGivesAnErrorAndNoDocument) {
               QStringLiteral("The document “missing.txt” could not be opened."));
     EXPECT_FALSE(lastError->localizedRecoverySuggestion().isEmpty());
     EXPECT_TRUE(controller().documents().empty());
+}
+
+TEST_F(DocumentTest, AReadThatThrowsFailsTheOpenWithItsReasonAndTheNextOpenWorks) {
+    if (!controller().documentType(ThrowingDocument::type))
+        controller().registerDocumentType({ThrowingDocument::type, {QStringLiteral("boom")}, {}, [] {
+                                               return std::make_unique<ThrowingDocument>();
+                                           }});
+    const QString path = folder.filePath(QStringLiteral("big.boom"));
+    writeFile(path, "text");
+    const struct {
+        const char *name;
+        int jobFailures;
+        int applyFailures;
+        QString reason;
+    } cases[] = {
+        {"the job on its worker", 1, 0, QStringLiteral("There is not enough memory.")},
+        {"the apply on the main thread", 0, 1, QStringLiteral("the view could not take the text")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ThrowingDocument::jobFailures = c.jobFailures;
+        ThrowingDocument::applyFailures = c.applyFailures;
+        EXPECT_EQ(openDocument(path), nullptr);
+        ASSERT_TRUE(lastError);
+        EXPECT_EQ(lastError->localizedDescription(),
+                  QStringLiteral("The document “big.boom” could not be opened."));
+        EXPECT_EQ(lastError->localizedRecoverySuggestion(), c.reason);
+        // Nothing of the failed open is left waiting.
+        Document *document = openDocument(path);
+        ASSERT_NE(document, nullptr);
+        EXPECT_FALSE(lastError);
+        document->close();
+        pumpTurns(2);
+    }
 }
 
 TEST_F(DocumentTest, SavingWritesTheDataAndKeepsEditsMadeMeanwhile) {
