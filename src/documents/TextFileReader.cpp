@@ -63,14 +63,14 @@ std::optional<Result> TextFileReader::decode(const QByteArray &bytes, const Requ
     } else {
         if (DetectingReader::read(bytes, request.encodingAttribute, attempt) != Encodings::none) {
             if (!decoded.text.isEmpty())
-                return std::move(decoded);
+                return decoded;
         } else if (detected(Const::encodingOptions, candidate)) {
-            return std::move(decoded);
+            return decoded;
         }
         candidate = Text::guessEncoding(bytes);
         if (candidate == Encodings::none) {
             if (detected({{Encodings::utf8, Encodings::isoLatin1}}, candidate))
-                return std::move(decoded);
+                return decoded;
             if (candidate == Encodings::none)
                 candidate = Encodings::utf8;
         }
@@ -79,7 +79,7 @@ std::optional<Result> TextFileReader::decode(const QByteArray &bytes, const Requ
     for (const Encoding encoding :
          {candidate, Encodings::utf8, Encodings::isoLatin1, EncodingTable::defaultCStringEncoding()}) {
         if (attempt(encoding))
-            return std::move(decoded);
+            return decoded;
     }
     return std::nullopt;
 }

@@ -14,8 +14,8 @@ using Settings = TextFileEncoder::Settings;
 
 TEST(TextFileEncoderTest, BytesOfASave) {
     const Settings plain{};
-    const Settings withMark{false, 0, true};
-    const auto converted = [](LineEnding lineEnding) { return Settings{true, qint64(lineEnding), false}; };
+    const Settings withMark{false, 0, true, {}};
+    const auto converted = [](LineEnding lineEnding) { return Settings{true, qint64(lineEnding), false, {}}; };
     const struct {
         const char *name;
         QString text;
@@ -34,9 +34,9 @@ TEST(TextFileEncoderTest, BytesOfASave) {
          QByteArray("a\r\nb\r\nc\r\nd")},
         {"converted to LF", QStringLiteral("a\r\nb\u2028c"), isoLatin1, converted(LineEnding::lf),
          QByteArray("a\nb\nc")},
-        {"conversion off", QStringLiteral("a\nb\rc"), utf8, Settings{false, qint64(LineEnding::crlf), false},
+        {"conversion off", QStringLiteral("a\nb\rc"), utf8, Settings{false, qint64(LineEnding::crlf), false, {}},
          QByteArray("a\nb\rc")},
-        {"no such line ending", QStringLiteral("a\nb\rc"), utf8, Settings{true, 99, false},
+        {"no such line ending", QStringLiteral("a\nb\rc"), utf8, Settings{true, 99, false, {}},
          QByteArray("a\nb\rc")},
         {"euro in Latin 1", QStringLiteral("5 €"), isoLatin1, plain, std::nullopt},
         {"new ending not in Latin 1", QStringLiteral("a\nb"), isoLatin1, converted(LineEnding::lineSeparator),
@@ -71,12 +71,12 @@ TEST(TextFileEncoderTest, ASnapshotEncodesAsTheWholeText) {
         {"utf8 to LF",
          QStringLiteral("\U0001F600\r\n"),
          utf8,
-         Settings{true, qint64(LineEnding::lf), true},
+         Settings{true, qint64(LineEnding::lf), true, {}},
          {}},
         {"Latin 1 to CR",
          QStringLiteral("\u00E9\r\n"),
          isoLatin1,
-         Settings{true, qint64(LineEnding::cr), false},
+         Settings{true, qint64(LineEnding::cr), false, {}},
          {}},
         {"lone surrogate at the end", QStringLiteral("\U0001F600\r\n"), utf8, Settings{}, loneSurrogate},
     };
