@@ -12,12 +12,14 @@
 
 namespace {
 
-QString versionName(const QFileInfo &file) {
-    const QString time = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
+// `attempt` tells apart versions made within one millisecond, and sorts them after the first.
+QString versionName(const QFileInfo &file, int attempt = 0) {
+    QString time = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
+    if (attempt > 0)
+        time += QLatin1Char('~') + QString::number(attempt);
+    const QString path = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
     const QByteArray hash =
-        QCryptographicHash::hash(file.canonicalFilePath().toUtf8(), QCryptographicHash::Sha1)
-            .toHex()
-            .left(12);
+        QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
     return time + QLatin1Char('-') + QString::fromLatin1(hash) + QLatin1Char('-') + file.fileName();
 }
 
@@ -34,6 +36,15 @@ VersionStore &VersionStore::shared() {
     return store;
 }
 
+std::optional<FileError> VersionStore::makeFolder() const {
+    // The copies are the user's texts: only the user may read them.
+    if (!QDir().mkpath(m_folder) ||
+        !QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return FileError(m_folder,
+                         LString(QStringLiteral("The folder for earlier versions cannot be made.")));
+    return std::nullopt;
+}
+
 std::optional<FileError> VersionStore::keep(const QString &path) {
     const QFileInfo file(path);
     if (!file.isFile())
@@ -42,11 +53,8 @@ std::optional<FileError> VersionStore::keep(const QString &path) {
     QMutexLocker lock(&m_mutex);
     if (m_kept.contains(canonical))
         return std::nullopt;
-    // The copies are the user's texts: only the user may read them.
-    if (!QDir().mkpath(m_folder) ||
-        !QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        return FileError(m_folder,
-                         LString(QStringLiteral("The folder for earlier versions cannot be made.")));
+    if (std::optional<FileError> error = makeFolder())
+        return error;
     const QString name = versionName(file);
     const QString versionPath = m_folder + QLatin1Char('/') + name;
     QFile source(path);
@@ -54,11 +62,34 @@ std::optional<FileError> VersionStore::keep(const QString &path) {
         return FileError(path, source.errorString());
     QFile::setPermissions(versionPath, QFile::ReadOwner | QFile::WriteOwner);
     m_kept.insert(canonical);
-    removeOldest(name);
+    m_sessionVersions.insert(name);
+    removeOldest();
     return std::nullopt;
 }
 
-void VersionStore::removeOldest(const QString &keptName) {
+std::optional<FileError> VersionStore::keepContents(const QString &path, const QByteArray &contents) {
+    QMutexLocker lock(&m_mutex);
+    if (std::optional<FileError> error = makeFolder())
+        return error;
+    QString name = versionName(QFileInfo(path));
+    for (int attempt = 1; attempt < 100 && QFileInfo::exists(m_folder + QLatin1Char('/') + name); ++attempt)
+        name = versionName(QFileInfo(path), attempt);
+    const QString versionPath = m_folder + QLatin1Char('/') + name;
+    QFile version(versionPath);
+    // The folder is the user's alone, so the moment before the mode is set exposes nothing.
+    if (!version.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        !version.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
+        version.write(contents) != contents.size() || !version.flush()) {
+        const QString reason = version.errorString();
+        version.remove();
+        return FileError(versionPath, reason);
+    }
+    m_sessionVersions.insert(name);
+    removeOldest();
+    return std::nullopt;
+}
+
+void VersionStore::removeOldest() {
     // Names start with the time, so name order is age order.
     const QFileInfoList versions = QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     qint64 total = 0;
@@ -67,7 +98,7 @@ void VersionStore::removeOldest(const QString &keptName) {
     for (const QFileInfo &version : versions) {
         if (total <= m_byteLimit)
             break;
-        if (version.fileName() == keptName)
+        if (m_sessionVersions.contains(version.fileName()))
             continue;
         if (QFile::remove(version.filePath()))
             total -= version.size();

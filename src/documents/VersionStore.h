@@ -8,10 +8,11 @@
 #include <optional>
 
 // Keeps a file's contents as they were before this session first overwrote it, so that no save
-// (an autosave above all) destroys the only copy. Each kept version is a private copy named
-// "<UTC time>-<path hash>-<file name>"; once the versions together exceed the byte limit the oldest
-// are removed, never the one just kept (a single file larger than the limit stays until the next).
-// Safe to call from several threads.
+// (an autosave above all) destroys the only copy, and texts the user closed without saving. Each
+// kept version is a private copy named "<UTC time>-<path hash>-<file name>"; once the versions
+// together exceed the byte limit the oldest of earlier sessions are removed. What this session
+// kept stays until it ends: it may be the only copy of what a later save overwrote. Safe to call
+// from several threads.
 class VersionStore {
 public:
     VersionStore(QString folder, qint64 byteLimit);
@@ -24,15 +25,21 @@ public:
     // with no file (a first save) has nothing to keep. An error means no copy exists: the caller
     // should not overwrite the file.
     std::optional<FileError> keep(const QString &path);
+    // Keeps `contents` as a version of the file at `path` (which need not exist), every time: the
+    // text of a document closed without saving. An error means nothing was kept.
+    std::optional<FileError> keepContents(const QString &path, const QByteArray &contents);
 
     const QString &folder() const noexcept { return m_folder; }
 
 private:
-    void removeOldest(const QString &keptName);
+    // Under the lock: the folder, private to the user; an error when it cannot be made.
+    std::optional<FileError> makeFolder() const;
+    void removeOldest();
 
     const QString m_folder;
     const qint64 m_byteLimit;
     QMutex m_mutex;
-    // Canonical paths kept in this session.
+    // Canonical paths kept in this session, and the names of the versions this session made.
     QSet<QString> m_kept;
+    QSet<QString> m_sessionVersions;
 };

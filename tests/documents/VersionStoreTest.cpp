@@ -43,16 +43,34 @@ TEST_F(VersionStoreTest, ANewFileHasNothingToKeep) {
     EXPECT_EQ(versionNames(), QStringList());
 }
 
-TEST_F(VersionStoreTest, TheOldestGoOnceTheLimitIsPassed) {
+TEST_F(VersionStoreTest, PastTheLimitOnlyEarlierSessionsLoseTheirOldest) {
+    {
+        VersionStore earlier(folder, 10);
+        ASSERT_EQ(earlier.keep(files.write(QStringLiteral("a"), "aaaaaa")), std::nullopt);
+        ASSERT_EQ(earlier.keep(files.write(QStringLiteral("b"), "bbbbbb")), std::nullopt);
+    }
     VersionStore versions(folder, 10);
-    ASSERT_EQ(versions.keep(files.write(QStringLiteral("a"), "aaaaaa")), std::nullopt);
-    ASSERT_EQ(versions.keep(files.write(QStringLiteral("b"), "bbbbbb")), std::nullopt);
+    const QString path = files.write(QStringLiteral("c"), "original c");
+    ASSERT_EQ(TextFileSaver::save(path, "autosave 1", Encodings::utf8, &versions), std::nullopt);
+    // Both earlier copies went for the one this session took, and more keeping does not evict it:
+    // later saves overwrite the file, so it may be the only copy of "original c".
     ASSERT_EQ(versionNames().size(), 1);
-    EXPECT_EQ(version(0), QByteArray("bbbbbb"));
-    // A file larger than the limit is still kept, in place of everything older.
-    ASSERT_EQ(versions.keep(files.write(QStringLiteral("c"), "cccccccccccccccc")), std::nullopt);
-    ASSERT_EQ(versionNames().size(), 1);
-    EXPECT_EQ(version(0), QByteArray("cccccccccccccccc"));
+    EXPECT_EQ(version(0), QByteArray("original c"));
+    ASSERT_EQ(versions.keep(files.write(QStringLiteral("d"), "dddddddddddd")), std::nullopt);
+    ASSERT_EQ(TextFileSaver::save(path, "autosave 2", Encodings::utf8, &versions), std::nullopt);
+    ASSERT_EQ(versionNames().size(), 2);
+    EXPECT_EQ(version(0), QByteArray("original c"));
+    EXPECT_EQ(version(1), QByteArray("dddddddddddd"));
+}
+
+TEST_F(VersionStoreTest, ContentsAreKeptEveryTimeEvenForAFileThatIsGone) {
+    VersionStore versions(folder, VersionStore::defaultByteLimit);
+    const QString gone = files.path(QStringLiteral("gone.txt"));
+    ASSERT_EQ(versions.keepContents(gone, "first text"), std::nullopt);
+    ASSERT_EQ(versions.keepContents(gone, "second text"), std::nullopt);
+    ASSERT_EQ(versionNames().size(), 2);
+    EXPECT_TRUE(versionNames().first().endsWith(QStringLiteral("-gone.txt")));
+    EXPECT_EQ(version(0) + version(1), QByteArray("first textsecond text"));
 }
 
 TEST_F(VersionStoreTest, TheSharedStoreLivesInTheDataFolder) {
