@@ -13,6 +13,8 @@
 #include "output/PrintViewController.h"
 #include "pavisk/BasicTextView.h"
 #include "pavisk/Defaults.h"
+#include "pavisk/Notification.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/ui/Application.h"
