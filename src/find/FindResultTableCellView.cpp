@@ -24,20 +24,44 @@ ResultString ResultTextField::truncated(int width) const {
     if (metrics.horizontalAdvance(m_string.text) <= width)
         return m_string;
     const int unitWidth = std::max(1, metrics.averageCharWidth());
+    const qsizetype size = m_string.text.size();
     const qsizetype keep = std::max<qsizetype>(2, width / unitWidth - 1);
-    const qsizetype head = keep / 2;
-    const qsizetype tail = keep - head;
-    const qsizetype cutEnd = m_string.text.size() - tail;
+    if (size <= keep)
+        return m_string;
+    // The cut goes in the middle unless that hides the match: then after the match or right
+    // before it, and for a match deep inside a long line a window around it, cut on both sides.
+    const Range match = m_string.highlight;
+    qsizetype head = keep / 2;
+    qsizetype from = size - (keep - head);
+    qsizetype to = size;
+    if (match.length > 0 && match.location < from && match.end() > head) {
+        if (match.end() < keep) {
+            head = match.end();
+            from = size - (keep - head);
+        } else if (match.location - (size - keep) >= 1) {
+            head = match.location - (size - keep);
+            from = match.location;
+        } else {
+            head = std::max<qsizetype>(1, keep / 4);
+            const qsizetype window = std::max<qsizetype>(1, keep - head - 1);
+            from = std::clamp<qsizetype>(match.location - std::max<qsizetype>(0, (window - match.length) / 2),
+                                         head, size - window);
+            to = from + window;
+        }
+    }
+    constexpr QChar ellipsis(0x2026);
     ResultString result;
-    result.text = m_string.text.left(head) + QChar(0x2026) + m_string.text.mid(cutEnd);
-    // Positions in the head stay, those in the tail move left over the cut.
+    result.text = m_string.text.left(int(head)) + ellipsis + m_string.text.mid(int(from), int(to - from));
+    if (to < size)
+        result.text += ellipsis;
+    // Positions in the head stay, those shown after the cut move left over it.
     auto place = [&](qint64 position) {
         if (position <= head)
             return position;
-        return position < cutEnd ? head + 1 : position - cutEnd + head + 1;
+        return head + 1 + std::clamp<qint64>(position - from, 0, to - from);
     };
-    const qint64 start = place(m_string.highlight.location);
-    result.highlight = Range(start, std::max<qint64>(0, place(m_string.highlight.end()) - start));
+    const qint64 start = place(match.location);
+    result.highlight = Range(start, std::max<qint64>(0, place(match.end()) - start));
     return result;
 }
 

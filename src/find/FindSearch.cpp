@@ -40,7 +40,7 @@ bool FindSearch::searchItem(const SearchItem &item, TextMatcher &matcher, bool o
 }
 
 int FindSearch::folderThreadCount() {
-    return std::clamp(QThread::idealThreadCount(), 1, 8);
+    return std::max(1, QThread::idealThreadCount());
 }
 
 FindSearch::Outcome FindSearch::run(const Request &request, const Cancelled &cancelled) {

@@ -161,6 +161,7 @@ void FindViewController::viewDidLoad() {
     replaceSearchField->setAccessibleName(LString(QStringLiteral("Replace")));
     resultTableView->setAccessibleName(LString(QStringLiteral("Find Results")));
     findSearchField->setPlaceholderText(LString(QStringLiteral("Find")));
+    findSearchField->setFocus();
     replaceSearchField->setPlaceholderText(LString(QStringLiteral("Replace")));
     updateInterface();
     for (SearchField *field : {findSearchField.data(), replaceSearchField.data()}) {

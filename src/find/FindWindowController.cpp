@@ -32,6 +32,7 @@ protected:
         auto *label = new QLabel(item);
         label->setObjectName(QStringLiteral("scopeLabel"));
         auto *popUp = new QComboBox(item);
+        popUp->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         popUp->addItems({QString(), QString(), QString()});
         popUp->insertSeparator(int(FindScope::separator));
         popUp->addItem(QString());

@@ -7,9 +7,9 @@
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -40,14 +40,17 @@ std::optional<TextSnapshot> FolderFileReader::read(const QString &path,
         return std::nullopt;
 
     TextBuffer text;
-    std::vector<char> bytes(size_t(pieceSize) + 4);
-    std::vector<char16_t> units(bytes.size());
+    // Sized for the file (most are small), left uninitialised: a read fills what is used.
+    const qsizetype capacity =
+        std::clamp<qsizetype>(qsizetype(status.st_size), firstPieceSize, pieceSize) + 4;
+    const auto bytes = std::make_unique_for_overwrite<char[]>(size_t(capacity));
+    const auto units = std::make_unique_for_overwrite<char16_t[]>(size_t(capacity));
     qsizetype carried = 0; // bytes of an unfinished sequence kept at the start of `bytes`
-    qsizetype wanted = firstPieceSize;
+    qsizetype wanted = std::min(firstPieceSize, capacity - 4);
     for (;;) {
         if (cancelled())
             return std::nullopt;
-        const ssize_t got = ::read(file.get(), bytes.data() + carried, size_t(wanted));
+        const ssize_t got = ::read(file.get(), bytes.get() + carried, size_t(wanted));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -56,14 +59,14 @@ std::optional<TextSnapshot> FolderFileReader::read(const QString &path,
         if (got == 0)
             break;
         const qsizetype available = carried + got;
-        const qsizetype complete = completeLength(bytes.data(), available);
-        const qsizetype decoded = Utf8::decodeInto(bytes.data(), complete, units.data());
+        const qsizetype complete = completeLength(bytes.get(), available);
+        const qsizetype decoded = Utf8::decodeInto(bytes.get(), complete, units.get());
         if (decoded < 0)
             return std::nullopt;
-        text.append(QStringView(units.data(), decoded));
+        text.append(QStringView(units.get(), decoded));
         carried = available - complete;
-        std::copy(bytes.begin() + complete, bytes.begin() + available, bytes.begin());
-        wanted = pieceSize;
+        std::copy(bytes.get() + complete, bytes.get() + available, bytes.get());
+        wanted = capacity - 4;
     }
     if (carried > 0)
         return std::nullopt;

@@ -1,10 +1,18 @@
 #include "find/LineCounter.h"
 
+#include "platform/core/LineTerminator.h"
+
 qint64 LineCounter::lineNumber(qint64 offset) {
     offset = std::clamp<qint64>(offset, 0, m_text.length());
     if (offset < m_offset) {
         m_offset = 0;
         m_terminators = 0;
+    }
+    // Far ahead, the rope's line index answers in O(log n); close by, counting on is cheaper.
+    if (offset - m_offset > farAhead) {
+        m_terminators = m_text.lineIndexForOffset(offset);
+        m_offset = offset;
+        return m_terminators + 1;
     }
     qint64 position = m_offset;
     // Counts the units that end a terminator; a CR ends one unless an LF follows.

@@ -2,8 +2,9 @@
 
 #include "platform/text/TextSnapshot.h"
 
-// The 1-based line numbers of ascending offsets in one text, counted on from the previous offset
-// so that the lines of all the matches in a text cost one pass over it. Lines end as the rope's do
+// The 1-based line numbers of ascending offsets in one text: counted on from the previous offset
+// when it is close, so that many matches near each other cost one pass, and taken from the rope's
+// line index when it is far. Lines end as the rope's do
 // (LF, CR, CRLF, NEL, U+2028, U+2029); an offset between CR and LF is on the CR's line.
 class LineCounter {
 public:
@@ -14,6 +15,8 @@ public:
     qint64 lineNumber(qint64 offset);
 
 private:
+    static constexpr qint64 farAhead = 4096;
+
     const TextSnapshot &m_text;
     qint64 m_offset = 0;
     qint64 m_terminators = 0;

@@ -1,14 +1,11 @@
 #include "find/ResultLine.h"
 
 #include "pavisk/LineEndingCommands.h"
+#include "platform/core/LineTerminator.h"
 
 namespace {
 
 constexpr char16_t ellipsis = 0x2026;
-
-bool endsLine(char16_t unit) {
-    return unit == u'\n' || unit == u'\r' || unit == 0x85 || unit == 0x2028 || unit == 0x2029;
-}
 
 bool isLowSurrogate(char16_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
@@ -29,7 +26,7 @@ qint64 lineStartBefore(const TextSnapshot &text, qint64 anchor, qint64 limit, bo
         const qint64 from = std::max<qint64>(0, anchor - step);
         const QString piece = text.substring(Range(from, anchor - looked - from));
         for (int i = piece.size(); i-- > 0;) {
-            if (endsLine(piece[i].unicode())) {
+            if (LineTerminator::isLineTerminator(piece[i].unicode())) {
                 *cut = false;
                 return from + i + 1;
             }
@@ -54,7 +51,7 @@ qint64 lineEndAfter(const TextSnapshot &text, qint64 last, qint64 limit, bool *c
     const QString piece = text.substring(Range(last, to - last));
     for (int i = 0; i < piece.size(); ++i) {
         const char16_t unit = piece[i].unicode();
-        if (endsLine(unit)) {
+        if (LineTerminator::isLineTerminator(unit)) {
             *cut = false;
             qint64 end = last + i + 1;
             if (unit == u'\r' && text.unitAt(end) == u'\n' && end < text.length())

@@ -259,4 +259,22 @@ TEST_F(FindWindowTest, FolderScopeWithoutAFolderFallsBackAndOpensTheChooser) {
     EXPECT_TRUE(find->replaceButton->isEnabled());
 }
 
+TEST(ResultTextField, ACutLineKeepsTheMatchInView) {
+    const QFont font(QStringLiteral("DejaVu Sans Mono"), 11);
+    ResultTextField field(font, Qt::yellow);
+    const int width = QFontMetrics(font).averageCharWidth() * 21;
+    const QString line = QString(30, u'a') + QStringLiteral("MATCH") + QString(30, u'b');
+    for (qint64 at : {qint64(0), qint64(30), qint64(60)}) {
+        QString text = line;
+        text.replace(int(at), 5, QStringLiteral("MATCH"));
+        field.setResultString({text, Range(at, 5)});
+        const ResultString shown = field.truncated(width);
+        EXPECT_LE(shown.text.size(), 21);
+        EXPECT_TRUE(shown.text.contains(QChar(0x2026)));
+        EXPECT_EQ(shown.text.mid(int(shown.highlight.location), int(shown.highlight.length)),
+                  QStringLiteral("MATCH"))
+            << at;
+    }
+}
+
 } // namespace

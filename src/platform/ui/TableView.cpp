@@ -211,16 +211,16 @@ void TableView::keyPressEvent(QKeyEvent *event) {
     const int last = m_rows - 1;
     switch (event->key()) {
     case Qt::Key_Up:
-        proposeSelection(m_selectedRow < 0 ? last : std::max(0, m_selectedRow - 1));
+        moveSelection(m_selectedRow < 0 ? last : m_selectedRow - 1, -1);
         break;
     case Qt::Key_Down:
-        proposeSelection(m_selectedRow < 0 ? 0 : std::min(last, m_selectedRow + 1));
+        moveSelection(m_selectedRow < 0 ? 0 : m_selectedRow + 1, 1);
         break;
     case Qt::Key_Home:
-        proposeSelection(0);
+        moveSelection(0, 1);
         break;
     case Qt::Key_End:
-        proposeSelection(last);
+        moveSelection(last, -1);
         break;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
@@ -279,6 +279,17 @@ void TableView::dropEvent(QDropEvent *event) {
 void TableView::proposeSelection(int row) {
     TableViewDelegate *chooser = delegate();
     selectRow(chooser ? chooser->selectionForProposedSelection(this, row) : row);
+}
+
+void TableView::moveSelection(int start, int step) {
+    TableViewDelegate *chooser = delegate();
+    for (int row = start; row >= 0 && row < m_rows; row += step) {
+        if (chooser && chooser->selectionForProposedSelection(this, row) != row)
+            continue;
+        selectRow(row);
+        scrollRowToVisible(row);
+        return;
+    }
 }
 
 void TableView::performFirstTrailingAction() {
