@@ -123,6 +123,9 @@ void runTool(benchmark::State &state, const QString &program, const QStringList 
     }
 }
 
+// An expression with no literal a scan could start from.
+const QString noLiteral = QStringLiteral("\\b[a-z]{5}[0-9]\\b");
+
 void BM_DocumentLiteral(benchmark::State &state) {
     bigText();
     qint64 matches = 0;
@@ -140,6 +143,16 @@ void BM_DocumentLiteralIgnoringCase(benchmark::State &state) {
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         benchmark::DoNotOptimize(search(QStringLiteral("tervane"), false, true, {}).matchCount);
+        state.SetIterationTime(secondsSince(start));
+    }
+    state.SetBytesProcessed(state.iterations() * (100 << 20));
+}
+
+void BM_DocumentRegex(benchmark::State &state) {
+    bigText();
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(search(noLiteral, true, false, {}).matchCount);
         state.SetIterationTime(secondsSince(start));
     }
     state.SetBytesProcessed(state.iterations() * (100 << 20));
@@ -177,9 +190,6 @@ void BM_FolderGrep(benchmark::State &state) {
             {QStringLiteral("-r"), QStringLiteral("-c"), QStringLiteral("-F"), QStringLiteral("Tervane"),
              tree()});
 }
-
-// An expression with no literal a scan could start from.
-const QString noLiteral = QStringLiteral("\\b[a-z]{5}[0-9]\\b");
 
 void BM_FolderRegex(benchmark::State &state) {
     const QString root = tree();
@@ -272,6 +282,7 @@ void BM_TableScrollMillionRows(benchmark::State &state) {
 
 BENCHMARK(BM_DocumentLiteral)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_DocumentLiteralIgnoringCase)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DocumentRegex)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocumentGrep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_DocumentRipgrep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FolderLiteral)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

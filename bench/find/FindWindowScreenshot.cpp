@@ -2,8 +2,10 @@
 //   xvfb-run -a bench_find_screenshot folder "search string" out.png
 // Settings go to a temporary home, so the user's own are neither read nor changed.
 #include "app/App.h"
+#include "app/AppConst.h"
 #include "app/AppPrefs.h"
 #include "app/FindScope.h"
+#include "app/MainStoryboard.h"
 #include "app/PreferencesController.h"
 #include "find/FindStoryboard.h"
 #include "find/FindViewController.h"
@@ -12,7 +14,6 @@
 #include "pavisk/SecureURL.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SearchField.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -38,9 +39,9 @@ int main(int argc, char **argv) {
         .saveBookmark(Prefs::AdvancedFind::folderBookmark);
     Defaults().setInteger(qint64(FindScope::folder), Prefs::AdvancedFind::searchScope);
 
-    Storyboard board(QStringLiteral("Main"));
-    registerFindControllers(board);
-    FindWindowController *controller = FindWindowController::showFindWindow(board);
+    registerFindControllers(storyboard());
+    app().showSingleInstanceWindow(&App::findWindowController, Const::Storyboard::find);
+    auto *controller = qobject_cast<FindWindowController *>(app().findWindowController.get());
     FindViewController *find = controller->findViewController();
     find->findSearchField->setText(QString::fromLocal8Bit(argv[2]));
     find->findButton->click();

@@ -161,7 +161,6 @@ void FindViewController::viewDidLoad() {
     replaceSearchField->setAccessibleName(LString(QStringLiteral("Replace")));
     resultTableView->setAccessibleName(LString(QStringLiteral("Find Results")));
     findSearchField->setPlaceholderText(LString(QStringLiteral("Find")));
-    findSearchField->setFocus();
     replaceSearchField->setPlaceholderText(LString(QStringLiteral("Replace")));
     updateInterface();
     for (SearchField *field : {findSearchField.data(), replaceSearchField.data()}) {
@@ -435,9 +434,8 @@ int FindViewController::heightOfRow(TableView *, int row) {
     return isGroupRow(row) ? groupRowHeight : resultRowHeight;
 }
 
-int FindViewController::selectionForProposedSelection(TableView *tableView, int proposedRow) {
-    // Group rows cannot be selected: the selection stays as it was.
-    return isGroupRow(proposedRow) ? tableView->selectedRow() : proposedRow;
+bool FindViewController::shouldSelectRow(TableView *, int row) {
+    return !isGroupRow(row);
 }
 
 void FindViewController::selectResult() {

@@ -81,7 +81,8 @@ public:
     std::unique_ptr<QWidget> viewForRow(TableView *tableView, int row) override;
     bool isGroupRow(int row) const;
     int heightOfRow(TableView *tableView, int row) override;
-    int selectionForProposedSelection(TableView *tableView, int proposedRow) override;
+    // Only result rows can be selected.
+    bool shouldSelectRow(TableView *tableView, int row) override;
 
 protected:
     void loadView() override;

@@ -7,6 +7,7 @@
 #include "find/FindViewController.h"
 #include "pavisk/Defaults.h"
 #include "platform/core/Localized.h"
+#include "platform/ui/SearchField.h"
 #include "platform/ui/Window.h"
 
 #include <QHBoxLayout>
@@ -66,25 +67,14 @@ FindWindowController::~FindWindowController() {
         (void)app().findWindowController.release();
 }
 
-FindWindowController *FindWindowController::showFindWindow(Storyboard &storyboard) {
-    if (!app().findWindowController) {
-        std::unique_ptr<QObject> made = storyboard.instantiateController(Const::Storyboard::find);
-        // Loading the window registered it: App owns it from now on.
-        if (made && app().findWindowController.get() == made.get())
-            (void)made.release();
-    }
-    auto *controller = qobject_cast<FindWindowController *>(app().findWindowController.get());
-    if (controller)
-        controller->showWindow(nullptr);
-    return controller;
-}
-
 FindViewController *FindWindowController::findViewController() const {
     return qobject_cast<FindViewController *>(contentViewController());
 }
 
 void FindWindowController::loadWindow() {
-    auto window = std::make_unique<Window>();
+    // A panel: it never becomes the main window, so the current document stays the one of the
+    // document window the user came from.
+    auto window = std::make_unique<Window>(Window::Kind::panel);
     window->addTitlebarAccessoryViewController(std::make_unique<FindToolbarController>(this));
     window->setContentViewController(std::make_unique<FindViewController>());
     window->widget()->resize(620, 560);
@@ -101,6 +91,9 @@ void FindWindowController::windowDidLoad() {
     scopePopUpButton->setItemText(4, LString(QStringLiteral("Choose Folder…")));
     if (auto *label = scopeToolbarItem->findChild<QLabel *>(QStringLiteral("scopeLabel")))
         label->setText(LString(QStringLiteral("Scope")));
+    // Typing goes to the find field first.
+    if (FindViewController *content = findViewController())
+        window()->makeFirstResponder(content->findSearchField.data());
     // The pop-up's selected index is bound to the scope setting, both ways.
     const auto showScope = [popUp = scopePopUpButton] {
         if (popUp)

@@ -19,10 +19,6 @@ public:
     FindWindowController();
     ~FindWindowController() override;
 
-    // The registered controller, instantiated from the storyboard when there is none, with its
-    // window brought forward; none when nothing got registered.
-    static FindWindowController *showFindWindow(Storyboard &storyboard);
-
     QPointer<QProgressBar> progressIndicator;
     // Its items' indexes are the FindScope values.
     QPointer<QComboBox> scopePopUpButton;

@@ -129,7 +129,22 @@ bool TextMatcher::runRegex(const TextSnapshot &text, Range range, bool withGroup
     if (!m_regex)
         return false;
     UErrorCode status = U_ZERO_ERROR;
-    UText *utext = TextUText::open(nullptr, text, &status);
+    UText *utext = nullptr;
+    if (text.length() <= contiguousLimit) {
+        // ICU matches a text held in one piece about twice as fast as one read through a provider.
+        if (m_contiguousCapacity < text.length()) {
+            m_contiguousCapacity = std::max<qint64>(text.length(), 64 * 1024);
+            m_contiguous = std::make_unique_for_overwrite<char16_t[]>(size_t(m_contiguousCapacity));
+        }
+        char16_t *out = m_contiguous.get();
+        text.forEachChunk(Range(0, text.length()), [&out](QStringView chunk) {
+            out = std::copy(chunk.utf16(), chunk.utf16() + chunk.size(), out);
+            return true;
+        });
+        utext = utext_openUChars(nullptr, m_contiguous.get(), text.length(), &status);
+    } else {
+        utext = TextUText::open(nullptr, text, &status);
+    }
     CallbackContext context{&cancelled};
     uregex_setUText(m_regex, utext, &status);
     uregex_setMatchCallback(m_regex, keepMatching, &context, &status);

@@ -43,7 +43,12 @@ private:
     bool runRegex(const TextSnapshot &text, Range range, bool withGroups, const Cancelled &cancelled,
                   const Visit &visit);
 
+    // Texts up to this many units are copied into one piece for ICU, longer ones read in place.
+    static constexpr qint64 contiguousLimit = qint64(128) << 20;
+
     std::shared_ptr<const FindPattern> m_pattern;
+    std::unique_ptr<char16_t[]> m_contiguous; // reused from one text to the next
+    qint64 m_contiguousCapacity = 0;
     URegularExpression *m_regex = nullptr;
     // The needle's unit that the scan looks for first: the one likely rarest in text.
     int m_probeIndex = 0;

@@ -17,7 +17,10 @@
 #include "platform/ui/Window.h"
 #include "support/TurnPump.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 namespace {
@@ -28,7 +31,8 @@ protected:
     FindWindowTest() {
         Defaults().setBool(true, Prefs::AdvancedFind::ignoreCase);
         registerFindControllers(storyboard());
-        controller = FindWindowController::showFindWindow(storyboard());
+        app().showSingleInstanceWindow(&App::findWindowController, Const::Storyboard::find);
+        controller = qobject_cast<FindWindowController *>(app().findWindowController.get());
         find = controller->findViewController();
         find->setFolderChooser([this](const QUrl &, std::function<void(std::optional<QUrl>)> done) {
             ++chooserShown;
@@ -95,7 +99,8 @@ TEST_F(FindWindowTest, OpeningRegistersOneWindowThatClosingOnlyHides) {
               QStringLiteral("Choose Folder…"));
     controller->window()->performClose(nullptr);
     EXPECT_FALSE(controller->window()->isVisible());
-    EXPECT_EQ(FindWindowController::showFindWindow(storyboard()), controller);
+    app().showSingleInstanceWindow(&App::findWindowController, Const::Storyboard::find);
+    EXPECT_EQ(app().findWindowController.get(), controller);
     EXPECT_TRUE(controller->window()->isVisible());
 }
 
@@ -227,8 +232,14 @@ TEST_F(FindWindowTest, ChoosingAResultSelectsTheMatchOpeningAClosedFileFirst) {
     ASSERT_EQ(find->results().size(), 2u);
     ASSERT_TRUE(documentController().documents().empty());
     // Group rows cannot be chosen.
-    EXPECT_EQ(find->selectionForProposedSelection(find->resultTableView, 0), -1);
-    find->resultTableView->selectRow(1);
+    QMouseEvent press(QEvent::MouseButtonPress, find->resultTableView->rectOfRow(0).center(), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(find->resultTableView->viewport(), &press);
+    EXPECT_EQ(find->resultTableView->selectedRow(), -1);
+    // The keyboard steps over the group row to the first result.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(find->resultTableView, &down);
+    EXPECT_EQ(find->resultTableView->selectedRow(), 1);
     ASSERT_TRUE(waitUntil([] { return !documentController().documents().empty(); }));
     pumpTurns(2);
     auto *opened = qobject_cast<Documents::Document *>(documentController().documents().front());

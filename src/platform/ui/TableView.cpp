@@ -211,16 +211,16 @@ void TableView::keyPressEvent(QKeyEvent *event) {
     const int last = m_rows - 1;
     switch (event->key()) {
     case Qt::Key_Up:
-        moveSelection(m_selectedRow < 0 ? last : m_selectedRow - 1, -1);
+        proposeSelection(selectableRow(m_selectedRow < 0 ? last : std::max(0, m_selectedRow - 1), -1));
         break;
     case Qt::Key_Down:
-        moveSelection(m_selectedRow < 0 ? 0 : m_selectedRow + 1, 1);
+        proposeSelection(selectableRow(m_selectedRow < 0 ? 0 : std::min(last, m_selectedRow + 1), 1));
         break;
     case Qt::Key_Home:
-        moveSelection(0, 1);
+        proposeSelection(selectableRow(0, 1));
         break;
     case Qt::Key_End:
-        moveSelection(last, -1);
+        proposeSelection(selectableRow(last, -1));
         break;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
@@ -278,18 +278,18 @@ void TableView::dropEvent(QDropEvent *event) {
 
 void TableView::proposeSelection(int row) {
     TableViewDelegate *chooser = delegate();
+    if (chooser && row >= 0 && row < m_rows && !chooser->shouldSelectRow(this, row))
+        return;
     selectRow(chooser ? chooser->selectionForProposedSelection(this, row) : row);
 }
 
-void TableView::moveSelection(int start, int step) {
+int TableView::selectableRow(int start, int step) const {
     TableViewDelegate *chooser = delegate();
     for (int row = start; row >= 0 && row < m_rows; row += step) {
-        if (chooser && chooser->selectionForProposedSelection(this, row) != row)
-            continue;
-        selectRow(row);
-        scrollRowToVisible(row);
-        return;
+        if (!chooser || chooser->shouldSelectRow(const_cast<TableView *>(this), row))
+            return row;
     }
+    return m_selectedRow;
 }
 
 void TableView::performFirstTrailingAction() {

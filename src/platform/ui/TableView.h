@@ -86,9 +86,9 @@ private:
     TableViewDataSource *dataSource() const;
     TableViewDelegate *delegate() const;
     void proposeSelection(int row);
-    // The first row from `start` on in the direction of `step` that the delegate lets be selected
-    // (the keyboard steps over the rows it refuses).
-    void moveSelection(int start, int step);
+    // The first row from `start` on in the direction of `step` that may be selected (the keyboard
+    // steps over the others); the selected row when there is none.
+    int selectableRow(int start, int step) const;
     void performFirstTrailingAction();
     Qt::DropAction dropActionFor(const QDropEvent *event, int *row,
                                  TableViewDataSource::DropOperation *operation) const;
