@@ -2,6 +2,9 @@
 #include "pavisk/BasicTextView.h"
 #include "pavisk/Defaults.h"
 #include "pavisk/Prefs.h"
+#include "platform/text/AttributeName.h"
+#include "platform/text/LayoutManager.h"
+#include "platform/text/TextContainer.h"
 #include "platform/text/TextStorageBase.h"
 #include "vintrel/SyntaxHelper.h"
 
@@ -56,19 +59,71 @@ void visiblePageAfterOpening(benchmark::State &state) {
 }
 BENCHMARK(visiblePageAfterOpening)->Unit(benchmark::kMillisecond);
 
-// A keystroke in the middle of the fully coloured text, shown there: the storage edit (which
-// moves the layout manager's attributes) and the turn that recolours it.
-void keystrokeInTheMiddle(benchmark::State &state) {
+// Turns of the event loop until the visible page carries colours (the last visible line's first
+// character has one); returns the longest turn in milliseconds, which is what a key pressed meanwhile
+// waits for.
+double colorVisiblePage(BasicTextView &view, int *turns) {
+    const QRectF visible = view.documentVisibleRect().translated(-view.textContainerOrigin());
+    const qint64 lastVisible =
+        view.layoutManager()->glyphRangeForBoundingRect(visible, view.textContainer()).end() - 1;
+    const TextSnapshot &text = view.textStorage()->string();
+    const qint64 probe = text.offsetForLineIndex(text.lineIndexForOffset(lastVisible)) + 4;
+    double longest = 0;
+    *turns = 0;
+    while (
+        !view.layoutManager()->temporaryAttribute(AttributeName::foregroundColor, probe, nullptr).isValid() &&
+        *turns < 100000) {
+        const auto start = std::chrono::steady_clock::now();
+        QCoreApplication::processEvents();
+        longest = std::max(
+            longest,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ++*turns;
+    }
+    return longest;
+}
+
+// A jump to the end of the opened 100 MB text: the states of every line above the page are needed,
+// so the page is coloured after the whole text has been walked once, in slices between which keys
+// are taken. Times the whole wait and reports the longest slice.
+void jumpToTheEnd(benchmark::State &state) {
+    BasicTextView &view = editor();
+    double longest = 0;
+    int turns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.scrollToPoint(QPointF(0, 0));
+        std::unique_ptr<Syntax> syntax = SyntaxHelper::createClass(cpp, &view);
+        syntax->recolorPage(true);
+        syntax->registerTextStorageObservers(view.textStorage());
+        state.ResumeTiming();
+        view.scrollToPoint(QPointF(0, view.documentSize().height()));
+        longest = std::max(longest, colorVisiblePage(view, &turns));
+    }
+    state.counters["longest_slice_ms"] = longest;
+    state.counters["turns"] = turns;
+}
+BENCHMARK(jumpToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Keystrokes in the coloured text, shown there: the storage edit (which moves the layout manager's
+// attributes) and the turn that recolours it. In the middle once its page is coloured, or at the end
+// right after the jump, while the slices still colour their way down to it.
+void keystroke(benchmark::State &state) {
+    const bool whileColoring = state.range(0) == 1;
     BasicTextView &view = editor();
     TextStorageBase &storage = *view.textStorage();
+    view.scrollToPoint(QPointF(0, 0));
     std::unique_ptr<Syntax> syntax = SyntaxHelper::createClass(cpp, &view);
     syntax->recolorPage(true);
     syntax->registerTextStorageObservers(&storage);
-    view.scrollToPoint(QPointF(0, view.documentSize().height() / 2));
-    for (int turn = 0; turn < 5000; ++turn) // the idle colouring of the whole text
-        QCoreApplication::processEvents();
-    const qint64 line = storage.string().lineIndexForOffset(storage.length() / 2);
-    const qint64 at = storage.string().offsetForLineIndex(line) + 4;
+    view.scrollToPoint(
+        QPointF(0, whileColoring ? view.documentSize().height() : view.documentSize().height() / 2));
+    int turns = 0;
+    if (!whileColoring)
+        colorVisiblePage(view, &turns);
+    const qint64 line =
+        storage.string().lineIndexForOffset(whileColoring ? storage.length() - 1 : storage.length() / 2);
+    const qint64 at = storage.string().offsetForLineIndex(line - 10) + 4;
     std::vector<double> micros;
     bool typed = false;
     for (auto _ : state) {
@@ -83,9 +138,15 @@ void keystrokeInTheMiddle(benchmark::State &state) {
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(micros.begin(), micros.end());
+    state.counters["p50_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
 }
-BENCHMARK(keystrokeInTheMiddle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(keystroke)
+    ->ArgName("while_coloring")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000);
 
 } // namespace
 

@@ -33,6 +33,7 @@ struct ColoringEngine::Private {
     void reset() {
         cache = ParagraphCache();
         count = std::max(lines.paragraphCount(), 0);
+        cache.reserve(size_t(count) + size_t(count) / 8);
         pending.reset(count);
         colored = 0;
     }

@@ -41,11 +41,32 @@ void ParagraphCache::moveGapTo(size_t index) {
     }
 }
 
+void ParagraphCache::reserve(size_t count) {
+    if (count > m_items.capacity() && m_items.empty())
+        m_items.reserve(count);
+}
+
 void ParagraphCache::growGap(size_t needed) {
     if (gapLength() >= needed)
         return;
     const size_t used = m_items.size() - gapLength();
-    const size_t newGap = needed + std::max<size_t>(used / 2, 64);
+    size_t newGap = needed + std::max<size_t>(used / 2, 64);
+    const size_t tail = m_items.size() - m_gapEnd;
+    if (used + needed <= m_items.capacity()) {
+        newGap = std::min(newGap, m_items.capacity() - used);
+        // In place: new empty slots at the end, then the entries after the gap relocated behind them.
+        const size_t oldEnd = m_gapEnd;
+        m_items.resize(used + newGap);
+        m_gapEnd = m_items.size() - tail;
+        if (tail > 0) {
+            ParagraphEntry *items = m_items.data();
+            std::memmove(static_cast<void *>(items + m_gapEnd), static_cast<const void *>(items + oldEnd),
+                         tail * sizeof(ParagraphEntry));
+            for (size_t i = oldEnd; i < std::min(oldEnd + tail, m_gapEnd); ++i)
+                new (items + i) ParagraphEntry();
+        }
+        return;
+    }
     std::vector<ParagraphEntry> items;
     items.reserve(used + newGap);
     std::move(m_items.begin(), m_items.begin() + m_gapStart, std::back_inserter(items));

@@ -23,6 +23,9 @@ public:
     ParagraphEntry &operator[](int index) { return m_items[physical(index)]; }
     const ParagraphEntry &operator[](int index) const { return m_items[physical(index)]; }
 
+    // Room for count entries taken at once while the cache is empty: address space only, since the
+    // pages become resident as entries are used, and growing then moves nothing.
+    void reserve(size_t count);
     // Entries [first, first + removed) give way to `inserted` new, uncomputed entries.
     void replace(int first, int removed, int inserted);
 

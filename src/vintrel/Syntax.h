@@ -27,7 +27,7 @@ class Syntax : public QObject, public TextViewDelegate, public SyntaxPropertyPro
 public:
     // The colouring done in one call or turn ends after this many milliseconds (a short text's
     // window is always coloured at once); the rest follows in later turns.
-    static constexpr int sliceMilliseconds = 3;
+    static constexpr int sliceMilliseconds = 2;
     // Paragraphs whose colours are put on the layout manager in one call or turn.
     static constexpr int applyBudget = 5000;
 
