@@ -9,6 +9,7 @@
 #include "windows/ExtraWindowController.h"
 #include "windows/NoDocumentWindowController.h"
 #include "windows/SplitViewController.h"
+#include "windows/TabViewController.h"
 
 #include <QPointer>
 
@@ -31,6 +32,7 @@ void registerDocumentWindowControllers(Storyboard &storyboard) {
         return std::make_unique<ExtraWindowController>(
             source ? source->instantiate<TextViewController>(Const::Storyboard::text) : nullptr);
     });
+    storyboard.registerController(Const::Storyboard::tab, [] { return std::make_unique<TabViewController>(); });
     storyboard.registerController(Const::Storyboard::noDocument,
                                   [] { return std::make_unique<NoDocumentWindowController>(); });
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "windows/DocumentContextMenu.h"
 #include "windows/DocumentsTableCellView.h"
 
 #include <QAction>
@@ -224,28 +225,13 @@ void DocumentsViewController::menuNeedsUpdate(Menu *menu) {
     QPointer<Documents::Document> document(documentAt(m_tableView ? m_tableView->clickedRow() : -1));
     if (!document)
         return;
-    MenuItem *title = menu->addItem(document->displayName(), QString());
-    title->qAction()->setFont(
-        app().contextualMenuTitleAttributes().value(AttributeName::font).value<QFont>());
-    menu->addItem(MenuItem::separatorItem());
-
+    DocumentContextMenu::addTitle(menu, document);
     QPointer<DocumentsViewController> self(this);
-    const auto send = [self, document](const char *action) {
-        return [self, document, action](MenuItem *) {
-            if (self)
-                self->sendToDocument(document, action);
-        };
-    };
     menu->addItem(MenuItemClosure::item(LString(QStringLiteral("Close")), [self, document](MenuItem *) {
         if (self)
             self->closeWindowOf(document);
     }));
-    menu->addItem(MenuItemClosure::item(LString(QStringLiteral("Info")), send("showInfo:")));
-    if (!document->fileURL().isEmpty() && !FolderPath::isUbiquitous(document->fileURL()))
-        menu->addItem(
-            MenuItemClosure::item(LString(QStringLiteral("Reveal in Finder")), send("revealInFinder:")));
-    menu->addItem(MenuItemClosure::item(LString(QStringLiteral("Preview")), send("showPreview:")));
-    menu->addItem(MenuItemClosure::item(LString(QStringLiteral("Quick Look")), send("showQuickLook:")));
+    DocumentContextMenu::addCommands(menu, document);
 }
 
 void DocumentsViewController::sendToDocument(const QPointer<Documents::Document> &document,
