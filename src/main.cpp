@@ -9,6 +9,7 @@
 #include "output/OutputStoryboard.h"
 #include "platform/core/MainQueue.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/HTMLView.h"
 #include "platform/ui/SingleInstance.h"
 #include "tools/ToolsStoryboard.h"
 #include "windows/DocumentWindowsStoryboard.h"
@@ -31,6 +32,7 @@ int main(int argc, char **argv) {
         }
     }
 
+    HTMLView::prepareApplication();
     QApplication qtApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tervane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TERVANE_VERSION));

@@ -4,12 +4,15 @@
 #include "editor/EditorStoryboard.h"
 #include "output/PrintTextView.h"
 #include "output/PrintViewController.h"
+#include "output/PreviewWindowController.h"
 #include "output/QuickLookWindowController.h"
 #include "platform/ui/Storyboard.h"
 
 void registerOutputControllers(Storyboard &storyboard) {
     storyboard.registerController(Const::Storyboard::print,
                                   [] { return std::make_unique<PrintViewController>(); });
+    storyboard.registerController(Editor::Destination::preview,
+                                  [] { return std::make_unique<PreviewWindowController>(); });
     storyboard.registerController(Editor::Destination::quickLook,
                                   [] { return std::make_unique<QuickLookWindowController>(); });
     PrintTextViewRole::setFactory(

@@ -4,14 +4,15 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+// A test binary that must set the toolkit up before the application object exists defines this.
+__attribute__((weak)) void prepareTestApplication();
 
 // Every test process gets its own HOME and XDG folders, so no test reads or writes the
 // settings, state or caches of the person running it.
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tervane-test-XXXXXX"));
     if (!home.isValid())
         return 2;
@@ -24,14 +25,16 @@ int main(int argc, char **argv)
     }
     const QByteArray runtime = root + "/runtime";
     QDir().mkpath(QString::fromLocal8Bit(runtime));
-    QFile::setPermissions(QString::fromLocal8Bit(runtime), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                              QFileDevice::ExeOwner);
+    QFile::setPermissions(QString::fromLocal8Bit(runtime),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     // A fixed locale keeps number formatting and collation the same on every machine.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
+    if (prepareTestApplication)
+        prepareTestApplication();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tervane"));
     ::testing::InitGoogleTest(&argc, argv);

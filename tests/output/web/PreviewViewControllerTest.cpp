@@ -1,0 +1,149 @@
+#include "output/PreviewViewController.h"
+
+#include "../PrintFixture.h"
+#include "output/PreviewWindowController.h"
+#include "platform/ui/HTMLView.h"
+#include "platform/ui/RecordingWorkspace.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+void prepareTestApplication() {
+    HTMLView::prepareApplication();
+}
+
+namespace {
+
+PreviewViewController *previewOf(Documents::Document *document) {
+    return qobject_cast<PreviewViewController *>(document->previewViewController());
+}
+
+// Runs the event loop until the view finished a load (or 30 s passed).
+bool waitForLoad(HTMLView *view) {
+    QEventLoop loop;
+    bool loaded = false;
+    const QMetaObject::Connection done = QObject::connect(view, &HTMLView::loadFinished, [&](bool ok) {
+        loaded = ok;
+        loop.quit();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(done);
+    return loaded;
+}
+
+// Runs a script in the page (scripts are off for pages, not for the view's own questions).
+QVariant evaluate(HTMLView *view, const QString &script) {
+    QEventLoop loop;
+    QVariant result;
+    view->webView()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                           [&](const QVariant &value) {
+                                               result = value;
+                                               loop.quit();
+                                           });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return result;
+}
+
+} // namespace
+
+class PreviewViewControllerTest : public PrintFixture {
+protected:
+    PreviewViewControllerTest() {
+        application.setWorkspace(std::unique_ptr<Workspace>(workspace = new RecordingWorkspace));
+    }
+    RecordingWorkspace *workspace = nullptr;
+};
+
+TEST_F(PreviewViewControllerTest, ARelativeImageNextToTheFileLoadsAndTheTitleNamesTheDocument) {
+    QImage picture(7, 5, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("pic.png"))));
+    Documents::Document *document =
+        open(QStringLiteral("page.html"), "<html><body><img id='i' src='pic.png'></body></html>");
+    document->showPreview(nullptr);
+    PreviewViewController *preview = previewOf(document);
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(waitForLoad(preview->webView()));
+    EXPECT_EQ(preview->webView()->baseURL().toString().back(), u'/');
+    EXPECT_EQ(
+        evaluate(preview->webView(), QStringLiteral("document.getElementById('i').naturalWidth")).toInt(), 7);
+    EXPECT_EQ(preview->viewWindow()->title(), QStringLiteral("Preview — page.html"));
+    document->showPreview(nullptr);
+    EXPECT_EQ(previewOf(document), preview);
+}
+
+TEST_F(PreviewViewControllerTest, NothingFromTheNetworkLoadsAndScriptsDoNotRun) {
+    Documents::Document *document = open(
+        QStringLiteral("remote.html"), "<html><head><script src='https://remote.invalid/tracker.js'></script>"
+                                       "<script>document.title = 'ran';</script></head>"
+                                       "<body><img src='http://remote.invalid/pixel.png'></body></html>");
+    document->showPreview(nullptr);
+    PreviewViewController *preview = previewOf(document);
+    ASSERT_TRUE(waitForLoad(preview->webView()));
+    const QList<QUrl> refused = HTMLView::refusedRequests();
+    EXPECT_TRUE(refused.contains(QUrl(QStringLiteral("http://remote.invalid/pixel.png"))));
+    EXPECT_NE(evaluate(preview->webView(), QStringLiteral("document.title")).toString(),
+              QStringLiteral("ran"));
+}
+
+TEST_F(PreviewViewControllerTest, ALargeDocumentShowsWithItsRelativeImages) {
+    QImage picture(9, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("big.png"))));
+    QByteArray html = "<html><body><img id='i' src='big.png'>";
+    const QByteArray paragraph = "<p>" + QByteArray(200, 'x') + "</p>\n";
+    while (html.size() < 3 * 1024 * 1024)
+        html += paragraph;
+    html += "<p id='end'>end</p></body></html>";
+    Documents::Document *document = open(QStringLiteral("big.html"), html);
+    document->showPreview(nullptr);
+    PreviewViewController *preview = previewOf(document);
+    ASSERT_TRUE(waitForLoad(preview->webView()));
+    EXPECT_EQ(
+        evaluate(preview->webView(), QStringLiteral("document.getElementById('end').textContent")).toString(),
+        QStringLiteral("end"));
+    EXPECT_EQ(
+        evaluate(preview->webView(), QStringLiteral("document.getElementById('i').naturalWidth")).toInt(), 9);
+}
+
+// Typing changes nothing; a save of any document reloads the editor's text.
+TEST_F(PreviewViewControllerTest, ASaveOfAnyDocumentReloadsTheEditorsText) {
+    Documents::Document *document = open(QStringLiteral("page.html"), "<p id='p'>before</p>");
+    Documents::Document *other = open(QStringLiteral("other.txt"), "x");
+    document->showPreview(nullptr);
+    PreviewViewController *preview = previewOf(document);
+    ASSERT_TRUE(waitForLoad(preview->webView()));
+    editorOf(document)->setString(QStringLiteral("<p id='p'>after</p>"));
+    pumpTurns(3);
+    EXPECT_EQ(
+        evaluate(preview->webView(), QStringLiteral("document.getElementById('p').textContent")).toString(),
+        QStringLiteral("before"));
+    NotificationCenter::defaultCenter().post(Notification::documentSaved, other);
+    ASSERT_TRUE(waitForLoad(preview->webView()));
+    EXPECT_EQ(
+        evaluate(preview->webView(), QStringLiteral("document.getElementById('p').textContent")).toString(),
+        QStringLiteral("after"));
+}
+
+TEST_F(PreviewViewControllerTest, AClickedLinkOpensInTheBrowserNotInThePreview) {
+    Documents::Document *document = open(
+        QStringLiteral("links.html"), "<a id='a' href='https://example.org/page'>out</a><p id='p'>here</p>");
+    document->showPreview(nullptr);
+    PreviewViewController *preview = previewOf(document);
+    ASSERT_TRUE(waitForLoad(preview->webView()));
+    evaluate(preview->webView(), QStringLiteral("document.getElementById('a').click(); 1"));
+    for (int turn = 0; turn < 200 && workspace->opened.isEmpty(); ++turn) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    EXPECT_EQ(workspace->opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/page"))});
+    EXPECT_EQ(
+        evaluate(preview->webView(), QStringLiteral("document.getElementById('p').textContent")).toString(),
+        QStringLiteral("here"));
+}
