@@ -270,6 +270,22 @@ TEST_F(FindWindowTest, FolderScopeWithoutAFolderFallsBackAndOpensTheChooser) {
     EXPECT_TRUE(find->replaceButton->isEnabled());
 }
 
+TEST_F(FindWindowTest, CancellingTheChooserKeepsTheStoredFolder) {
+    QTemporaryDir folder;
+    chooserAnswer = QUrl::fromLocalFile(folder.path());
+    find->choose(nullptr);
+    chooserAnswer.reset();
+    // "Choose Folder…" from the pop-up, then cancelled.
+    controller->scopePopUpButton->setCurrentIndex(int(FindScope::choose));
+    Q_EMIT controller->scopePopUpButton->activated(int(FindScope::choose));
+    EXPECT_EQ(chooserShown, 2);
+    EXPECT_EQ(Defaults().integerForKey(Prefs::AdvancedFind::searchScope), qint64(FindScope::folder));
+    EXPECT_EQ(controller->scopePopUpButton->currentIndex(), int(FindScope::folder));
+    pumpTurns(2);
+    EXPECT_TRUE(controller->scopePopUpButton->itemText(int(FindScope::folder))
+                    .endsWith(QDir(folder.path()).dirName()));
+}
+
 TEST(ResultTextField, ACutLineKeepsTheMatchInView) {
     const QFont font(QStringLiteral("DejaVu Sans Mono"), 11);
     ResultTextField field(font, Qt::yellow);
