@@ -356,8 +356,12 @@ void Document::makeExtraWindowSyntax(ExtraWindowControllerRole &controller) {
     auto *observer = dynamic_cast<QObject *>(&controller);
     if (m_observingExtraWindows.insert(observer)) {
         ExtraWindowControllerRole *role = &controller;
-        connect(shown->textStorage(), &TextStorageBase::didProcessEditing, observer,
-                [role] { role->updateChangeCount(); });
+        TextStorage *storage = shown->textStorage();
+        // Only edits of the characters count: folds and colours are views of the text.
+        connect(storage, &TextStorageBase::didProcessEditing, observer, [role, storage] {
+            if (storage->editedMask() & TextStorageBase::EditedCharacters)
+                role->updateChangeCount();
+        });
     }
     view->setDelegate(syntax);
 }

@@ -2,7 +2,9 @@
 
 #include "app/AppDocumentController.h"
 #include "app/AppPrefs.h"
+#include "documents/TextStorage.h"
 #include "editor/BracketScanner.h"
+#include "editor/LayoutManager.h"
 #include "pavisk/Attributes.h"
 #include "pavisk/Collections.h"
 #include "pavisk/Const.h"
@@ -15,8 +17,11 @@
 #include "platform/text/AttributeName.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphStyle.h"
+#include "platform/text/TextContainer.h"
+#include "platform/text/TextEditingGuard.h"
 #include "platform/text/TextStorageBase.h"
 #include "platform/ui/Application.h"
+#include "vintrel/Syntax.h"
 #include "vintrel/SyntaxColor.h"
 
 #include <QAction>
@@ -141,6 +146,11 @@ void TextView::awakeFromNib() {
     if (m_awake)
         return;
     m_awake = true;
+    if (TextContainer *container = textContainer()) {
+        ::LayoutManager *platformManager = container->layoutManager();
+        container->replaceLayoutManager(new Editor::LayoutManager(this));
+        delete platformManager;
+    }
     setFont(Prefs::font(Defaults().stringForKey(Prefs::textFont)));
     applyTextColor();
     applyBackgroundColor();
@@ -383,7 +393,7 @@ void TextView::keyPressEvent(QKeyEvent *event) {
 // MARK: brackets
 
 bool TextView::isInCommentOrString(qint64 index) const {
-    LayoutManager *manager = layoutManager();
+    ::LayoutManager *manager = layoutManager();
     if (!manager)
         return false;
     const QVariant value = manager->temporaryAttribute(AttributeName::foregroundColor, index, nullptr);
@@ -537,6 +547,200 @@ void TextView::toggleGrammarChecking(QObject *sender) {
 void TextView::toggleSmartInsertDelete(QObject *sender) {
     BasicTextView::toggleSmartInsertDelete(sender);
     storeSwitch(TextChecking::smartInsertDelete);
+}
+
+// MARK: folding
+
+bool TextView::ignoreFoldingAttributes() {
+    return TextStorage::ignoreFoldingAttributes();
+}
+
+// The syntax object that colours this view is its delegate, made for the document whose text the view
+// shows (the pane's or an extra window's); not the current document's, which may be another.
+Syntax *TextView::documentSyntax() const {
+    return dynamic_cast<Syntax *>(delegate());
+}
+
+std::optional<Range> TextView::foldAtIndex(qint64 index) const {
+    TextStorageBase *storage = textStorage();
+    if (!storage || index < 0 || index >= storage->length())
+        return std::nullopt;
+    Range fold;
+    if (!storage->attribute(Const::textFoldingAttributeName, index, &fold, Range(0, storage->length()))
+             .isValid())
+        return std::nullopt;
+    return fold;
+}
+
+void TextView::fold() {
+    setHasFoldedOnce(true);
+    TextStorage::setIgnoreFoldingAttributes(false);
+    auto *storage = dynamic_cast<TextStorage *>(textStorage());
+    Syntax *syntax = documentSyntax();
+    if (!storage || !syntax)
+        return;
+    // Layout stays non-contiguous: the layout manager lays folds out piecewise like any paragraph, and
+    // contiguous layout would lay out everything above a fold deep in a long text at once.
+    const QList<Range> ranges = rangesForUserTextChange();
+    if (ranges.isEmpty() || !shouldChangeTextInRanges(ranges, nullptr))
+        return;
+    syntax->setEditTrackingEnabled(false);
+    {
+        TextEditingGuard editing(*storage);
+        for (const Range range : ranges)
+            storage->addAttribute(Const::textFoldingAttributeName, true, range);
+    }
+    syntax->setEditTrackingEnabled(true);
+    didChangeText();
+    setSelectedRange(Range(ranges.last().end(), 0));
+}
+
+bool TextView::removeFold(Range fold, Syntax *syntax) {
+    TextStorageBase *storage = textStorage();
+    if (!storage || !shouldChangeTextInRange(fold, nullptr))
+        return false;
+    syntax->setEditTrackingEnabled(false);
+    storage->removeAttribute(Const::textFoldingAttributeName, fold);
+    syntax->setEditTrackingEnabled(true);
+    didChangeText();
+    setSelectedRange(fold);
+    return true;
+}
+
+// Steps over the runs without a fold at once, so unfolding costs the runs of the text, not its
+// characters.
+QList<Range> TextView::unfoldFrom(qint64 from) {
+    QList<Range> folds;
+    TextStorageBase *storage = textStorage();
+    if (!storage)
+        return folds;
+    const qint64 length = storage->length();
+    Syntax *syntax = documentSyntax();
+    for (qint64 i = std::max<qint64>(from, 0); i < length;) {
+        Range run;
+        if (!storage->attribute(Const::textFoldingAttributeName, i, &run).isValid()) {
+            i = std::max(i + 1, run.end());
+            continue;
+        }
+        const std::optional<Range> fold = foldAtIndex(i);
+        folds.append(*fold);
+        if (syntax)
+            removeFold(*fold, syntax);
+        i = fold->end();
+    }
+    return folds;
+}
+
+void TextView::unfold() {
+    unfoldFrom(selectedRange().location - 2);
+}
+
+void TextView::unfoldAll() {
+    const QList<Range> folds = unfoldFrom(0);
+    if (!folds.isEmpty())
+        setSelectedRanges(folds);
+}
+
+bool TextView::unfoldCharacterAtIndex(qint64 index) {
+    Syntax *syntax = documentSyntax();
+    const std::optional<Range> fold = syntax ? foldAtIndex(index) : std::nullopt;
+    return fold && removeFold(*fold, syntax);
+}
+
+void TextView::setSelectedRanges(const QList<Range> &ranges, SelectionAffinity affinity,
+                                 bool stillSelecting) {
+    if (hasFoldedOnce() && !stillSelecting && ranges.size() == 1 && ranges.first().length == 0) {
+        const qint64 caret = ranges.first().location;
+        if (const std::optional<Range> fold = foldAtIndex(caret); fold && caret != fold->location) {
+            const qint64 outside = affinity == SelectionAffinity::upstream ? fold->location : fold->end();
+            BasicTextView::setSelectedRanges({Range(outside, 0)}, affinity, false);
+            return;
+        }
+    }
+    BasicTextView::setSelectedRanges(ranges, affinity, stillSelecting);
+}
+
+void TextView::setTypingAttributes(const QVariantMap &attributes) {
+    BasicTextView::setTypingAttributes(attributes);
+    if (hasFoldedOnce())
+        removeFoldingFromTypingAttributes();
+}
+
+bool TextView::placeholderTookClick(QMouseEvent *event) {
+    ::LayoutManager *manager = layoutManager();
+    TextContainer *container = textContainer();
+    auto *storage = dynamic_cast<TextStorage *>(textStorage());
+    if (!manager || !container || !storage)
+        return false;
+    const QPointF origin = textContainerOrigin();
+    const qint64 glyph =
+        manager->glyphIndexForPoint(documentPointFromViewport(event->pos()) - origin, container);
+    if (glyph >= manager->numberOfGlyphs())
+        return false;
+    const std::optional<Range> fold = foldAtIndex(manager->characterIndexForGlyphAtIndex(glyph));
+    if (!fold)
+        return false;
+    const qint64 first = manager->glyphIndexForCharacterAtIndex(fold->location);
+    const QRectF fragment = manager->lineFragmentRectForGlyphAtIndex(first, nullptr);
+    const QRectF frame(origin.x() + fragment.x() + manager->locationForGlyphAtIndex(first).x(),
+                       origin.y() + fragment.y(), 0, 0);
+    const QRectF cellFrame(frame.topLeft(), manager->attachmentSizeForGlyphAtIndex(first));
+    // The folding view gives the fold's first character its placeholder.
+    storage->setLineFoldingEnabled(true);
+    const QVariant value =
+        storage->attributesAtIndex(fold->location, nullptr).value(AttributeName::attachment);
+    storage->setLineFoldingEnabled(false);
+    AttachmentCell *cell =
+        value.canConvert<TextAttachment>() ? value.value<TextAttachment>().attachmentCell() : nullptr;
+    return cell && cell->wantsToTrackMouseForEvent(event, cellFrame, this, fold->location) &&
+           cell->trackMouse(event, cellFrame, this, fold->location, true);
+}
+
+void TextView::mousePressEvent(QMouseEvent *event) {
+    m_placeholderPress = hasFoldedOnce() && event->button() == Qt::LeftButton &&
+                         clickCountForPress(event) == 1 && placeholderTookClick(event);
+    if (!m_placeholderPress)
+        BasicTextView::mousePressEvent(event);
+}
+
+void TextView::mouseMoveEvent(QMouseEvent *event) {
+    if (!m_placeholderPress)
+        BasicTextView::mouseMoveEvent(event);
+}
+
+void TextView::mouseReleaseEvent(QMouseEvent *event) {
+    if (!m_placeholderPress || event->button() != Qt::LeftButton)
+        BasicTextView::mouseReleaseEvent(event);
+    else
+        m_placeholderPress = false;
+}
+
+bool TextView::unfoldBeforeDeleting(bool forward) {
+    const QList<Range> ranges = rangesForUserTextChange();
+    if (!hasFoldedOnce() || ranges.size() != 1 || ranges.first().length != 0)
+        return false;
+    const qint64 caret = ranges.first().location;
+    return unfoldCharacterAtIndex(forward ? caret : caret - 1);
+}
+
+void TextView::deleteBackward(QObject *sender) {
+    if (!unfoldBeforeDeleting(false))
+        BasicTextView::deleteBackward(sender);
+}
+
+void TextView::deleteForward(QObject *sender) {
+    if (!unfoldBeforeDeleting(true))
+        BasicTextView::deleteForward(sender);
+}
+
+void TextView::deleteWordBackward(QObject *sender) {
+    if (!unfoldBeforeDeleting(false))
+        BasicTextView::deleteWordBackward(sender);
+}
+
+void TextView::deleteWordForward(QObject *sender) {
+    if (!unfoldBeforeDeleting(true))
+        BasicTextView::deleteWordForward(sender);
 }
 
 } // namespace Editor

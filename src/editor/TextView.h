@@ -10,6 +10,7 @@
 #include <optional>
 
 class QAction;
+class Syntax;
 
 namespace Editor {
 
@@ -51,6 +52,30 @@ public:
     QMenu *menuForEvent(const QPoint &position) override;
     QString accessibilityLabel() const override;
 
+    // Process-wide: true until the first fold anywhere; while true nothing treats the folding
+    // attribute as present.
+    static bool ignoreFoldingAttributes();
+
+    // Folding: views of the text made of the folding attribute. They change no character, register
+    // no undo step and mark nothing edited; each needs the view's syntax object, made for the
+    // document whose text it shows (none: nothing happens). Fold folds the selected ranges and puts the
+    // caret after the last; unfold removes every fold from two characters before the caret on;
+    // unfoldAll removes every fold and selects what they covered; unfoldCharacterAtIndex removes
+    // the fold holding index and selects it (false when there was none).
+    void fold();
+    void unfold();
+    void unfoldAll();
+    bool unfoldCharacterAtIndex(qint64 index);
+
+    // Once the view has folded, a final caret among a fold's hidden characters moves to the fold's
+    // end (downstream) or start (upstream).
+    void setSelectedRanges(const QList<Range> &ranges, SelectionAffinity affinity,
+                           bool stillSelecting) override;
+    using BasicTextView::setSelectedRanges;
+    // Stores the attributes without the folding attribute once the view has folded, so typed text
+    // never joins a fold.
+    void setTypingAttributes(const QVariantMap &attributes) override;
+
     // As the application core reaches the pane's text view.
     QWidget *view() override { return this; }
     QString string() const override { return BasicTextView::string(); }
@@ -59,6 +84,12 @@ public:
 public Q_SLOTS:
     void insertNewline(QObject *sender = nullptr) override;
     void insertTab(QObject *sender = nullptr) override;
+    // At a fold's edge a deletion unfolds the fold first (its text becomes the selection), so
+    // hidden text is never deleted unseen.
+    void deleteBackward(QObject *sender = nullptr) override;
+    void deleteForward(QObject *sender = nullptr) override;
+    void deleteWordBackward(QObject *sender = nullptr) override;
+    void deleteWordForward(QObject *sender = nullptr) override;
 
     void toggleAutomaticDashSubstitution(QObject *sender = nullptr) override;
     void toggleAutomaticDataDetection(QObject *sender = nullptr) override;
@@ -77,8 +108,24 @@ protected:
     void drawRect(QPainter *painter, const QRectF &dirtyRect) override;
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // A single left click on a fold's placeholder, in its hit area, unfolds the fold.
+    void mousePressEvent(QMouseEvent *event) override;
+    // The drag and release of a press the placeholder took are not the view's.
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // The syntax object of the document whose text this view shows.
+    Syntax *documentSyntax() const;
+    // The whole fold holding index, or nothing.
+    std::optional<Range> foldAtIndex(qint64 index) const;
+    // Removes the fold, when the view may change it, and selects its text; false otherwise.
+    bool removeFold(Range fold, Syntax *syntax);
+    // Unfolds from `from` to the end of the text; the folds found, removed or not.
+    QList<Range> unfoldFrom(qint64 from);
+    bool placeholderTookClick(QMouseEvent *event);
+    bool unfoldBeforeDeleting(bool forward);
+
     bool reindentClosingBrace(qint64 at);
     void insertTabIndent();
     void indentNewLine();
@@ -100,6 +147,7 @@ private:
 
     std::optional<double> m_pageGuideX;
     bool m_awake = false;
+    bool m_placeholderPress = false;
 
     static QColor s_pageGuideColor;
 };

@@ -138,7 +138,8 @@ protected:
         time += 10000;
         mouse(QEvent::MouseButtonPress, index, time);
         mouse(QEvent::MouseButtonRelease, index, time + 10);
-        mouse(QEvent::MouseButtonPress, index, time + 20);
+        // Qt delivers the second press only as a double-click event.
+        mouse(QEvent::MouseButtonDblClick, index, time + 20);
         mouse(QEvent::MouseButtonRelease, index, time + 30);
         pumpTurns();
     }

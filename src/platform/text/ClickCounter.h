@@ -13,6 +13,11 @@ public:
 
     // Records a press at timestamp (milliseconds) and position; returns its click count.
     int press(qint64 timestamp, QPoint position, Qt::MouseButton button);
+    // Records the press of a double-click event: Qt has decided that it is the second click, whatever
+    // the timestamps say (test tools space them far apart); returns 2.
+    int doubleClick(qint64 timestamp, QPoint position, Qt::MouseButton button);
+    // The count such a press would get, without recording it.
+    int countFor(qint64 timestamp, QPoint position, Qt::MouseButton button) const;
     // The count of the latest press (0 before any), which its drag and release share.
     int clickCount() const noexcept { return m_count; }
     void reset() noexcept { m_count = 0; }

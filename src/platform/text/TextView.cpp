@@ -1268,9 +1268,12 @@ void TextView::keyPressEvent(QKeyEvent *event) {
 void TextView::mouseSelect(EventRecord::Type type, QMouseEvent *event) {
     EventRecord record;
     record.type = type;
-    record.clickCount = type == EventRecord::leftMouseDown
-                            ? m_clicks.press(event->timestamp(), event->pos(), event->button())
-                            : m_clicks.clickCount();
+    if (type != EventRecord::leftMouseDown)
+        record.clickCount = m_clicks.clickCount();
+    else if (event->type() == QEvent::MouseButtonDblClick)
+        record.clickCount = m_clicks.doubleClick(event->timestamp(), event->pos(), event->button());
+    else
+        record.clickCount = m_clicks.press(event->timestamp(), event->pos(), event->button());
     record.modifiers = event->modifiers();
     record.location = documentPointFromViewport(event->pos());
     EventScope scope(m_currentEvent, record);
@@ -1312,6 +1315,16 @@ void TextView::mousePressEvent(QMouseEvent *event) {
     }
     setFocus(Qt::MouseFocusReason);
     mouseSelect(EventRecord::leftMouseDown, event);
+}
+
+void TextView::mouseDoubleClickEvent(QMouseEvent *event) {
+    mousePressEvent(event);
+}
+
+int TextView::clickCountForPress(const QMouseEvent *event) const {
+    if (event->type() == QEvent::MouseButtonDblClick)
+        return 2;
+    return m_clicks.countFor(event->timestamp(), event->pos(), event->button());
 }
 
 void TextView::mouseMoveEvent(QMouseEvent *event) {

@@ -221,6 +221,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    // Qt delivers the second press of a multiple click only as a double-click event: it is a press.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -228,6 +230,8 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void visibleRectDidChange() override;
+    // The click count the press would get, before the view records it.
+    int clickCountForPress(const QMouseEvent *event) const;
 
 private:
     // One replacement of an edit: range in the text before it, and the text put there.

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 void PrintTo(const Range &range, std::ostream *out) {
@@ -365,9 +366,10 @@ TEST_F(TextViewTest, EverySelectionChangeGoesThroughTheFunnel) {
           {{Range(1, 3)}, SelectionAffinity::downstream, false}}},
         {"double click selects a word",
          [&] {
+             // As Qt delivers it: the second press comes only as a double-click event.
              mouse(QEvent::MouseButtonPress, 8, 20000);
              mouse(QEvent::MouseButtonRelease, 8, 20010);
-             mouse(QEvent::MouseButtonPress, 8, 20050);
+             mouse(QEvent::MouseButtonDblClick, 8, 20050);
              mouse(QEvent::MouseButtonRelease, 8, 20060);
          },
          {{{Range(8, 0)}, SelectionAffinity::downstream, true},
@@ -377,7 +379,7 @@ TEST_F(TextViewTest, EverySelectionChangeGoesThroughTheFunnel) {
         {"triple click selects a paragraph",
          [&] {
              for (ulong time : {30000, 30050, 30100}) {
-                 mouse(QEvent::MouseButtonPress, 14, time);
+                 mouse(time == 30050 ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, 14, time);
                  mouse(QEvent::MouseButtonRelease, 14, time + 10);
              }
          },
@@ -412,6 +414,36 @@ public:
     std::vector<Seen> seen;
 };
 
+// Clicks as the platform delivers them: a double click selects the word, one more press in time
+// the paragraph; a click after a pause starts over.
+TEST_F(TextViewTest, DoubleAndTripleClicksSelectWordAndParagraph) {
+    TextView view;
+    view.setFont(testFont());
+    view.resize(400, 100);
+    view.show();
+    view.setString(QStringLiteral("alpha beta gamma\nsecond line"));
+    const QPoint beta =
+        view.viewportPointFromDocument(view.caretRectForIndex(8, SelectionAffinity::downstream).center())
+            .toPoint();
+    // QTest spaces its events a double-click interval apart; the double-click event decides.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, beta);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, beta);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, beta);
+    EXPECT_EQ(view.selectedRange(), Range(6, 4));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, beta);
+    EXPECT_EQ(view.selectedRange(), Range(8, 0));
+    // The real sequence, a third press in time: the paragraph.
+    for (const auto &[type, time] :
+         std::vector<std::pair<QEvent::Type, ulong>>{{QEvent::MouseButtonPress, 900000},
+                                                     {QEvent::MouseButtonRelease, 900010},
+                                                     {QEvent::MouseButtonDblClick, 900100},
+                                                     {QEvent::MouseButtonRelease, 900110},
+                                                     {QEvent::MouseButtonPress, 900200},
+                                                     {QEvent::MouseButtonRelease, 900210}})
+        sendMouse(view, type, 8, time);
+    EXPECT_EQ(view.selectedRange(), Range(0, 17));
+}
+
 // The granularity hook sees the event that asked for the selection, with its click count.
 TEST_F(TextViewTest, GranularityHookSeesPressDragAndReleaseWithTheirClickCount) {
     HookView hook;
@@ -422,7 +454,7 @@ TEST_F(TextViewTest, GranularityHookSeesPressDragAndReleaseWithTheirClickCount) 
     for (const auto &[type, time] :
          std::vector<std::pair<QEvent::Type, ulong>>{{QEvent::MouseButtonPress, 100},
                                                      {QEvent::MouseButtonRelease, 110},
-                                                     {QEvent::MouseButtonPress, 150},
+                                                     {QEvent::MouseButtonDblClick, 150},
                                                      {QEvent::MouseMove, 160},
                                                      {QEvent::MouseButtonRelease, 170}})
         sendMouse(hook, type, 2, time);
