@@ -96,7 +96,7 @@ void BM_Open(benchmark::State &state) {
             state.SkipWithError("wrong encoding");
             break;
         }
-        benchmark::DoNotOptimize(read.value().text.data());
+        benchmark::DoNotOptimize(read.value().text.length());
     }
     state.SetBytesProcessed(state.iterations() * QFile(files.source).size());
 }
@@ -194,16 +194,21 @@ void BM_DocumentOpen(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * QFile(files.source).size());
 }
 
-// A snapshot of the pane's text on the main thread, then on the save queue the bytes and the write
-// (version store, safe write, attribute). "main_ms" is the part spent in saveToURL, on the main
-// thread.
+// The save the user makes with Ctrl+S: a copy of the fixture opened as the document's file and
+// saved over itself. A snapshot of the pane's text on the main thread, then on the save queue the
+// bytes and the write (version store, safe write, attribute). "main_ms" is the part spent in
+// saveToURL, on the main thread.
 void BM_DocumentSave(benchmark::State &state) {
     const Fixture &files = fixture(encodingOf(state));
+    QFile::remove(files.saved);
+    QFile::copy(files.source, files.saved);
+    const QUrl url = QUrl::fromLocalFile(files.saved);
     Documents::Document document;
     Pane pane;
     document.setTextViewController(&pane);
     PlatformError error;
-    document.readFromURL(QUrl::fromLocalFile(files.source), Documents::Document::typeName, &error);
+    document.readFromURL(url, Documents::Document::typeName, &error);
+    document.setFileURL(url);
     while (shownLength(pane) == 0)
         QCoreApplication::processEvents();
     std::chrono::steady_clock::duration onMainThread{};
@@ -211,8 +216,7 @@ void BM_DocumentSave(benchmark::State &state) {
         bool done = false;
         std::optional<PlatformError> failure;
         const auto start = std::chrono::steady_clock::now();
-        document.saveToURL(QUrl::fromLocalFile(files.saved), Documents::Document::typeName,
-                           ::Document::SaveOperation::saveTo,
+        document.saveToURL(url, Documents::Document::typeName, ::Document::SaveOperation::save,
                            [&](const std::optional<PlatformError> &result) {
                                failure = result;
                                done = true;
@@ -239,7 +243,8 @@ BENCHMARK(BM_EncodeSnapshot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Copy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DocumentOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DocumentSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each save over the file keeps the previous one in the version store: a few iterations.
+BENCHMARK(BM_DocumentSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

@@ -177,7 +177,14 @@ void encodeIconv(benchmark::State &state) {
 // The whole chain a document reader runs on bytes it could not read by itself: guess, then the
 // first lossless decode.
 void detect(benchmark::State &state) {
-    measure(state, [](int which) { keep(EncodingDetector::detect(input(which), {}).text); });
+    measure(state, [](int which) {
+        std::optional<QString> text;
+        EncodingDetector::detect(input(which), {}, [&](Encoding encoding) {
+            text = StrictCodec::decode(input(which), encoding);
+            return text.has_value();
+        });
+        keep(text);
+    });
 }
 
 void guess(benchmark::State &state) {
@@ -185,7 +192,15 @@ void guess(benchmark::State &state) {
 }
 
 void detectingReader(benchmark::State &state) {
-    measure(state, [](int which) { benchmark::DoNotOptimize(DetectingReader::read(input(which))); });
+    measure(state, [](int which) {
+        std::optional<QString> text;
+        // Latin 1 without a mark is the detector's to guess: the reader finds nothing there.
+        benchmark::DoNotOptimize(DetectingReader::read(input(which), {}, [&](Encoding encoding) {
+            text = StrictCodec::decode(input(which), encoding);
+            return text.has_value();
+        }));
+        benchmark::DoNotOptimize(text);
+    });
 }
 
 void allInputs(benchmark::internal::Benchmark *benchmark) {

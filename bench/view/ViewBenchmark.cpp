@@ -97,8 +97,11 @@ void firstFrame(benchmark::State &state, Shape shape, bool wraps) {
         state.PauseTiming();
         // What holding and showing the document costs, beyond the source string the benchmark keeps;
         // measured once, before freed memory is reused.
+        // scripts/bench runs each variant in a fresh process, so the first iteration is cold and
+        // its growth is memory really taken, not freed memory reused.
         if (first) {
             state.counters["View_MiB"] = residentMiB() - before;
+            state.counters["Process_MiB"] = residentMiB();
             state.counters["first_ms"] = elapsed;
         }
         first = false;
