@@ -77,7 +77,12 @@ protected:
     // Launching up to the moment start-up finishes, or just before it.
     void launch(const QList<QUrl> &files = {}, bool finish = true) {
         application.finishLaunching(files, true);
-        ASSERT_TRUE(waitUntil([this] { return application.isFinishedLaunching(); }));
+        // The application stays launched from a test's first launch on: the reads of a later one
+        // are waited for on the worker threads, then their results are taken in.
+        ASSERT_TRUE(waitUntil([this] {
+            return application.isFinishedLaunching() && QThreadPool::globalInstance()->activeThreadCount() == 0;
+        }));
+        pumpTurns(3);
         advance(finish ? 0.31 : 0.29);
     }
     static Window *noDocumentWindow() {
