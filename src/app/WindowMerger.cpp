@@ -18,12 +18,7 @@
 #include <algorithm>
 
 WindowMerger::WindowMerger(AppDocumentController &controller)
-    : m_controller(controller) {
-    m_timer.setInterval(timerInterval);
-    // The interval may stretch: a late merge costs nothing.
-    m_timer.setTimerType(Qt::VeryCoarseTimer);
-    connect(&m_timer, &QTimer::timeout, this, [this] { hideAllDocumentWindowsExceptCurrent(false); });
-}
+    : m_controller(controller) {}
 
 std::vector<Window *> WindowMerger::documentWindows() const {
     std::vector<Window *> windows;
@@ -49,14 +44,20 @@ bool WindowMerger::hideAllDocumentWindowsExceptCurrent(bool animation) {
     shown->setCollectionBehavior(Window::collectionDefault);
     const QRect frame = shown->frame();
     std::vector<QPointer<Window>> others;
+    bool deminiaturized = false;
     for (Window *window : documentWindows()) {
         if (window == shown)
             continue;
-        if (animation && window->isMiniaturized())
+        if (animation && window->isMiniaturized()) {
             window->deminiaturize(nullptr);
+            deminiaturized = true;
+        }
         window->setFrame(frame, false);
         others.emplace_back(window);
     }
+    // Deminiaturising makes a window key: the current document stays the one on screen.
+    if (deminiaturized && shown == key)
+        shown->makeKeyAndOrderFront(nullptr);
     const auto finish = [others] {
         for (const QPointer<Window> &window : others)
             if (window) {
@@ -80,12 +81,23 @@ bool WindowMerger::hideAllDocumentWindowsExceptCurrent(bool animation) {
 }
 
 void WindowMerger::startTimer() {
-    m_timer.start();
+    m_timerRunning = true;
+    scheduleTimer(++m_timerGeneration);
     hideAllDocumentWindowsExceptCurrent(false);
 }
 
+void WindowMerger::scheduleTimer(int generation) {
+    Delay(timerInterval, this, [this, generation] {
+        if (!m_timerRunning || generation != m_timerGeneration)
+            return;
+        hideAllDocumentWindowsExceptCurrent(false);
+        scheduleTimer(generation);
+    });
+}
+
 void WindowMerger::stopTimer() {
-    m_timer.stop();
+    m_timerRunning = false;
+    ++m_timerGeneration;
 }
 
 void WindowMerger::toggleMergeAllWindows() {

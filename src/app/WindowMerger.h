@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 #include <memory>
 
 class AppDocumentController;
@@ -19,7 +18,7 @@ public:
     explicit WindowMerger(AppDocumentController &controller);
 
     static constexpr double animationDuration = 0.4;
-    static constexpr int timerInterval = 3000;
+    static constexpr double timerInterval = 3.0;
 
     // The current document's window (else the first document's) in front, every other one at its
     // frame and off screen. Only while the application is active with a document window key;
@@ -28,7 +27,7 @@ public:
     // Restarts the repeating merge and merges once, without animation.
     void startTimer();
     void stopTimer();
-    bool isTimerRunning() const { return m_timer.isActive(); }
+    bool isTimerRunning() const noexcept { return m_timerRunning; }
     // Flips "MergeAllWindows", then merges or lays the windows out again.
     void toggleMergeAllWindows();
     // Every document window back on screen, cascaded from the current one, which comes to the
@@ -39,7 +38,10 @@ private:
     // The windows of the controller's program documents, in its order; documents without one
     // are skipped.
     std::vector<Window *> documentWindows() const;
+    // The next firing of the timer started as `generation`; a later start or a stop ends it.
+    void scheduleTimer(int generation);
 
     AppDocumentController &m_controller;
-    QTimer m_timer;
+    bool m_timerRunning = false;
+    int m_timerGeneration = 0;
 };
