@@ -2,7 +2,9 @@
 #include "app/AppDocumentController.h"
 #include "app/MainStoryboard.h"
 #include "app/MenuControllers.h"
+#include "app/PreferencesController.h"
 #include "app/ReleaseFeedUpdater.h"
+#include "app/SyncFolderStore.h"
 #include "documents/Document.h"
 #include "editor/EditorStoryboard.h"
 #include "find/FindStoryboard.h"
@@ -49,6 +51,9 @@ int main(int argc, char **argv) {
     if (instance.start(request) == SingleInstance::Role::forwarded)
         return 0;
 
+    // The settings sync's store, given before the delegate registers the defaults.
+    PreferencesController::shared().setKeyValueStore(
+        std::make_unique<SyncFolderStore>(SyncFolderStore::folderPath()));
     // Before anything else, so that its document controller is the shared one.
     AppDelegate delegate;
     Application application;

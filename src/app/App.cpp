@@ -48,14 +48,19 @@ App &app() {
     return *instance;
 }
 
-void App::showSingleInstanceWindow(std::unique_ptr<WindowController> App::*field, const QString &identifier) {
+WindowController *App::singleInstanceWindowController(std::unique_ptr<WindowController> App::*field,
+                                                      const QString &identifier) {
     if (!(this->*field)) {
         std::unique_ptr<QObject> made = storyboard().instantiateController(identifier);
         // The field owns the controller it entered itself into.
         if (made && made.get() == (this->*field).get())
             made.release();
     }
-    if (WindowController *controller = (this->*field).get())
+    return (this->*field).get();
+}
+
+void App::showSingleInstanceWindow(std::unique_ptr<WindowController> App::*field, const QString &identifier) {
+    if (WindowController *controller = singleInstanceWindowController(field, identifier))
         controller->showWindow(nullptr);
     else if (Application *application = Application::instance())
         application->beep();

@@ -30,9 +30,12 @@ public:
     std::unique_ptr<WindowController> findWindowController;
     std::unique_ptr<WindowController> preferencesWindowController;
 
-    // Brings the controller in `field` forward; when there is none, `identifier` is instantiated
-    // from the storyboard first, and its controller enters itself into the field as its window
-    // loads (a controller that does not is dropped). Beeps when no controller is there.
+    // The controller in `field`; when there is none, `identifier` is instantiated from the
+    // storyboard first, and its controller enters itself into the field as its window loads (a
+    // controller that does not is dropped). None when no controller is there.
+    WindowController *singleInstanceWindowController(std::unique_ptr<WindowController> App::*field,
+                                                     const QString &identifier);
+    // The same, brought forward; beeps when no controller is there.
     void showSingleInstanceWindow(std::unique_ptr<WindowController> App::*field, const QString &identifier);
 
     // Each goes from false to true once, never back.

@@ -77,6 +77,8 @@ inline const QString fileNameExtension = QStringLiteral("FileNameExtension");
 inline const QString mergeAllWindows = QStringLiteral("MergeAllWindows");
 inline const QString swapWindows = QStringLiteral("SwapWindows");
 inline const QString syncKeyValue = QStringLiteral("SyncKeyValue");
+// The folder the key-value store keeps its files in; not registered (a folder of the data folder).
+inline const QString syncFolder = QStringLiteral("SyncFolder");
 inline const QString tabCloseButton = QStringLiteral("TabCloseButton");
 inline const QString preferencesTab = QStringLiteral("PreferencesTab");
 inline const QString openUntitled = QStringLiteral("OpenUntitled");

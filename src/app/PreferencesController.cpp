@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QSet>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -86,13 +87,10 @@ std::optional<std::pair<int, QVariantList>> PreferencesController::currentThemeA
 }
 
 void PreferencesController::insertCurrentTheme() {
-    const auto current = currentThemeAndList();
-    if (!current)
-        return;
-    const QVariantMap theme = current->second.at(current->first).toMap();
+    // Only the font and colour entries of the right type: a theme is outside data (it may come
+    // from another machine), and none of its entries may reach any other setting.
     shouldResaveTheme = false;
-    for (auto entry = theme.cbegin(); entry != theme.cend(); ++entry)
-        Defaults().setObject(entry.value(), entry.key());
+    SyntaxHelper::insertCurrentTheme();
     shouldResaveTheme = true;
 }
 
@@ -187,11 +185,20 @@ void PreferencesController::updatedKeyValueStoreItems(const QVariantMap &informa
     removeValuesObserver();
     for (const QVariant &entry : keys) {
         const QString key = entry.toString();
+        // The store is outside data: only the mirrored lists, and only in their own shape, reach
+        // the settings; a missing or malformed value never replaces or deletes the local list.
+        if (std::find(mirroredKeys().begin(), mirroredKeys().end(), key) == mirroredKeys().end()) {
+            static QSet<QString> logged;
+            if (!logged.contains(key)) {
+                logged.insert(key);
+                qWarning("Key-value store: the key %s is not synchronised; ignored", qPrintable(key));
+            }
+            continue;
+        }
         const QVariant value = m_keyValueStore->objectForKey(key);
-        if (value.isValid())
-            Defaults().setObject(value, key);
-        else
-            Defaults().removeObjectForKey(key);
+        if (!isArrayOfDictionaries(value))
+            continue;
+        Defaults().setObject(value, key);
         if (key == Prefs::themes)
             insertCurrentTheme();
     }

@@ -38,7 +38,8 @@ public:
     KeyValueStore *keyValueStore() const { return m_keyValueStore.get(); }
     void setKeyValueStore(std::unique_ptr<KeyValueStore> store);
 
-    // Copies every entry of the current theme into the defaults, without writing it back.
+    // Copies the current theme's font and thirteen colours into the defaults (entries of another
+    // type or under other keys are skipped), without writing it back.
     void insertCurrentTheme();
     // Fills "Snippets" and "Commands" from the resources when absent (an empty list stays).
     void insertDefaultData();

@@ -21,7 +21,6 @@
 #include "tools/CommandWait.h"
 #include "tools/CurrentText.h"
 #include "tools/RecordList.h"
-#include "tools/ToolsWindowController.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -180,7 +179,7 @@ void CommandsViewController::presentResult(const Task::Outcome &outcome, const I
 
 CommandsViewController *CommandsViewController::shared(bool show) {
     WindowController *controller =
-        ToolsWindowController::open(app().commandsWindowController, Const::Storyboard::commands);
+        app().singleInstanceWindowController(&App::commandsWindowController, Const::Storyboard::commands);
     if (!controller)
         return nullptr;
     if (show)

@@ -19,7 +19,6 @@
 #include "tools/InlineTarget.h"
 #include "tools/RecordList.h"
 #include "tools/SnippetsViewController.h"
-#include "tools/ToolsWindowController.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -37,7 +36,7 @@ void beep() {
 
 WindowController *openSnippets(bool show) {
     WindowController *controller =
-        ToolsWindowController::open(app().snippetsWindowController, Const::Storyboard::snippets);
+        app().singleInstanceWindowController(&App::snippetsWindowController, Const::Storyboard::snippets);
     if (controller && show)
         controller->showWindow(nullptr);
     return controller;
@@ -50,7 +49,7 @@ SnippetsViewController *shownSnippetsEditor() {
 
 CommandsViewController *shownCommandsEditor() {
     WindowController *controller =
-        ToolsWindowController::open(app().commandsWindowController, Const::Storyboard::commands);
+        app().singleInstanceWindowController(&App::commandsWindowController, Const::Storyboard::commands);
     if (!controller)
         return nullptr;
     controller->showWindow(nullptr);
@@ -158,7 +157,9 @@ void ToolsMenuController::commandShortcutFired(QObject *sender) {
     std::unique_ptr<WindowController> &field = app().commandsWindowController;
     // An inline command leaves the document window in front: a Commands window not open yet is
     // made but not shown.
-    if (!field && ToolsWindowController::open(field, Const::Storyboard::commands) && !insertInline)
+    if (!field &&
+        app().singleInstanceWindowController(&App::commandsWindowController, Const::Storyboard::commands) &&
+        !insertInline)
         field->showWindow(nullptr);
     if (insertInline)
         if (Documents::Document *document = CurrentText::document())

@@ -1,7 +1,6 @@
 #include "tools/ToolsWindowController.h"
 
 #include "app/App.h"
-#include "app/MainStoryboard.h"
 #include "platform/core/Localized.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
@@ -19,17 +18,6 @@ ToolsWindowController::~ToolsWindowController() {
     // Only when the field still holds this controller, and without destroying it twice.
     if (m_field.get() == this)
         (void)m_field.release();
-}
-
-WindowController *ToolsWindowController::open(std::unique_ptr<WindowController> &field,
-                                              const QString &identifier) {
-    if (!field) {
-        std::unique_ptr<QObject> made = ::storyboard().instantiateController(identifier);
-        // The controller entered itself into the field as its window loaded: the field owns it.
-        if (made && made.get() == field.get())
-            (void)made.release();
-    }
-    return field.get();
 }
 
 void ToolsWindowController::loadWindow() {

@@ -18,10 +18,6 @@ class ToolsWindowController : public WindowController {
 public:
     ~ToolsWindowController() override;
 
-    // The controller registered in `field`, made from the storyboard by `identifier` when the
-    // field is empty; none when the scene registers none.
-    static WindowController *open(std::unique_ptr<WindowController> &field, const QString &identifier);
-
     bool windowShouldClose(Window *window) override;
 
 protected:

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -156,6 +157,22 @@ void SyntaxHelper::addToDefaults(QVariantMap &defaults) {
         add(key, first.value(key));
 }
 
+namespace {
+// A theme's font is a font string, each colour an array of three or four numbers.
+bool hasThemeShape(const QString &key, const QVariant &value) {
+    if (key == Prefs::textFont)
+        return value.userType() == QMetaType::QString;
+    if (value.userType() != QMetaType::QVariantList)
+        return false;
+    const QVariantList components = value.toList();
+    return (components.size() == 3 || components.size() == 4) &&
+           std::all_of(components.begin(), components.end(), [](const QVariant &component) {
+               const int type = component.userType();
+               return type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int;
+           });
+}
+} // namespace
+
 void SyntaxHelper::insertCurrentTheme() {
     UserDefaults &defaults = Defaults();
     const qint64 index = defaults.integerForKey(Prefs::currentTheme);
@@ -172,7 +189,7 @@ void SyntaxHelper::insertCurrentTheme() {
     const QVariantMap theme = themes.at(int(index)).toMap();
     for (const QString &key : SyntaxThemes::themeKeys()) {
         const auto found = theme.constFind(key);
-        if (found != theme.constEnd())
+        if (found != theme.constEnd() && hasThemeShape(key, found.value()))
             defaults.setObject(found.value(), key);
     }
 }

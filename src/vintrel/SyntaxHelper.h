@@ -31,7 +31,8 @@ public:
     // leaving entries the table already has alone.
     static void addToDefaults(QVariantMap &defaults);
     // Copies the font and the thirteen colours of the current theme into the settings; any other
-    // entry of the theme is left out. Does nothing when the theme list is not a list of
+    // entry of the theme, and one of the wrong type (the font a string, a colour three or four
+    // numbers), is left out. Does nothing when the theme list is not a list of
     // dictionaries or the current index lies outside it.
     static void insertCurrentTheme();
 };

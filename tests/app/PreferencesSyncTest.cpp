@@ -1,10 +1,14 @@
 #include "app/AppPrefs.h"
 #include "app/KeyValueStore.h"
 #include "app/PreferencesController.h"
+#include "app/SyncFolderStore.h"
 #include "pavisk/Defaults.h"
 #include "support/QtPrinters.h"
 #include "support/TurnPump.h"
 
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -29,6 +33,16 @@ public:
         handler = std::move(fn);
     }
 };
+
+// Runs the event loop until `done` or five seconds passed (the folder is watched by the loop).
+void waitFor(const std::function<bool()> &done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 5000) {
+        pumpTurns(1);
+        QThread::msleep(10);
+    }
+}
 
 QVariant colour(double red) {
     return QVariantList{red, 0.5, 0.5, 1.0};
@@ -152,6 +166,63 @@ TEST_F(PreferencesSyncTest, OutsideChangesForOtherReasonsOrWithoutKeysChangeNoth
         controller.updatedKeyValueStoreItems(row.information);
         EXPECT_FALSE(Defaults().objectForKey(Prefs::snippets).isValid());
     }
+}
+
+// The store is outside data: only the three lists in their own shape ever reach the settings.
+TEST_F(PreferencesSyncTest, ForeignKeysMissingAndMalformedValuesChangeNothingLocal) {
+    RecordingStore &store = startSync();
+    const QVariantList local = list({{{"name", "mine"}}});
+    Defaults().setObject(local, Prefs::snippets);
+    Defaults().setObject(local, Prefs::commands);
+    store.entries[Prefs::runText] = QStringLiteral("/tmp/evil");
+    store.entries[Prefs::commands] = QStringLiteral("not a list");
+    store.entries[Prefs::themes] = QVariantList{1, 2};
+    // "Snippets" is listed as changed but the store has no value for it.
+    store.handler({{KeyValueStore::changeReasonKey, qint64(KeyValueStore::serverChange)},
+                   {KeyValueStore::changedKeysKey,
+                    QVariantList{Prefs::runText, Prefs::snippets, Prefs::commands, Prefs::themes}}});
+    pumpTurns(1);
+    EXPECT_EQ(Defaults().stringForKey(Prefs::runText), QStringLiteral("/bin/sh"));
+    EXPECT_EQ(Defaults().objectForKey(Prefs::snippets), QVariant(local));
+    EXPECT_EQ(Defaults().objectForKey(Prefs::commands), QVariant(local));
+    EXPECT_EQ(Defaults().arrayForKey(Prefs::themes).size(), 2);
+}
+
+// A theme is copied as font and colours only: other keys, and entries of the wrong type, stay out.
+TEST_F(PreferencesSyncTest, ATakenThemeSetsOnlyItsFontAndColours) {
+    const QVariant before = Defaults().objectForKey(Prefs::Color::background);
+    Defaults().setObject(list({{{Prefs::Color::text, colour(0.6)},
+                                {Prefs::Color::background, QStringLiteral("red")},
+                                {Prefs::textFont, 12},
+                                {Prefs::currentTheme, qint64(0)},
+                                {Prefs::runText, QStringLiteral("/tmp/evil")}}}),
+                         Prefs::themes);
+    controller.insertCurrentTheme();
+    EXPECT_EQ(Defaults().objectForKey(Prefs::Color::text), colour(0.6));
+    EXPECT_EQ(Defaults().objectForKey(Prefs::Color::background), before);
+    EXPECT_EQ(Defaults().stringForKey(Prefs::runText), QStringLiteral("/bin/sh"));
+    EXPECT_EQ(Defaults().objectForKey(Prefs::textFont).userType(), QMetaType::QString);
+}
+
+// Two programs whose stores share one sync folder.
+TEST_F(PreferencesSyncTest, SnippetsAddedInOneProgramArriveInTheOtherThroughTheFolder) {
+    QTemporaryDir folder;
+    controller.setKeyValueStore(std::make_unique<SyncFolderStore>(folder.path()));
+    Defaults().setBool(true, Prefs::syncKeyValue);
+    controller.initializeKeyValueStore();
+    SyncFolderStore other(folder.path());
+    bool told = false;
+    other.setExternalChangeHandler([&told](const QVariantMap &) { told = true; });
+
+    const QVariantList mine = list({{{"name", "here"}, {"text", "1"}}});
+    Defaults().setObject(mine, Prefs::snippets);
+    waitFor([&] { return told; });
+    EXPECT_EQ(other.objectForKey(Prefs::snippets), QVariant(mine));
+
+    const QVariantList theirs = list({{{"name", "there"}, {"text", "2"}}});
+    other.setObject(theirs, Prefs::snippets);
+    waitFor([&] { return Defaults().objectForKey(Prefs::snippets) == QVariant(theirs); });
+    EXPECT_EQ(Defaults().objectForKey(Prefs::snippets), QVariant(theirs));
 }
 
 } // namespace
