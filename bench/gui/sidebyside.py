@@ -5,7 +5,7 @@ editors run by run, and writes the table to bench/gui/RESULTS.md itself.
 
 Usage: bench/gui/sidebyside.py TOOLS_DIR TERVANE_BIN [RUNS] [EDITORS]
 Needs what the tools' README sets up (Xvfb on :99, user bench, the peers installed)."""
-import datetime, os, re, subprocess, sys
+import datetime, json, os, re, subprocess, sys
 
 tools, binary = sys.argv[1], os.path.abspath(sys.argv[2])
 runs = int(sys.argv[3]) if len(sys.argv) > 3 else 2
@@ -77,6 +77,21 @@ for label, path in files:
             print(label, editor, out.strip().splitlines()[-1] if out.strip() else "(no output)", flush=True)
             if m:
                 results.setdefault((label, editor), []).append(m.groups())
+# Typing into the 100 MB C file once each editor is idle: the first key and the following ones,
+# from the key press to the changed pixels (the tools' typing.py, 30 keys at 10 per second).
+typing = {}
+for editor in [e for e in editors if e in ("tervane", "kate")]:
+    env = dict(os.environ, TERVANE_BIN=binary, RUN="typing")
+    subprocess.run(["/usr/bin/python3", os.path.join(tools, "typing.py"), editor, files[2][1], "30"], env=env,
+                   capture_output=True, text=True)
+    try:
+        with open("/tmp/guibench/typing.jsonl") as f:
+            last = json.loads(f.read().strip().splitlines()[-1])
+        if last.get("editor") == editor:
+            typing[editor] = last
+            print("typing", editor, last.get("lat_ms"), flush=True)
+    except (OSError, ValueError, IndexError):
+        pass
 load = max(load, os.getloadavg()[0])
 
 
@@ -107,6 +122,11 @@ for label, _ in files:
         cells.append(" / ".join([span([g[0] for g in got], " s"), span([g[1] for g in got], " s"),
                                  span([g[2] for g in got], " MiB")]) if got else "—")
     lines.append(f"| {label} | " + " | ".join(cells) + " |")
+if typing:
+    lines += ["", "Typing into the 100 MB C file once idle (the tools' `typing.py`, 30 keys, key press to changed pixels):",
+              "", "| editor | first key | p50 | p99 |", "|---|---|---|---|"]
+    for editor, t in typing.items():
+        lines.append(f"| {editor} | {t['lat_ms'][0]:.1f} ms | {t['p50_ms']:.1f} ms | {t['p99_ms']:.1f} ms |")
 with open(os.path.join(here, "RESULTS.md"), "w") as f:
     f.write("\n".join(lines) + "\n")
 print("\n".join(lines))
