@@ -28,6 +28,7 @@
 #include "pavisk/File.h"
 #include "pavisk/FolderPath.h"
 #include "pavisk/Notification.h"
+#include "pavisk/StringEncoding.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Localized.h"
 #include "platform/core/NotificationCenter.h"
@@ -40,6 +41,7 @@
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/PrintOperation.h"
 #include "platform/ui/PrintPanel.h"
+#include "platform/ui/SavePanel.h"
 #include "platform/ui/SharingService.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
@@ -607,7 +609,8 @@ std::unique_ptr<PrintOperation> Document::printOperationWithSettings(const QVari
     operation->setShowsPrintPanel(true);
     PrintPanel *panel = operation->printPanel();
     panel->setOptions(PrintPanel::showsPreview);
-    std::unique_ptr<ViewController> accessory = storyboard().instantiate<ViewController>(Const::Storyboard::print);
+    std::unique_ptr<ViewController> accessory =
+        storyboard().instantiate<ViewController>(Const::Storyboard::print);
     auto *role = dynamic_cast<PrintAccessoryRole *>(accessory.get());
     panel->addAccessoryController(std::move(accessory));
     if (role)
@@ -683,6 +686,9 @@ void Document::saveToURL(const QUrl &url, const QString &type, SaveOperation ope
     ::Document::saveToURL(
         url, type, operation,
         [self, completion = std::move(completion)](const std::optional<PlatformError> &error) {
+            if (self)
+                self->m_offersEncodingOnSave =
+                    error && *error == SaveErrors::cannotConvertToEncoding().nsError();
             if (error) {
                 qWarning("Error: %s", qPrintable(error->localizedDescription()));
                 if (completion)
@@ -742,6 +748,35 @@ bool Document::prepareSavePanel(SavePanel &panel) {
         extension = fileNameExtensionForType(fileType(), SaveOperation::saveAs);
     SaveNaming::preparePanel(panel, fileURL(), displayName(), extension,
                              Defaults().boolForKey(Prefs::alwaysUseFileNameExtension));
+    if (m_offersEncodingOnSave) {
+        // The text did not fit its encoding: the panel lets the user pick one that holds it.
+        const QList<StringEncoding> &encodings = Misc::allStringEncodings();
+        QStringList names;
+        int utf8 = -1;
+        for (const StringEncoding &each : encodings) {
+            if (each.encoding == Encodings::utf8)
+                utf8 = int(names.size());
+            names.append(each.name);
+        }
+        QPointer<Document> self(this);
+        panel.setChoices(LString("Encoding:"), names, utf8, [self, encodings](int index) {
+            if (self && index >= 0 && index < encodings.size())
+                self->m_encoding = encodings[index].encoding;
+        });
+    }
+    return true;
+}
+
+bool Document::keepUnsavedContents(PlatformError *error) {
+    // Kept as UTF-8, which holds any text: the document's own encoding may be what failed.
+    const QString path = fileURL().isLocalFile() ? fileURL().toLocalFile() : displayName();
+    if (const std::optional<FileError> failed = VersionStore::shared().keepContents(path, text().toUtf8())) {
+        if (error)
+            *error = {PlatformError::platformDomain, PlatformError::fileWrite,
+                      LFString(LString("The text of “%@” could not be kept."), displayName()),
+                      failed->reason()};
+        return false;
+    }
     return true;
 }
 

@@ -210,7 +210,10 @@ public:
                          const QVariantMap &attributes, PlatformError *error) override;
     std::optional<QString> fileNameExtensionForType(const QString &type,
                                                     SaveOperation operation) const override;
+    // With a save that failed for the encoding, the panel offers the encodings, UTF-8 chosen.
     bool prepareSavePanel(SavePanel &panel) override;
+    // The text, as UTF-8, in the version store under the file's path (or the display name).
+    bool keepUnsavedContents(PlatformError *error) override;
 
 private:
     BasicTextView *paneTextView() const;
@@ -241,6 +244,8 @@ private:
     std::optional<QDateTime> m_sortDate;
     QString m_toolTip;
     bool m_hasSavedOnce = false;
+    // Set by a save that failed because the text does not fit the encoding, until the next save.
+    bool m_offersEncodingOnSave = false;
     std::optional<TextBuffer> m_initialText;
     // The mark and byte order of the file as read in m_fileFormEncoding: saving in that encoding
     // keeps them, so an unedited save gives back the file's bytes.

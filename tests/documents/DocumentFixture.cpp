@@ -8,6 +8,7 @@
 #include "platform/ui/WindowList.h"
 #include "support/TurnPump.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <QThreadPool>
 
@@ -89,10 +90,13 @@ DocumentFixture::~DocumentFixture() {
 }
 
 bool DocumentFixture::waitUntil(const std::function<bool()> &done) {
-    for (int i = 0; i < 20000 && !done(); ++i) {
+    // Saves sync to disk, which a busy machine may take seconds for: the bound only ends a hang.
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 120000) {
         QThreadPool::globalInstance()->waitForDone(10);
         pumpTurns(1);
-        QThread::yieldCurrentThread();
+        QThread::msleep(1);
     }
     return done();
 }

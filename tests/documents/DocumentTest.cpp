@@ -10,7 +10,10 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UndoManager.h"
 #include "platform/encoding/EncodingAttribute.h"
+#include "platform/files/ExtendedAttributes.h"
 #include "platform/files/FileAttributes.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/SavePanel.h"
 #include "platform/ui/Window.h"
 #include "support/QtPrinters.h"
 #include "support/TurnPump.h"
@@ -21,6 +24,8 @@
 #include <QKeyEvent>
 #include <QTextCodec>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +102,73 @@ TEST_F(DocumentTest, OpensEachFileAndSavesItBackUnchanged) {
         EXPECT_EQ(FileFixture::encodingAttribute(path), EncodingAttribute::value(row.encoding));
         EXPECT_EQ(keptVersions(QString::fromUtf8(row.name)), 1);
         document->close();
+    }
+}
+
+// The fixture files, as a user finds them: each opens in its encoding with its text, and an
+// unedited save gives back its bytes, mode, extended attributes and hard links.
+TEST_F(DocumentTest, EveryFixtureOpensInItsEncodingAndAnUneditedSaveWritesTheSameFile) {
+    const QString latin = QStringLiteral("Voilà l'été à Paris: café, crème brûlée.\nGrüße aus Köln.\n");
+    const QString russian = QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей "
+                                           "чаю.\nШирокая электрификация южных губерний.\n");
+    const QString japanese =
+        QStringLiteral("いろはにほへと ちりぬるを、日本語の文章です。\n漢字とかなの混じった文。\n");
+    const struct {
+        const char *name;
+        Encoding encoding;
+        QString text;
+    } cases[] = {
+        {"utf8.txt", utf8, latin},
+        {"utf8-bom.txt", utf8, latin},
+        {"utf16le-bom.txt", utf16, latin},
+        {"utf16be-bom.txt", utf16BigEndian, QChar(0xFEFF) + latin},
+        {"utf16le.txt", utf16LittleEndian, latin},
+        {"utf16be.txt", utf16BigEndian, latin},
+        {"utf32le-bom.txt", utf32, latin},
+        {"crlf.txt", utf8, QStringLiteral("first line\r\nsecond line\r\n")},
+        {"cr.txt", utf8, QStringLiteral("first line\rsecond line\r")},
+        {"mixed-endings.txt", utf8, QStringLiteral("one\r\ntwo\nthree\rfour\u2028five")},
+        {"windows-1251.txt", windowsCP1251, russian},
+        {"shift_jis.txt", shiftJIS, japanese},
+        {"gb18030.txt", fromCoreFoundation(0x0632),
+         QStringLiteral("我能吞下玻璃而不伤身体。这是一段中文文字，其中包含常见的汉字。\n")},
+        {"euc-kr.txt", fromCoreFoundation(0x0422),
+         QStringLiteral(
+             "다람쥐 헌 쳇바퀴에 타고파. 한국어 문장을 올바르게 판별하는지 확인하기 위한 예문입니다.\n")},
+        {"iso-2022-jp.txt", iso2022JP, japanese},
+        {"invalid-utf8.txt", isoLatin1, QStringLiteral("café au lait, crème\n")},
+        {"nul-in-utf8.txt", utf8, QStringLiteral("é") + QChar(0) + QStringLiteral("ü\n")},
+        {"nul-in-ascii.txt", utf8, QStringLiteral("ab") + QChar(0) + QStringLiteral("\n")},
+        {"empty.txt", utf8, QString()},
+    };
+    Defaults().setBool(true, Prefs::utf8WithBOM); // decides for new files only
+    const QDir fixtures(qEnvironmentVariable("TERVANE_FIXTURES") + QStringLiteral("/encodings"));
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        const QByteArray bytes = FileFixture::contents(fixtures.filePath(QString::fromUtf8(row.name)));
+        ASSERT_TRUE(bytes.size() > 0 || QByteArray(row.name) == "empty.txt");
+        const QString path = files.write(QString::fromUtf8(row.name), bytes);
+        const QString link = path + QStringLiteral(".link");
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        ASSERT_EQ(ExtendedAttributes::set(path, QStringLiteral("user.test.kept"), "yes").status,
+                  ExtendedAttributes::Status::done);
+
+        Documents::Document *document = open(path);
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->encoding(), row.encoding);
+        EXPECT_EQ(document->text(), row.text);
+        EXPECT_EQ(save(document, document->fileURL(), ::Document::SaveOperation::save), std::nullopt);
+
+        EXPECT_EQ(FileFixture::contents(path), bytes);
+        EXPECT_EQ(FileFixture::contents(link), bytes);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+        EXPECT_EQ(info.st_nlink, 2u);
+        EXPECT_EQ(ExtendedAttributes::get(path, QStringLiteral("user.test.kept")).value, QByteArray("yes"));
+        document->close();
+        pumpTurns(2);
     }
 }
 
@@ -185,6 +257,69 @@ TEST_F(DocumentTest, AnEuroInLatin1FailsAndLeavesTheFileAlone) {
     EXPECT_EQ(FileAttributes::ofPath(path).value().modificationDate, before);
     EXPECT_TRUE(document->hasSavedOnce());
     EXPECT_TRUE(document->isDocumentEdited());
+}
+
+// Text the document's encoding cannot hold never keeps the document from closing or the program
+// from quitting: the failed save's review offers Save As… (with the encodings), Don't Save (the
+// text kept with the earlier versions) and Cancel.
+TEST_F(DocumentTest, AnEditTheEncodingCannotHoldIsNeverTrapped) {
+    Defaults().setBool(true, Prefs::autoSave);
+    const QByteArray bytes = "caf\xE9\n";
+    const struct {
+        const char *name;
+        bool quitting;
+        int answer; // the button pressed in the review
+        bool closes;
+    } cases[] = {
+        {"close, Cancel", false, 1, false},           {"close, Don't Save", false, 2, true},
+        {"close, Save As… in UTF-8", false, 0, true}, {"quit, Don't Save", true, 2, true},
+        {"quit, Save As… in UTF-8", true, 0, true},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString path = files.write(QStringLiteral("cp1252.txt"), bytes);
+        Documents::Document *document = open(path);
+        ASSERT_NE(document, nullptr);
+        document->setEncoding(windowsCP1252);
+        viewOf(document)->insertText(QStringLiteral("ж€"), Range(0, 0));
+        pumpTurns(2); // the typing step closes
+        ASSERT_TRUE(document->isDocumentEdited());
+
+        std::optional<bool> closes;
+        if (row.quitting)
+            documentController().reviewUnsavedDocuments([&](bool mayQuit) { closes = mayQuit; });
+        else
+            document->canClose([&](bool mayClose) { closes = mayClose; });
+        ASSERT_TRUE(waitUntil([] { return !Alert::presentedAlerts().empty(); }));
+        Alert *alert = Alert::presentedAlerts().front();
+        EXPECT_EQ(alert->messageText(), QStringLiteral("The document “cp1252.txt” could not be saved."));
+        EXPECT_TRUE(alert->informativeText().startsWith(
+            SaveErrors::cannotConvertToEncoding().localizedRecoverySuggestion));
+        EXPECT_EQ(alert->buttonTitles(), (QStringList{"Save As…", "Cancel", "Don’t Save"}));
+        const int versionsBefore = keptVersions(QStringLiteral("cp1252.txt"));
+        alert->pressButton(row.answer);
+        const QString savedAs = files.path(QStringLiteral("saved-as.txt"));
+        if (row.answer == 0) {
+            ASSERT_EQ(SavePanel::presentedPanels().size(), 1u);
+            SavePanel *panel = SavePanel::presentedPanels().front();
+            ASSERT_GE(panel->selectedChoice(), 0);
+            EXPECT_EQ(panel->choiceTitles().value(panel->selectedChoice()),
+                      QStringLiteral("Unicode (UTF-8)"));
+            panel->finish(QUrl::fromLocalFile(savedAs));
+        }
+        ASSERT_TRUE(waitUntil([&] { return closes.has_value(); }));
+        EXPECT_EQ(*closes, row.closes);
+        // The file itself keeps what it had: the text did not fit it.
+        EXPECT_EQ(FileFixture::contents(path), bytes);
+        if (row.answer == 0) {
+            EXPECT_EQ(FileFixture::contents(savedAs), QStringLiteral("ж€café\n").toUtf8());
+        }
+        EXPECT_EQ(keptVersions(QStringLiteral("cp1252.txt")), versionsBefore + (row.answer == 2 ? 1 : 0));
+        for (Document *open : documentController().documents())
+            open->close();
+        pumpTurns(2);
+        QFile::remove(savedAs);
+    }
 }
 
 TEST_F(DocumentTest, ASaveWritesTheTextAsItWasWhenTheSaveStarted) {

@@ -100,14 +100,9 @@ void Application::finishLaunching(const QList<QUrl> &files, bool restoreWindows)
         ++*remaining;
         DocumentController::shared().restoreSession(finished);
     }
-    for (const QUrl &url : files) {
+    if (!files.isEmpty()) {
         ++*remaining;
-        DocumentController::shared().openDocumentWithContentsOfURL(
-            url, true, [finished](auto *, bool, const auto &error) {
-                if (error)
-                    qWarning("Error: %s", qPrintable(error->localizedDescription()));
-                finished();
-            });
+        DocumentController::shared().openDocumentsWithContentsOfURLs(files, finished);
     }
     finished();
 }
@@ -201,12 +196,7 @@ void Application::serve(SingleInstance &instance) {
 }
 
 void Application::openFiles(const QList<QUrl> &urls) {
-    for (const QUrl &url : urls)
-        DocumentController::shared().openDocumentWithContentsOfURL(
-            url, true, [](auto *, bool, const auto &error) {
-                if (error)
-                    qWarning("Error: %s", qPrintable(error->localizedDescription()));
-            });
+    DocumentController::shared().openDocumentsWithContentsOfURLs(urls);
 }
 
 bool Application::eventFilter(QObject *watched, QEvent *event) {

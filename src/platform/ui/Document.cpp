@@ -506,8 +506,7 @@ void Document::canClose(std::function<void(bool)> completion) {
         return;
     }
     if (autosavesInPlace() && !m_fileURL.isEmpty() && !m_fileMissing) {
-        autosaveWithCompletion(presentingErrors(
-            [completion](const std::optional<PlatformError> &error) { completion(!error); }));
+        autosaveWithCompletion(closingAfterSave(completion));
         return;
     }
     if (Window *window = windowForSheet())
@@ -521,11 +520,55 @@ void Document::canClose(std::function<void(bool)> completion) {
                 return;
             }
             if (answer == 0)
-                self->saveDocumentWithCompletion(self->presentingErrors(
-                    [completion](const std::optional<PlatformError> &error) { completion(!error); }));
+                self->saveDocumentWithCompletion(self->closingAfterSave(completion));
             else
                 completion(answer == 2);
         });
+}
+
+Document::Completion Document::closingAfterSave(std::function<void(bool)> completion) {
+    QPointer<Document> self(this);
+    return [self, completion = std::move(completion)](const std::optional<PlatformError> &error) {
+        if (!error || !self)
+            completion(!error || !self);
+        else if (error->isUserCancelled())
+            completion(false);
+        else
+            self->reviewFailedSave(*error, completion);
+    };
+}
+
+void Document::reviewFailedSave(const PlatformError &error, std::function<void(bool)> completion) {
+    if (Window *window = windowForSheet())
+        window->makeKeyAndOrderFront(nullptr);
+    const QString reason = error.localizedRecoverySuggestion().isEmpty()
+                               ? error.localizedDescription()
+                               : error.localizedRecoverySuggestion();
+    QPointer<Document> self(this);
+    ask(LFString(LString("The document “%@” could not be saved."), displayName()),
+        reason + QStringLiteral("\n\n") +
+            LString("Choose Save As… to save it under another name or in another encoding, or Don’t Save to "
+                    "close it; its text is then kept with the earlier versions."),
+        {LString("Save As…"), LString("Cancel"), LString("Don’t Save")}, [self, completion](int answer) {
+            if (!self) {
+                completion(true);
+                return;
+            }
+            if (answer == 0) {
+                self->runSavePanel(SaveOperation::saveAs, self->closingAfterSave(completion));
+            } else if (answer == 2) {
+                PlatformError kept;
+                if (!self->keepUnsavedContents(&kept))
+                    qWarning("Error: %s", qPrintable(kept.localizedDescription()));
+                completion(true);
+            } else {
+                completion(false);
+            }
+        });
+}
+
+bool Document::keepUnsavedContents(PlatformError *) {
+    return true;
 }
 
 void Document::shouldCloseWindowController(WindowController *controller,

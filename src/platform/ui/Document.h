@@ -152,8 +152,13 @@ public:
     Q_INVOKABLE void printDocument(QObject *sender);
 
     // Closing. canClose asks "Save / Cancel / Don't Save" for an edited document (an autosaving
-    // one with a file is written instead) and answers whether the document may close.
+    // one with a file is written instead) and answers whether the document may close. When that
+    // save fails it asks "Save As… / Cancel / Don't Save" (the save panel, where the document may
+    // offer what would let it save), so that no edit keeps a document from closing.
     void canClose(std::function<void(bool)> completion);
+    // Keeps the text of a document closed with Don't Save after its save failed, where the user
+    // can find it again; the default keeps nothing. False, with `error`, when it could not.
+    virtual bool keepUnsavedContents(PlatformError *error);
     // Asked when a window controller's window is to close; closes the document (when it is its
     // last window) once it may. The completion, if any, gets whether the window closed.
     void shouldCloseWindowController(WindowController *controller, std::function<void(bool)> completion);
@@ -176,6 +181,10 @@ private:
              std::function<void(int)> answer);
     // Presents the error (if any) on the document's window, then calls `then`.
     Completion presentingErrors(Completion then = {});
+    // Calls `completion` with true once saved, false when cancelled; a failure goes to the
+    // failed-save review.
+    Completion closingAfterSave(std::function<void(bool)> completion);
+    void reviewFailedSave(const PlatformError &error, std::function<void(bool)> completion);
     void changeCountDidChange();
     void scheduleAutosave();
     // `token` is the change count the writer's contents belong to.

@@ -145,6 +145,54 @@ void DocumentController::openDocumentWithContentsOfURL(const QUrl &url, bool dis
         });
 }
 
+void DocumentController::openDocumentsWithContentsOfURLs(const QList<QUrl> &urls,
+                                                         std::function<void()> done) {
+    struct Batch {
+        int remaining = 1;
+        std::vector<PlatformError> errors;
+        std::function<void()> done;
+    };
+    auto batch = std::make_shared<Batch>();
+    batch->done = std::move(done);
+    const auto finished = [batch] {
+        if (--batch->remaining > 0)
+            return;
+        presentOpenErrors(batch->errors);
+        if (batch->done)
+            batch->done();
+    };
+    for (const QUrl &url : urls) {
+        ++batch->remaining;
+        openDocumentWithContentsOfURL(
+            url, true, [batch, finished](Document *, bool, const std::optional<PlatformError> &error) {
+                if (error)
+                    batch->errors.push_back(*error);
+                finished();
+            });
+    }
+    finished();
+}
+
+void DocumentController::presentOpenErrors(const std::vector<PlatformError> &errors) {
+    if (errors.empty())
+        return;
+    if (errors.size() == 1) {
+        Alert::presentError(errors.front(), nullptr);
+        return;
+    }
+    QStringList lines;
+    for (const PlatformError &error : errors)
+        lines.append(error.localizedRecoverySuggestion().isEmpty()
+                         ? error.localizedDescription()
+                         : error.localizedDescription() + QLatin1Char(' ') +
+                               error.localizedRecoverySuggestion());
+    auto *alert = new Alert;
+    alert->setMessageText(
+        LFString(LString("%@ documents could not be opened."), LInt(qint64(errors.size()))));
+    alert->setInformativeText(lines.join(QLatin1Char('\n')));
+    alert->beginSheetModalForWindow(nullptr, [](int) {});
+}
+
 void DocumentController::finishOpening(const QUrl &url, std::unique_ptr<Document> document, bool display,
                                        const std::optional<PlatformError> &error) {
     std::vector<OpenCompletion> completions = m_opening.take(url);
@@ -234,14 +282,11 @@ void DocumentController::openDocument(QObject *) {
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     QPointer<DocumentController> self(this);
     connect(dialog, &QFileDialog::filesSelected, this, [self](const QStringList &files) {
+        QList<QUrl> urls;
         for (const QString &file : files)
-            if (self)
-                self->openDocumentWithContentsOfURL(
-                    QUrl::fromLocalFile(file), true,
-                    [](Document *, bool, const std::optional<PlatformError> &error) {
-                        if (error)
-                            Alert::presentError(*error, nullptr);
-                    });
+            urls.append(QUrl::fromLocalFile(file));
+        if (self)
+            self->openDocumentsWithContentsOfURLs(urls);
     });
     dialog->open();
 }

@@ -50,6 +50,12 @@ public:
     Document *documentForWindow(const Window *window) const;
 
     virtual void openDocumentWithContentsOfURL(const QUrl &url, bool display, OpenCompletion completion);
+    // Opens and shows each, then tells of every one that failed in one alert (the error itself
+    // when only one did); `done` runs once all were tried. Files chosen in the open panel, named
+    // on the command line or sent by another program all come this way.
+    void openDocumentsWithContentsOfURLs(const QList<QUrl> &urls, std::function<void()> done = {});
+    // The one alert for the documents that could not be opened.
+    static void presentOpenErrors(const std::vector<PlatformError> &errors);
     // The new document, or none with `error` set.
     virtual Document *openUntitledDocumentAndDisplay(bool display, PlatformError *error);
     Document *makeUntitledDocumentOfType(const QString &type, PlatformError *error);

@@ -4,8 +4,11 @@
 #include "platform/ui/OnScreen.h"
 #include "platform/ui/Window.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <algorithm>
 
 SavePanel::SavePanel() = default;
@@ -37,12 +40,46 @@ void SavePanel::beginSheetModalForWindow(Window *window, std::function<void(bool
     if (m_allowedTypes.isEmpty() || m_allowsOther)
         filters.append(LString("All Files") + QStringLiteral(" (*)"));
     dialog->setNameFilters(filters);
+    addChoices(dialog);
     connect(dialog, &QFileDialog::finished, this, [this, dialog](int result) {
         const QStringList files = dialog->selectedFiles();
         finish(result == QDialog::Accepted && !files.isEmpty() ? QUrl::fromLocalFile(files.first()) : QUrl());
     });
     OnScreen<SavePanel>::add(this);
     dialog->open();
+}
+
+void SavePanel::setChoices(const QString &label, const QStringList &titles, int selected,
+                           std::function<void(int)> accepted) {
+    m_choiceLabel = label;
+    m_choiceTitles = titles;
+    m_choiceAccepted = std::move(accepted);
+    setSelectedChoice(selected);
+}
+
+void SavePanel::setSelectedChoice(int index) {
+    m_selectedChoice = index >= 0 && index < m_choiceTitles.size() ? index : -1;
+    if (m_choiceBox)
+        m_choiceBox->setCurrentIndex(m_selectedChoice);
+}
+
+void SavePanel::addChoices(QFileDialog *dialog) {
+    if (m_choiceTitles.isEmpty())
+        return;
+    // The desktop's own dialog takes no extra controls; ours has a grid to add a row to.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    auto *grid = qobject_cast<QGridLayout *>(dialog->layout());
+    if (!grid)
+        return;
+    auto *box = new QComboBox(dialog);
+    box->addItems(m_choiceTitles);
+    box->setCurrentIndex(m_selectedChoice);
+    connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this](int index) { m_selectedChoice = index; });
+    m_choiceBox = box;
+    const int row = grid->rowCount();
+    grid->addWidget(new QLabel(m_choiceLabel, dialog), row, 0);
+    grid->addWidget(box, row, 1);
 }
 
 std::vector<SavePanel *> SavePanel::presentedPanels() {
@@ -57,6 +94,8 @@ void SavePanel::finish(const QUrl &url) {
     m_url = url.isLocalFile() ? url : QUrl();
     if (m_dialog)
         m_dialog->hide();
+    if (!m_url.isEmpty() && m_selectedChoice >= 0 && m_choiceAccepted)
+        m_choiceAccepted(m_selectedChoice);
     if (auto completion = std::move(m_completion))
         completion(!m_url.isEmpty());
     deleteLater();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class QComboBox;
 class QFileDialog;
 class Window;
 
@@ -31,6 +32,14 @@ public:
     void setAllowsOtherFileTypes(bool allows) { m_allowsOther = allows; }
     bool allowsOtherFileTypes() const { return m_allowsOther; }
     QUrl url() const { return m_url; }
+    // A pop-up of choices below the file name (an encoding, say); none without titles.
+    // `accepted` gets the index chosen when the panel is answered with a file, before the
+    // completion runs.
+    void setChoices(const QString &label, const QStringList &titles, int selected,
+                    std::function<void(int)> accepted);
+    QStringList choiceTitles() const { return m_choiceTitles; }
+    int selectedChoice() const noexcept { return m_selectedChoice; }
+    void setSelectedChoice(int index);
 
     void beginSheetModalForWindow(Window *window, std::function<void(bool)> completion);
 
@@ -39,12 +48,19 @@ public:
     void finish(const QUrl &url);
 
 private:
+    void addChoices(QFileDialog *dialog);
+
     QString m_name;
     QUrl m_directory;
     QStringList m_allowedTypes;
     bool m_allowsOther = true;
     QUrl m_url;
+    QString m_choiceLabel;
+    QStringList m_choiceTitles;
+    int m_selectedChoice = -1;
+    std::function<void(int)> m_choiceAccepted;
     QPointer<QFileDialog> m_dialog;
+    QPointer<QComboBox> m_choiceBox;
     std::function<void(bool)> m_completion;
     bool m_finished = false;
 };

@@ -179,6 +179,12 @@ TEST(DetectingReader, TrustsTheEncodingAttributeOnlyWhenItIsValidAndTheBytesDeco
         {"bytes invalid in the attribute's encoding", "\x93 ", "cp932;1056", std::nullopt},
         {"invalid attribute falls back to UTF-8", "plain", "garbage", utf8},
         {"mark wins over the attribute", "\xEF\xBB\xBFplain", "windows-1251;1282", utf8},
+        // Another program rewrote the file as UTF-8 and left the attribute: valid UTF-8 that is
+        // not plain ASCII wins over a single-byte encoding, and only then.
+        {"stale single-byte attribute", russian.toUtf8(), "windows-1251;1282", utf8},
+        {"plain ASCII keeps the attribute", "plain", "windows-1251;1282", windowsCP1251},
+        {"multi-byte attribute still wins", QStringLiteral("日本").toUtf8(), "gb18030;1586",
+         fromCoreFoundation(0x0632)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,6 +226,35 @@ TEST(EncodingGuesser, MapsDetectorNamesToOurNumbers) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(EncodingGuesser::fromDetectorName(c.name), c.encoding);
     }
+}
+
+TEST(EncodingGuesser, TellsUtf16AndIso2022OnlyFromRealSignals) {
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        Encoding guess;
+    } cases[] = {
+        {"a stray NUL in short UTF-8", QByteArray("\xC3\xA9\0\xC3\xBC\n", 6), none},
+        {"a stray NUL in ASCII", QByteArray("ab\0\n", 4), none},
+        {"UTF-16LE of Latin text", icuEncode(french, "UTF-16LE"), utf16LittleEndian},
+        {"UTF-16BE of a short word", icuEncode(QStringLiteral("word"), "UTF-16BE"), utf16BigEndian},
+        {"NULs in three units of eight", QByteArray("a\0b\0c\0defghijklm", 16), none},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EncodingGuesser::utf16ByZeroBytes(c.bytes), c.guess);
+    }
+    const QByteArray jis = icuEncode(japanese, "ISO-2022-JP");
+    EXPECT_EQ(EncodingGuesser::iso2022ByEscapes(jis), iso2022JP);
+    EXPECT_EQ(EncodingGuesser::guess(jis), iso2022JP);
+    // An escape back to ASCII alone, or escapes among 8-bit bytes, are no sign of it.
+    EXPECT_EQ(EncodingGuesser::iso2022ByEscapes("ab\x1B(Bcd"), none);
+    EXPECT_EQ(EncodingGuesser::iso2022ByEscapes("\xE9\x1B$B"), none);
+    const std::optional<Detected> read = readFirmly(jis);
+    EXPECT_EQ(read, std::nullopt);
+    const Detected detected = detect(jis, {});
+    EXPECT_EQ(detected.encoding, iso2022JP);
+    EXPECT_EQ(detected.text, japanese);
 }
 
 TEST(EncodingGuesser, LooksPastALongAsciiStart) {

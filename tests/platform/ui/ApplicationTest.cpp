@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 namespace {
 
@@ -102,6 +103,52 @@ TEST_F(ApplicationTest, LaunchingFinishesOnceTheRequestedDocumentsAreOpen) {
     EXPECT_EQ(delegate.events, std::vector<QString>{"willFinish"});
     ASSERT_TRUE(waitUntil([this] { return application.isFinishedLaunching(); }));
     EXPECT_EQ(delegate.events, (std::vector<QString>{"willFinish", "didFinish with 1"}));
+    // The file that could not be opened is told of.
+    ASSERT_EQ(Alert::presentedAlerts().size(), 1u);
+    Alert::presentedAlerts().front()->pressButton(0);
+}
+
+// Files named on the command line or sent over D-Bus that cannot be opened are told of as in the
+// open panel: one alert, the error's own for one file, a list for several.
+TEST_F(ApplicationTest, FilesThatCannotBeOpenedAreShownInOneAlert) {
+    const QString fifo = folder.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QList<QUrl> broken{QUrl::fromLocalFile(folder.filePath(QStringLiteral("missing.txt"))),
+                             QUrl::fromLocalFile(folder.path()), QUrl::fromLocalFile(fifo)};
+    const struct {
+        const char *name;
+        bool launching;
+        QList<QUrl> urls;
+        QString message;
+        int lines;
+    } cases[] = {
+        {"launch with three", true, broken, QStringLiteral("3 documents could not be opened."), 3},
+        {"launch with one",
+         true,
+         {broken.front()},
+         QStringLiteral("The document “missing.txt” could not be opened."),
+         1},
+        {"sent with two",
+         false,
+         {broken[0], broken[2]},
+         QStringLiteral("2 documents could not be opened."),
+         2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.launching)
+            application.finishLaunching(c.urls, false);
+        else
+            application.openFiles(c.urls);
+        ASSERT_TRUE(waitUntil([] { return !Alert::presentedAlerts().empty(); }));
+        pumpTurns(2);
+        ASSERT_EQ(Alert::presentedAlerts().size(), 1u);
+        Alert *alert = Alert::presentedAlerts().front();
+        EXPECT_EQ(alert->messageText(), c.message);
+        EXPECT_EQ(alert->informativeText().count(QLatin1Char('\n')) + 1, c.lines);
+        EXPECT_TRUE(controller().documents().empty());
+        alert->pressButton(0);
+    }
 }
 
 TEST_F(ApplicationTest, ActivationChangesReachTheDelegateOnce) {
