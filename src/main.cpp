@@ -6,6 +6,7 @@
 #include "app/ReleaseFeedUpdater.h"
 #include "app/SyncFolderStore.h"
 #include "documents/Document.h"
+#include "documents/TextMenuController.h"
 #include "editor/EditorStoryboard.h"
 #include "find/FindStoryboard.h"
 #include "output/OutputStoryboard.h"
@@ -62,6 +63,7 @@ int main(int argc, char **argv) {
     application.setDesktopActions({{QStringLiteral("new"), QStringLiteral("newDocumentFromDockMenu:")}});
     delegate.documentController().registerDocumentType(Documents::Document::documentType());
     registerMenuControllers(storyboard());
+    TextMenuController::registerIn(storyboard());
     Editor::registerEditorControllers(storyboard());
     registerDocumentWindowControllers(storyboard());
     registerFindControllers(storyboard());

@@ -62,9 +62,9 @@ public:
     // caret after the last; unfold removes every fold from two characters before the caret on;
     // unfoldAll removes every fold and selects what they covered; unfoldCharacterAtIndex removes
     // the fold holding index and selects it (false when there was none).
-    void fold();
-    void unfold();
-    void unfoldAll();
+    Q_INVOKABLE void fold();
+    Q_INVOKABLE void unfold();
+    Q_INVOKABLE void unfoldAll();
     bool unfoldCharacterAtIndex(qint64 index);
 
     // Once the view has folded, a final caret among a fold's hidden characters moves to the fold's

@@ -17,6 +17,7 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/ResponderChain.h"
 #include "platform/ui/SplitViewItem.h"
+#include "documents/TextMenuController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowList.h"
 #include "support/FakeClock.h"
@@ -41,21 +42,8 @@ namespace {
 
 // The actions of menus whose controllers come with other parts of the program; until those
 // exist nothing may answer them.
-QSet<QString> actionsOwnedElsewhere(const QJsonObject &mainMenu) {
-    QSet<QString> owned{QStringLiteral("makeTextBigger:"), QStringLiteral("makeTextSmaller:"),
-                        QStringLiteral("printDocument:")};
-    for (const QJsonValue &menu : mainMenu.value(QStringLiteral("items")).toArray()) {
-        const QString title = menu.toObject().value(QStringLiteral("title")).toString();
-        if (title != QLatin1String("Text"))
-            continue;
-        for (const QJsonValue &item : menu.toObject()
-                                          .value(QStringLiteral("submenu"))
-                                          .toObject()
-                                          .value(QStringLiteral("items"))
-                                          .toArray())
-            owned.insert(item.toObject().value(QStringLiteral("action")).toString());
-    }
-    return owned;
+QSet<QString> actionsOwnedElsewhere(const QJsonObject &) {
+    return {QStringLiteral("printDocument:")};
 }
 
 // The actions whose items name a target, in every menu of the description.
@@ -85,6 +73,7 @@ protected:
         application.setDelegate(&delegate);
         documentController().registerDocumentType(Documents::Document::documentType());
         registerMenuControllers(storyboard());
+        TextMenuController::registerIn(storyboard());
         Editor::registerEditorControllers(storyboard());
         registerDocumentWindowControllers(storyboard());
         registerToolsControllers(storyboard());
