@@ -14,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/HTMLView.h"
 #include "platform/ui/SingleInstance.h"
+#include "preferences/PreferencesStoryboard.h"
 #include "tools/ToolsStoryboard.h"
 #include "windows/DocumentWindowsStoryboard.h"
 
@@ -69,6 +70,7 @@ int main(int argc, char **argv) {
     registerFindControllers(storyboard());
     registerOutputControllers(storyboard());
     registerToolsControllers(storyboard());
+    registerPreferencesControllers(storyboard());
 
     QObject::connect(&instance, &SingleInstance::openRequested, &application, &Application::openFiles);
     QObject::connect(&instance, &SingleInstance::actionRequested, &application,

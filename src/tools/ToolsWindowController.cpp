@@ -9,15 +9,9 @@
 
 ToolsWindowController::ToolsWindowController(std::unique_ptr<WindowController> &field, QString title,
                                              QString autosaveName)
-    : m_field(field)
+    : SingleInstanceWindowController(field)
     , m_title(std::move(title)) {
     setWindowFrameAutosaveName(autosaveName);
-}
-
-ToolsWindowController::~ToolsWindowController() {
-    // Only when the field still holds this controller, and without destroying it twice.
-    if (m_field.get() == this)
-        (void)m_field.release();
 }
 
 void ToolsWindowController::loadWindow() {
@@ -30,16 +24,9 @@ void ToolsWindowController::loadWindow() {
 }
 
 void ToolsWindowController::windowDidLoad() {
-    WindowController::windowDidLoad();
+    SingleInstanceWindowController::windowDidLoad();
     if (Window *shown = window())
         shown->setTitle(LString(m_title));
-    if (m_field.get() != this)
-        m_field.reset(this);
-}
-
-bool ToolsWindowController::windowShouldClose(Window *window) {
-    window->orderOut(nullptr);
-    return false;
 }
 
 SnippetsWindowController::SnippetsWindowController()

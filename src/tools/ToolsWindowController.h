@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/WindowController.h"
+#include "app/SingleInstanceWindowController.h"
 
 #include <QSize>
 #include <QString>
@@ -8,17 +8,11 @@
 
 class ViewController;
 
-// A window of one record list editor, at most one per process: once loaded it enters itself
-// into its field of the shared state, which keeps it to the end of the process; closing the
-// window only hides it. The window is a panel, so the document window stays the main window and
-// the editor's actions reach the document the user works in.
-class ToolsWindowController : public WindowController {
+// A window of one record list editor, at most one per process. The window is a panel, so the
+// document window stays the main window and the editor's actions reach the document the user
+// works in.
+class ToolsWindowController : public SingleInstanceWindowController {
     Q_OBJECT
-
-public:
-    ~ToolsWindowController() override;
-
-    bool windowShouldClose(Window *window) override;
 
 protected:
     ToolsWindowController(std::unique_ptr<WindowController> &field, QString title, QString autosaveName);
@@ -28,7 +22,6 @@ protected:
     void windowDidLoad() override;
 
 private:
-    std::unique_ptr<WindowController> &m_field;
     QString m_title;
 };
 
