@@ -1,0 +1,164 @@
+#include "output/CompareViewController.h"
+
+#include "documents/DocumentPane.h"
+#include "editor/TextView.h"
+#include "pavisk/TextLines.h"
+#include "platform/text/AttributeName.h"
+#include "platform/text/LayoutManager.h"
+#include "platform/text/TextStorageBase.h"
+
+#include <QEvent>
+#include <QScopedValueRollback>
+#include <QSplitter>
+#include <algorithm>
+
+namespace {
+
+QString textOf(Documents::Document *document) {
+    DocumentPane *pane = document ? document->textViewController() : nullptr;
+    BasicTextView *view = pane ? pane->textView() : nullptr;
+    return view ? view->string() : QString();
+}
+
+// The side's lines (contents without their terminators) and where each begins.
+QStringList linesOf(const QString &text, std::vector<qint64> &starts) {
+    QStringList lines;
+    starts.clear();
+    for (const TextLine &line : TextLines::split(text)) {
+        starts.push_back(line.start);
+        lines.append(text.mid(line.start, line.contentLength));
+    }
+    return lines;
+}
+
+int lineAt(const std::vector<qint64> &starts, qint64 index) {
+    const auto after = std::upper_bound(starts.begin(), starts.end(), index);
+    return std::max(0, int(after - starts.begin()) - 1);
+}
+
+} // namespace
+
+const QColor CompareViewController::differenceColor = QColor(255, 214, 140, 150);
+
+CompareViewController::CompareViewController() = default;
+
+CompareViewController::~CompareViewController() = default;
+
+ScrollView *CompareViewController::scrollViewA() const {
+    return m_textViewA;
+}
+
+ScrollView *CompareViewController::scrollViewB() const {
+    return m_textViewB;
+}
+
+void CompareViewController::loadView() {
+    m_splitter = new QSplitter(Qt::Horizontal);
+    m_splitter->setChildrenCollapsible(false);
+    m_textViewA = new Editor::TextView(m_splitter);
+    m_textViewB = new Editor::TextView(m_splitter);
+    for (Editor::TextView *view : {m_textViewA, m_textViewB}) {
+        view->setEditable(false);
+        view->setMinimumWidth(120);
+    }
+    // The divider stays in the middle: it cannot be dragged, and resizing keeps the halves equal.
+    m_splitter->handle(1)->setEnabled(false);
+    m_splitter->installEventFilter(this);
+    connect(m_textViewA, &ScrollView::boundsDidChange, this,
+            [this] { followScroll(m_textViewA, m_textViewB); });
+    connect(m_textViewB, &ScrollView::boundsDidChange, this,
+            [this] { followScroll(m_textViewB, m_textViewA); });
+    setView(m_splitter);
+}
+
+void CompareViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    showSides();
+}
+
+bool CompareViewController::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_splitter && event->type() == QEvent::Resize) {
+        const int half = m_splitter->width() / 2;
+        m_splitter->setSizes({half, m_splitter->width() - half});
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void CompareViewController::setDocumentA(Documents::Document *document) {
+    setDocument(m_documentA, document);
+}
+
+void CompareViewController::setDocumentB(Documents::Document *document) {
+    setDocument(m_documentB, document);
+}
+
+void CompareViewController::setDocument(QPointer<Documents::Document> &slot, Documents::Document *document) {
+    if (slot)
+        disconnect(slot, &QObject::destroyed, this, nullptr);
+    slot = document;
+    if (document)
+        connect(document, &QObject::destroyed, this, [this] {
+            // The pointer empties after the signal: show what remains once it has.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    refresh();
+                    Q_EMIT documentGone();
+                },
+                Qt::QueuedConnection);
+        });
+    refresh();
+}
+
+void CompareViewController::showSides() {
+    if (!m_textViewA)
+        return;
+    m_textViewA->setVisible(bool(m_documentA));
+    m_textViewB->setVisible(bool(m_documentB));
+}
+
+void CompareViewController::refresh() {
+    view();
+    const QString textA = textOf(m_documentA);
+    const QString textB = textOf(m_documentB);
+    m_textViewA->setString(textA);
+    m_textViewB->setString(textB);
+    const QStringList linesA = linesOf(textA, m_lineStartsA);
+    const QStringList linesB = linesOf(textB, m_lineStartsB);
+    // One side alone differs from nothing.
+    m_diff = m_documentA && m_documentB ? LineDiff::compare(linesA, linesB) : LineDiff::compare({}, {});
+    const auto mark = [](Editor::TextView *view, const std::vector<bool> &differs,
+                         const std::vector<qint64> &starts) {
+        LayoutManager *manager = view->layoutManager();
+        const qint64 length = view->textStorage()->length();
+        manager->removeTemporaryAttribute(AttributeName::backgroundColor, Range(0, length));
+        for (std::size_t line = 0; line < differs.size(); ++line) {
+            if (!differs[line])
+                continue;
+            const qint64 end = line + 1 < starts.size() ? starts[line + 1] : length;
+            manager->addTemporaryAttribute(AttributeName::backgroundColor, differenceColor,
+                                           Range(starts[line], end - starts[line]));
+        }
+    };
+    mark(m_textViewA, m_diff.differsA, m_lineStartsA);
+    mark(m_textViewB, m_diff.differsB, m_lineStartsB);
+    showSides();
+}
+
+void CompareViewController::followScroll(Editor::TextView *from, Editor::TextView *to) {
+    if (m_following || !m_documentA || !m_documentB)
+        return;
+    const QScopedValueRollback<bool> following(m_following, true);
+    const bool fromA = from == m_textViewA;
+    const std::vector<qint64> &fromStarts = fromA ? m_lineStartsA : m_lineStartsB;
+    const std::vector<qint64> &toStarts = fromA ? m_lineStartsB : m_lineStartsA;
+    const std::vector<int> &partner = fromA ? m_diff.lineBForA : m_diff.lineAForB;
+    if (fromStarts.empty() || toStarts.empty())
+        return;
+    const QRectF visible = from->documentVisibleRect();
+    const int line = lineAt(fromStarts, from->characterIndexForPoint(visible.topLeft() + QPointF(1, 1)));
+    const int target = partner[std::min<std::size_t>(line, partner.size() - 1)];
+    const QRectF rect = to->caretRectForIndex(toStarts[std::min<std::size_t>(target, toStarts.size() - 1)],
+                                              SelectionAffinity::downstream);
+    to->scrollToPoint(QPointF(to->documentVisibleRect().x(), rect.top() - to->textContainerOrigin().y()));
+}

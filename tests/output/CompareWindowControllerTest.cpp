@@ -1,0 +1,183 @@
+#include "output/CompareWindowController.h"
+
+#include "PrintFixture.h"
+#include "app/App.h"
+#include "editor/TextView.h"
+#include "output/CompareToolbar.h"
+#include "output/CompareViewController.h"
+#include "output/CompareWindowPresenter.h"
+#include "output/LineDiff.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSplitter>
+
+namespace {
+
+std::vector<int> differing(const std::vector<bool> &lines) {
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i])
+            numbers.push_back(int(i));
+    return numbers;
+}
+
+// The lines of `view` that carry the difference colour.
+std::vector<int> markedLines(Editor::TextView *view) {
+    std::vector<int> marked;
+    const QStringList lines = view->string().split(u'\n');
+    qint64 start = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!lines[i].isEmpty() && view->layoutManager()
+                                       ->temporaryAttribute(AttributeName::backgroundColor, start, nullptr)
+                                       .isValid())
+            marked.push_back(i);
+        start += lines[i].size() + 1;
+    }
+    return marked;
+}
+
+} // namespace
+
+TEST(LineDiffTest, MarksExactlyTheChangedAddedAndRemovedLines) {
+    const struct {
+        const char *name;
+        QStringList a;
+        QStringList b;
+        std::vector<int> differsA;
+        std::vector<int> differsB;
+    } cases[] = {
+        {"same", {"a", "b"}, {"a", "b"}, {}, {}},
+        {"changed", {"a", "b", "c"}, {"a", "B", "c"}, {1}, {1}},
+        {"added", {"a", "c"}, {"a", "b", "c"}, {}, {1}},
+        {"removed", {"a", "b", "c"}, {"a", "c"}, {1}, {}},
+        {"all three", {"one", "two", "three", "four"}, {"one", "TWO", "three", "new", "four"}, {1}, {1, 3}},
+        {"against nothing", {"a"}, {}, {0}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const LineDiff diff = LineDiff::compare(c.a, c.b);
+        EXPECT_EQ(differing(diff.differsA), c.differsA);
+        EXPECT_EQ(differing(diff.differsB), c.differsB);
+    }
+    const LineDiff shifted = LineDiff::compare({"x", "a", "b"}, {"a", "b"});
+    EXPECT_EQ(shifted.lineBForA, (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(shifted.lineAForB, (std::vector<int>{1, 2}));
+}
+
+class CompareWindowControllerTest : public PrintFixture {
+protected:
+    CompareWindowControllerTest() {
+        presenter.showCompareWindow(nullptr);
+        controller = qobject_cast<CompareWindowController *>(presenter.windowControllers().front());
+        compare = controller->compareViewController();
+    }
+    // Chooses `document` in a pop-up as the user would.
+    void choose(QComboBox *popUp, Documents::Document *document) {
+        const int index = popUp->findData(QVariant::fromValue<QObject *>(document));
+        ASSERT_GE(index, 0);
+        popUp->setCurrentIndex(index);
+        Q_EMIT popUp->activated(index);
+    }
+    QStringList titles(QComboBox *popUp) {
+        QStringList items;
+        for (int i = 0; i < popUp->count(); ++i)
+            items.append(popUp->itemText(i));
+        return items;
+    }
+
+    CompareWindowPresenter presenter;
+    CompareWindowController *controller = nullptr;
+    CompareViewController *compare = nullptr;
+};
+
+TEST_F(CompareWindowControllerTest, TheTwoSidesShowTheirTextsWithTheDifferingLinesMarked) {
+    Documents::Document *left = open(QStringLiteral("left.txt"), "one\ntwo\nthree\nfour\n");
+    Documents::Document *right = open(QStringLiteral("right.txt"), "one\nTWO\nthree\nnew\nfour\n");
+    EXPECT_EQ(controller->window()->title(), QStringLiteral("Compare"));
+    EXPECT_EQ(controller->toolbar()->toolbarItemA()->text(), QStringLiteral("Left"));
+    EXPECT_FALSE(compare->textViewA()->isVisibleTo(compare->view()));
+    controller->buildDocumentMenus();
+    choose(controller->toolbar()->popUpButtonA(), left);
+    EXPECT_TRUE(compare->textViewA()->isVisibleTo(compare->view()));
+    EXPECT_FALSE(compare->textViewB()->isVisibleTo(compare->view()));
+    choose(controller->toolbar()->popUpButtonB(), right);
+    EXPECT_EQ(compare->textViewA()->string(), QStringLiteral("one\ntwo\nthree\nfour\n"));
+    EXPECT_FALSE(compare->textViewA()->isEditable());
+    EXPECT_EQ(markedLines(compare->textViewA()), (std::vector<int>{1}));
+    EXPECT_EQ(markedLines(compare->textViewB()), (std::vector<int>{1, 3}));
+
+    // Refresh reads the documents again, edits not yet saved included.
+    editorOf(left)->setString(QStringLiteral("one\nTWO\nthree\nfour\n"));
+    EXPECT_EQ(markedLines(compare->textViewA()), (std::vector<int>{1}));
+    controller->refresh(nullptr);
+    EXPECT_EQ(markedLines(compare->textViewA()), (std::vector<int>{}));
+    EXPECT_EQ(markedLines(compare->textViewB()), (std::vector<int>{3}));
+
+    // "No Document" empties its side, on either side.
+    controller->toolbar()->popUpButtonA()->setCurrentIndex(0);
+    Q_EMIT controller->toolbar()->popUpButtonA()->activated(0);
+    EXPECT_EQ(compare->documentA(), nullptr);
+    EXPECT_FALSE(compare->textViewA()->isVisibleTo(compare->view()));
+    EXPECT_EQ(markedLines(compare->textViewB()), (std::vector<int>{}));
+}
+
+TEST_F(CompareWindowControllerTest, ASideWhoseDocumentClosesEmpties) {
+    Documents::Document *left = open(QStringLiteral("left.txt"), "a\n");
+    Documents::Document *right = open(QStringLiteral("right.txt"), "b\n");
+    controller->buildDocumentMenus();
+    choose(controller->toolbar()->popUpButtonA(), left);
+    choose(controller->toolbar()->popUpButtonB(), right);
+    right->close();
+    for (int turn = 0; turn < 20 && compare->documentB(); ++turn)
+        pumpTurns(1);
+    pumpTurns(2);
+    EXPECT_EQ(compare->documentB(), nullptr);
+    EXPECT_FALSE(compare->textViewB()->isVisibleTo(compare->view()));
+    EXPECT_EQ(controller->toolbar()->popUpButtonB()->currentIndex(), 0);
+    EXPECT_EQ(controller->toolbar()->popUpButtonB()->count(), 2);
+    EXPECT_EQ(compare->documentA(), left);
+}
+
+TEST_F(CompareWindowControllerTest, ThePopUpsFollowTheSortOrderAndKeepTheChosenDocuments) {
+    Documents::Document *beta = open(QStringLiteral("beta.txt"), "b\n");
+    Documents::Document *alpha = open(QStringLiteral("alpha.txt"), "a\n");
+    Defaults().setInteger(0, Prefs::sortDocuments);
+    NotificationCenter::defaultCenter().post(Notification::documentsChanged);
+    QComboBox *left = controller->toolbar()->popUpButtonA();
+    ASSERT_EQ(left->count(), 3);
+    EXPECT_EQ(left->itemText(0), QStringLiteral("No Document"));
+    EXPECT_TRUE(left->itemText(1).startsWith(QStringLiteral("alpha.txt — ")));
+    choose(left, beta);
+    Defaults().setInteger(1, Prefs::sortDocuments);
+    NotificationCenter::defaultCenter().post(Notification::documentsChanged);
+    EXPECT_TRUE(left->itemText(1).startsWith(QStringLiteral("beta.txt")));
+    EXPECT_EQ(left->currentIndex(), 1);
+    EXPECT_EQ(controller->toolbar()->popUpButtonB()->currentIndex(), 0);
+    Defaults().removeObjectForKey(Prefs::sortDocuments);
+    (void)alpha;
+}
+
+TEST_F(CompareWindowControllerTest, ScrollingOneSideBringsTheMatchingLineOfTheOther) {
+    QByteArray a, b = "inserted 1\ninserted 2\ninserted 3\n";
+    for (int i = 0; i < 200; ++i) {
+        a += "line " + QByteArray::number(i) + "\n";
+        b += "line " + QByteArray::number(i) + "\n";
+    }
+    Documents::Document *left = open(QStringLiteral("left.txt"), a);
+    Documents::Document *right = open(QStringLiteral("right.txt"), b);
+    controller->buildDocumentMenus();
+    choose(controller->toolbar()->popUpButtonA(), left);
+    choose(controller->toolbar()->popUpButtonB(), right);
+    controller->window()->widget()->resize(900, 500);
+    pumpTurns(3);
+    Editor::TextView *viewA = compare->textViewA();
+    Editor::TextView *viewB = compare->textViewB();
+    const QString textA = viewA->string();
+    const QRectF line100 =
+        viewA->caretRectForIndex(textA.indexOf(QStringLiteral("line 100\n")), SelectionAffinity::downstream);
+    viewA->scrollToPoint(QPointF(0, line100.top()));
+    pumpTurns(2);
+    const qint64 topB = viewB->characterIndexForPoint(viewB->documentVisibleRect().topLeft() + QPointF(1, 1));
+    EXPECT_EQ(viewB->string().mid(topB, 8), QStringLiteral("line 100"));
+}
