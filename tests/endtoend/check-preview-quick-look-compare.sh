@@ -1,5 +1,6 @@
-# Opens a saved HTML file with a picture beside it, previews it with Ctrl+Alt+P and shows its
-# Quick Look image with Ctrl+Shift+Y; both windows come up with their document's name.
+# Opens a saved HTML file; the Window menu's last item, Compare, opens the compare window; then
+# Ctrl+Alt+P previews the file and Ctrl+Shift+Y shows its Quick Look image, both windows named
+# after the document.
 # As root the web engine runs only without its sandbox (tests only; the program never turns it off).
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 page="$work/page.html"
@@ -7,6 +8,13 @@ printf '<html><body><h1>Hello preview</h1><p>from a file</p></body></html>\n' >"
 
 start_editor "$page"
 main=$(window '^page\.html') || fail "no window for page.html"
+# The menu bar lies just above the reported client area; two steps left of File (past Help) is the
+# Window menu, whose last item is Compare.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + 19)) $((Y - 10)) click 1
+sleep 0.5
+for k in Left Left Up Return; do xdotool key --delay 80 "$k"; done
+window '^Compare$' >/dev/null || fail "the Window menu's Compare opened no compare window"
 type_into "$main" ctrl+alt+p
 window '^Preview — page\.html' >/dev/null || fail "Ctrl+Alt+P opened no preview"
 type_into "$main" ctrl+shift+y
