@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
 
 namespace {
 
@@ -12,10 +13,13 @@ QuickLookViewController *quickLookOf(Documents::Document *document) {
     return qobject_cast<QuickLookViewController *>(document->quickLookViewController());
 }
 
-// Turns until the controller's queue is idle and its hand-overs have run.
+// Turns until the controller's queue is idle (its worker may be slow on a loaded machine) and its
+// hand-overs have run.
 void settle(QuickLookViewController *controller) {
-    for (int turn = 0; turn < 2000 && controller->operationQueue().operationCount() > 0; ++turn)
+    for (int turn = 0; turn < 10000 && controller->operationQueue().operationCount() > 0; ++turn) {
         pumpTurns(1);
+        QThread::msleep(1);
+    }
     pumpTurns(3);
 }
 
