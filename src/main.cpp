@@ -4,13 +4,16 @@
 #include "app/MenuControllers.h"
 #include "app/PreferencesController.h"
 #include "app/ReleaseFeedUpdater.h"
+#include "app/ServicesController.h"
 #include "app/SyncFolderStore.h"
 #include "documents/Document.h"
 #include "documents/TextMenuController.h"
 #include "editor/EditorStoryboard.h"
 #include "find/FindStoryboard.h"
 #include "output/OutputStoryboard.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/MainQueue.h"
+#include "platform/encoding/Utf8.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/HTMLView.h"
 #include "platform/ui/SingleInstance.h"
@@ -19,13 +22,45 @@
 #include "windows/DocumentWindowsStoryboard.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 const QString applicationId = QStringLiteral("org.tervane.Tervane");
+
+// The text a service flag hands over: standard input when it is not a terminal, else the X11
+// primary selection. None, with the reason on standard error, when it is too long or not UTF-8.
+std::optional<QString> serviceText() {
+    if (!::isatty(STDIN_FILENO)) {
+        QByteArray bytes;
+        char chunk[64 * 1024];
+        ssize_t got;
+        while ((got = ::read(STDIN_FILENO, chunk, sizeof chunk)) != 0) {
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                std::fprintf(stderr, "tervane: cannot read standard input: %s\n", std::strerror(errno));
+                return std::nullopt;
+            }
+            bytes.append(chunk, int(got));
+            if (bytes.size() > SingleInstance::maximumServiceText)
+                break;
+        }
+        const std::optional<QString> text = Utf8::decode(bytes.constData(), bytes.size());
+        if (!text) {
+            std::fprintf(stderr, "tervane: standard input is not UTF-8 text\n");
+            return std::nullopt;
+        }
+        return text;
+    }
+    return QGuiApplication::clipboard()->text(QClipboard::Selection);
+}
 } // namespace
 
 int main(int argc, char **argv) {
@@ -48,10 +83,28 @@ int main(int argc, char **argv) {
 
     // A second start hands its files or action to the running instance and ends.
     SingleInstance instance(applicationId);
-    const SingleInstance::Request request =
+    SingleInstance::Request request =
         SingleInstance::requestFromArguments(QCoreApplication::arguments().mid(1), QDir::currentPath());
-    if (instance.start(request) == SingleInstance::Role::forwarded)
+    if (!request.service.isEmpty()) {
+        const std::optional<QString> text = serviceText();
+        const QString refused = text ? SingleInstance::checkServiceText(*text) : QString();
+        if (!text || !refused.isEmpty()) {
+            if (!refused.isEmpty())
+                std::fprintf(stderr, "tervane: %s\n", qPrintable(refused));
+            return 1;
+        }
+        request.serviceText = *text;
+    }
+    switch (instance.start(request)) {
+    case SingleInstance::Role::forwarded:
         return 0;
+    case SingleInstance::Role::refused:
+        std::fprintf(stderr, "tervane: %s\n", qPrintable(instance.failure()));
+        return 1;
+    case SingleInstance::Role::primary:
+    case SingleInstance::Role::standalone:
+        break;
+    }
 
     // The settings sync's store, given before the delegate registers the defaults.
     PreferencesController::shared().setKeyValueStore(
@@ -80,5 +133,14 @@ int main(int argc, char **argv) {
     application.finishLaunching(request.files, true);
     if (!request.action.isEmpty())
         application.performDesktopAction(request.action);
+    // No instance was running: this one carries its own service out.
+    if (!request.service.isEmpty())
+        Delay(0, [request] {
+            servicesController().performService(request.service, request.serviceText,
+                                                [](const QString &failure) {
+                                                    if (!failure.isEmpty())
+                                                        qWarning("Error: %s", qPrintable(failure));
+                                                });
+        });
     return qtApplication.exec();
 }

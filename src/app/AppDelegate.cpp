@@ -6,6 +6,7 @@
 #include "app/AppPrefs.h"
 #include "app/MainStoryboard.h"
 #include "app/PreferencesController.h"
+#include "app/ServicesController.h"
 #include "app/UpdateChecking.h"
 #include "app/WindowMerger.h"
 #include "pavisk/Defaults.h"
@@ -86,6 +87,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::delayedStartup() {
+    if (Application *application = Application::instance())
+        application->setServicesProvider(&servicesController());
     if (Defaults().boolForKey(Prefs::mergeAllWindows))
         Delay(0.1, this, [this] { m_documentController->windowMerger().startTimer(); });
     Background([] { app().updateUbiquitiosPath(); });

@@ -16,6 +16,11 @@ public:
     virtual Range selectedRange() const = 0;
     // As typed by the user: undoable, through the view's delegate.
     virtual void insertText(const QString &text, Range replacementRange) = 0;
+    // Puts `text` in place of `range` (clamped to the text), followed when `newLine` by a line
+    // break with the next line's indentation, as one undo step of its own, and leaves the caret
+    // behind it. False when the view refuses the change (it is not editable, or its delegate said
+    // no); nothing changed then.
+    virtual bool insertTextAsOneStep(const QString &text, Range range, bool newLine) = 0;
 
 protected:
     ~EditorTextView() = default;

@@ -342,6 +342,24 @@ void TextView::insertTab(QObject *sender) {
     }
 }
 
+bool TextView::insertTextAsOneStep(const QString &text, Range range, bool newLine) {
+    UndoManager *undo = undoManager();
+    if (undo) {
+        // Whatever this turn of the event loop changed before is a step of its own.
+        undo->closeEventGroup();
+        undo->breakUndoCoalescing();
+        undo->beginUndoGrouping();
+    }
+    const bool inserted = replaceWithUndo(text, range);
+    if (inserted && newLine)
+        insertNewline(this);
+    if (undo) {
+        undo->endUndoGrouping();
+        undo->breakUndoCoalescing();
+    }
+    return inserted;
+}
+
 void TextView::insertNewline(QObject *sender) {
     // Typing coalesces the break and its indentation into one step; any other caller gets one too.
     const bool typing = currentEvent() && currentEvent()->type == EventRecord::keyDown;

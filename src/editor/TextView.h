@@ -80,6 +80,7 @@ public:
     QWidget *view() override { return this; }
     QString string() const override { return BasicTextView::string(); }
     Range selectedRange() const override { return BasicTextView::selectedRange(); }
+    bool insertTextAsOneStep(const QString &text, Range range, bool newLine) override;
 
 public Q_SLOTS:
     void insertNewline(QObject *sender = nullptr) override;

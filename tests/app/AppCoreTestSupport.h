@@ -69,6 +69,16 @@ public:
         text.replace(int(range.location), int(range.length), inserted);
         selection = Range(range.location + inserted.size(), 0);
     }
+    // The line break is a plain one; each call is one step of `steps`.
+    bool insertTextAsOneStep(const QString &inserted, Range range, bool newLine) override {
+        if (!editable)
+            return false;
+        insertText(newLine ? inserted + '\n' : inserted, range);
+        steps.append(inserted);
+        return true;
+    }
+    bool editable = true;
+    QStringList steps;
 };
 
 class CoreWindowController final : public WindowController, public DocumentWindowRole {

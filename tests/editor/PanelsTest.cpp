@@ -2,6 +2,7 @@
 #include "editor/GoToLineViewController.h"
 #include "editor/HexViewController.h"
 #include "editor/InfoViewController.h"
+#include "platform/core/UndoManager.h"
 #include "platform/files/FileAttributes.h"
 #include "platform/files/PrivateTemporaryFolder.h"
 #include "platform/text/TextBuffer.h"
@@ -213,6 +214,25 @@ TEST_F(PanelsTest, TheHexViewOfNoDocumentBeeps) {
     hex.view()->show();
     EXPECT_EQ(application.beepCount(), 1);
     EXPECT_EQ(hex.textView()->string(), QString());
+}
+
+} // namespace
+
+namespace {
+
+// Text that other programs send goes in as one undo step of its own, line break and indentation
+// included, and a view that takes no edits changes nothing.
+TEST_F(PanelFixture, ServiceTextIsOneUndoStepWithItsLineBreak) {
+    Editor::TextView *view = pane->textView();
+    show(QStringLiteral("    abc"), {Range(7, 0)});
+    view->insertText(QStringLiteral("!"), Range(7, 0));
+    ASSERT_TRUE(view->insertTextAsOneStep(QStringLiteral("de"), Range(8, 0), true));
+    EXPECT_EQ(view->string(), QStringLiteral("    abc!de\n    "));
+    document->undoManager()->undo();
+    EXPECT_EQ(view->string(), QStringLiteral("    abc!")) << "the typing before stays";
+    view->setEditable(false);
+    EXPECT_FALSE(view->insertTextAsOneStep(QStringLiteral("x"), Range(0, 0), true));
+    EXPECT_EQ(view->string(), QStringLiteral("    abc!"));
 }
 
 } // namespace

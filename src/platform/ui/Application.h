@@ -13,6 +13,7 @@
 
 class Menu;
 class QMenuBar;
+class ServicesProvider;
 class SingleInstance;
 class Window;
 class Workspace;
@@ -77,6 +78,10 @@ public:
     // Answers the requests a running instance receives: files are opened, actions performed, and
     // the application comes forward.
     void serve(SingleInstance &instance);
+    // Carries out the services other programs ask for; none (the default) refuses them. Not owned:
+    // it must outlive its registration.
+    ServicesProvider *servicesProvider() const noexcept { return m_servicesProvider; }
+    void setServicesProvider(ServicesProvider *provider) noexcept { m_servicesProvider = provider; }
 
 Q_SIGNALS:
     void mainMenuChanged();
@@ -99,4 +104,5 @@ private:
     bool m_awaitingReply = false;
     bool m_terminated = false;
     int m_beepCount = 0;
+    ServicesProvider *m_servicesProvider = nullptr;
 };

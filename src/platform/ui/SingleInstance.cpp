@@ -1,17 +1,25 @@
 #include "platform/ui/SingleInstance.h"
 
+#include "platform/encoding/Utf8.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ApplicationBusAdaptor.h"
+#include "platform/ui/ServicesBusAdaptor.h"
+#include "platform/ui/ServicesProvider.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <vector>
 
 namespace {
 const QString interfaceName = QStringLiteral("org.freedesktop.Application");
 constexpr int forwardTimeout = 10000; // ms; the running instance may be busy starting up
+const QString refusedError = QStringLiteral("org.tervane.Tervane.Error.Refused");
+const QString failedError = QStringLiteral("org.tervane.Tervane.Error.Failed");
 constexpr int maximumForwardedFiles = 10000;
 } // namespace
 
@@ -19,6 +27,27 @@ SingleInstance::SingleInstance(const QString &appId, QDBusConnection bus)
     : m_appId(appId)
     , m_bus(std::move(bus)) {
     new ApplicationBusAdaptor(this);
+    new ServicesBusAdaptor(this);
+}
+
+const QList<SingleInstance::Service> &SingleInstance::services() {
+    static const QList<Service> list{
+        {QStringLiteral("insertSelection"), QStringLiteral("--insert-selection")},
+        {QStringLiteral("insertSelectionQuietly"), QStringLiteral("--insert-selection-quietly")},
+        {QStringLiteral("openSelection"), QStringLiteral("--open-selection")},
+    };
+    return list;
+}
+
+QString SingleInstance::checkServiceText(const QString &text) {
+    const std::optional<QByteArray> bytes =
+        text.size() > maximumServiceText ? std::optional<QByteArray>(QByteArray()) : Utf8::encode(text);
+    if (!bytes)
+        return QCoreApplication::translate("SingleInstance", "The text is not valid Unicode");
+    if (text.size() > maximumServiceText || bytes->size() > maximumServiceText)
+        return QCoreApplication::translate("SingleInstance", "The text is longer than %1 bytes")
+            .arg(maximumServiceText);
+    return QString();
 }
 
 SingleInstance::~SingleInstance() {
@@ -34,6 +63,12 @@ SingleInstance::Request SingleInstance::requestFromArguments(const QStringList &
     for (const QString &argument : arguments) {
         if (argument == QLatin1String("--new")) {
             request.action = QStringLiteral("new");
+            continue;
+        }
+        const auto service = std::find_if(services().begin(), services().end(),
+                                          [&](const Service &known) { return known.flag == argument; });
+        if (service != services().end()) {
+            request.service = service->name;
             continue;
         }
         if (argument.startsWith(QLatin1Char('-')))
@@ -66,10 +101,10 @@ SingleInstance::Role SingleInstance::start(const Request &request) {
         m_registered = m_bus.registerObject(objectPath(m_appId), this, QDBusConnection::ExportAdaptors);
         return m_registered ? Role::primary : Role::standalone;
     }
-    return forward(request) ? Role::forwarded : Role::standalone;
+    return forward(request);
 }
 
-bool SingleInstance::forward(const Request &request) {
+SingleInstance::Role SingleInstance::forward(const Request &request) {
     const QString path = objectPath(m_appId);
     const auto method = [&](const QString &name, const QVariantList &arguments) {
         QDBusMessage call = QDBusMessage::createMethodCall(m_appId, path, interfaceName, name);
@@ -86,18 +121,29 @@ bool SingleInstance::forward(const Request &request) {
     if (!request.action.isEmpty())
         calls.push_back(
             method(QStringLiteral("ActivateAction"), {request.action, QVariantList(), QVariantMap()}));
+    if (!request.service.isEmpty()) {
+        QDBusMessage call = QDBusMessage::createMethodCall(m_appId, path, ServicesBusAdaptor::interfaceName,
+                                                           ServicesBusAdaptor::methodName(request.service));
+        call.setArguments({request.serviceText});
+        calls.push_back(call);
+    }
     if (calls.empty())
         calls.push_back(method(QStringLiteral("Activate"), {QVariantMap()}));
     for (const QDBusMessage &call : calls) {
         // BlockWithGui keeps the event loop turning, so a running instance in this very process
         // (as in tests) can answer.
         const QDBusMessage reply = m_bus.call(call, QDBus::BlockWithGui, forwardTimeout);
-        if (reply.type() == QDBusMessage::ErrorMessage) {
-            qWarning("Could not reach the running instance: %s", qPrintable(reply.errorMessage()));
-            return false;
+        if (reply.type() != QDBusMessage::ErrorMessage)
+            continue;
+        // The instance answered, and said no: starting another would not help.
+        if (reply.errorName() == refusedError || reply.errorName() == failedError) {
+            m_failure = reply.errorMessage();
+            return Role::refused;
         }
+        qWarning("Could not reach the running instance: %s", qPrintable(reply.errorMessage()));
+        return Role::standalone;
     }
-    return true;
+    return Role::forwarded;
 }
 
 void SingleInstance::receiveActivate() {
@@ -120,6 +166,26 @@ void SingleInstance::receiveOpen(const QStringList &uris) {
     if (!files.isEmpty())
         Q_EMIT openRequested(files);
     Q_EMIT activateRequested();
+}
+
+void SingleInstance::receiveService(const QString &service, const QString &text,
+                                    const QDBusMessage &message) {
+    QDBusConnection bus = m_bus;
+    if (const QString refused = checkServiceText(text); !refused.isEmpty()) {
+        bus.send(message.createErrorReply(refusedError, refused));
+        return;
+    }
+    Application *application = Application::instance();
+    ServicesProvider *provider = application ? application->servicesProvider() : nullptr;
+    if (!provider) {
+        bus.send(message.createErrorReply(
+            failedError, QCoreApplication::translate("SingleInstance", "The editor is still starting")));
+        return;
+    }
+    message.setDelayedReply(true);
+    provider->performService(service, text, [bus, message](const QString &failure) mutable {
+        bus.send(failure.isEmpty() ? message.createReply() : message.createErrorReply(failedError, failure));
+    });
 }
 
 void SingleInstance::receiveAction(const QString &name) {

@@ -1,6 +1,7 @@
 #include "platform/ui/SingleInstance.h"
 
 #include "UiTestSupport.h"
+#include "platform/ui/ServicesProvider.h"
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
@@ -127,6 +128,86 @@ TEST_F(SingleInstanceApplicationTest, TheRunningInstanceOpensWhatASecondOneAsksF
     ASSERT_EQ(controller().documents().size(), 1u);
     EXPECT_EQ(controller().documents().front()->displayName(), QStringLiteral("Untitled"));
     EXPECT_TRUE(application.isActive());
+}
+
+} // namespace
+
+namespace {
+
+// Answers every service with `failure` ("" for done) and records what it was asked.
+class RecordingProvider final : public ServicesProvider {
+public:
+    void performService(const QString &service, const QString &text, Reply reply) override {
+        asked.append(service + QLatin1Char(':') + text.left(20));
+        reply(failure);
+    }
+    QString failure;
+    QStringList asked;
+};
+
+TEST(SingleInstanceRequest, ServiceFlagsNameTheirServices) {
+    for (const auto &[flag, service] : {std::pair{"--insert-selection", "insertSelection"},
+                                        {"--insert-selection-quietly", "insertSelectionQuietly"},
+                                        {"--open-selection", "openSelection"}}) {
+        SCOPED_TRACE(flag);
+        const SingleInstance::Request request = SingleInstance::requestFromArguments({flag}, "/work");
+        EXPECT_EQ(request.service, QString::fromLatin1(service));
+        EXPECT_TRUE(request.files.isEmpty());
+    }
+    EXPECT_EQ(SingleInstance::checkServiceText(QStringLiteral("fine \U0001F600")), QString());
+    EXPECT_EQ(SingleInstance::checkServiceText(QString(QChar(0xd800)) + "x"),
+              QStringLiteral("The text is not valid Unicode"));
+    EXPECT_EQ(
+        SingleInstance::checkServiceText(QString(SingleInstance::maximumServiceText / 2 + 1, QChar(0x00e9))),
+        QStringLiteral("The text is longer than 16777216 bytes"))
+        << "the bound is in bytes of UTF-8";
+}
+
+TEST_F(SingleInstanceApplicationTest, ServicesReachTheProviderAndTheirErrorsReachTheCaller) {
+    if (qEnvironmentVariableIsEmpty("TERVANE_PRIVATE_BUS") || !QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "needs a private session bus";
+    const QString appId =
+        QStringLiteral("org.tervane.TervaneTest.S") + QString::number(QCoreApplication::applicationPid());
+    SingleInstance primary(appId);
+    ASSERT_EQ(primary.start({}), SingleInstance::Role::primary);
+    const auto send = [&](const QString &flag, const QString &text, QString *failure = nullptr) {
+        QDBusConnection other =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"));
+        SingleInstance second(appId, other);
+        SingleInstance::Request request = SingleInstance::requestFromArguments({flag}, "/work");
+        request.serviceText = text;
+        const SingleInstance::Role role = second.start(request);
+        if (failure)
+            *failure = second.failure();
+        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+        return role;
+    };
+
+    QString failure;
+    EXPECT_EQ(send("--insert-selection", "early", &failure), SingleInstance::Role::refused)
+        << "no provider yet";
+    EXPECT_EQ(failure, QStringLiteral("The editor is still starting"));
+
+    RecordingProvider provider;
+    application.setServicesProvider(&provider);
+    EXPECT_EQ(send("--insert-selection", "hello"), SingleInstance::Role::forwarded);
+    EXPECT_EQ(send("--insert-selection-quietly", "quiet"), SingleInstance::Role::forwarded);
+    EXPECT_EQ(send("--open-selection", "new"), SingleInstance::Role::forwarded);
+    EXPECT_EQ(provider.asked,
+              (QStringList{"insertSelection:hello", "insertSelectionQuietly:quiet", "openSelection:new"}));
+
+    provider.failure = QStringLiteral("There is no text to insert.");
+    EXPECT_EQ(send("--insert-selection", "", &failure), SingleInstance::Role::refused);
+    EXPECT_EQ(failure, provider.failure);
+
+    // Refused before the provider sees it, without being cut.
+    provider.asked.clear();
+    EXPECT_EQ(send("--insert-selection", QString(SingleInstance::maximumServiceText + 1, QLatin1Char('a')),
+                   &failure),
+              SingleInstance::Role::refused);
+    EXPECT_EQ(failure, QStringLiteral("The text is longer than 16777216 bytes"));
+    EXPECT_TRUE(provider.asked.isEmpty());
+    application.setServicesProvider(nullptr);
 }
 
 } // namespace

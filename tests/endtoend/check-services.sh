@@ -1,0 +1,32 @@
+# Other programs send text to the running editor: the command-line flags read standard input and
+# reach the running instance over the session bus. Inserted text lands at the caret followed by a
+# line break; a new document opens for --open-selection; refused input exits non-zero with a reason.
+# A client is a short second start of the editor. The GL driver its toolkit loads leaves an
+# allocation behind in a library unloaded at exit; complete stacks let the toolkit's suppression
+# (tests/lsan.supp) match it.
+client() { ASAN_OPTIONS="${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0" "$binary" "$@"; }
+file="$work/notes.txt"
+printf 'first\n' >"$file"
+start_editor "$file"
+w=$(window '^notes\.txt') || fail "no window for notes.txt"
+sleep 1
+printf 'hello' | client --insert-selection 2>"$work/client.err" || fail "--insert-selection failed: $(cat "$work/client.err")"
+printf 'quiet' | client --insert-selection-quietly 2>"$work/client.err" || fail "--insert-selection-quietly failed: $(cat "$work/client.err")"
+type_into "$w" ctrl+s
+printf 'hello\nquiet\nfirst\n' >"$work/expected"
+holds "$file" "$work/expected" || fail "the inserted text is not in the file: $(od -c "$file" | head)"
+
+printf 'a new document' | client --open-selection 2>"$work/client.err" || fail "--open-selection failed: $(cat "$work/client.err")"
+window '^Untitled' >/dev/null || fail "--open-selection opened no new document"
+
+# Refused: no text, and bytes that are not UTF-8. Each says why and exits non-zero.
+if client --insert-selection </dev/null 2>"$work/client.err"; then fail "empty input was accepted"; fi
+grep -q 'no text' "$work/client.err" || fail "no reason for empty input: $(cat "$work/client.err")"
+if printf 'bad \377 byte' | client --insert-selection 2>"$work/client.err"; then fail "invalid UTF-8 was accepted"; fi
+grep -q 'not UTF-8' "$work/client.err" || fail "no reason for invalid UTF-8: $(cat "$work/client.err")"
+cmp -s "$file" "$work/expected" || fail "a refused request changed the document"
+
+# The new document is unsaved, so quitting would ask about it: end the editor instead.
+kill "$pid"
+ends "$pid" || fail "the editor did not end"
+echo "end to end ($check): passed"
