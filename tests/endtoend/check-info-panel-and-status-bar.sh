@@ -1,6 +1,6 @@
 # Opens a file and shows its information panel from the keyboard (File > Info, Ctrl+I): a popover
-# window of the editor appears and the same command closes it. Go to Line and Hex View are reached
-# through the same pane (their menu items come with the Text and Tools menus).
+# window of the editor appears and the same command closes it. Then Go to Line (Ctrl+J) takes a
+# line number and selects that line, which typing replaces.
 file="$work/counts.txt"
 printf 'one two three\nfour five\n' >"$file"
 start_editor "$file"
@@ -21,6 +21,14 @@ count_becomes $((before + 1)) || fail "Ctrl+I showed no information panel ($(win
 screenshot "$work/info.png"
 type_into "$w" ctrl+i
 count_becomes "$before" || fail "Ctrl+I again did not close the information panel"
+type_into "$w" ctrl+j
+# The panel takes the keyboard: its field holds the caret's line, selected, and Return goes.
+sleep 1
+xdotool key --delay 40 2 Return
+sleep 0.5
+type_into "$w" X ctrl+s
+printf 'one two three\nX' >"$work/expected"
+holds "$file" "$work/expected" || fail "line 2 was not selected: $(od -c "$file" | head)"
 type_into "$w" ctrl+q
 ends "$pid" || fail "the editor did not quit"
 echo "end to end ($check): passed"
