@@ -58,6 +58,7 @@ void CompareViewController::loadView() {
     m_textViewA = new Editor::TextView(m_splitter);
     m_textViewB = new Editor::TextView(m_splitter);
     for (Editor::TextView *view : {m_textViewA, m_textViewB}) {
+        view->awakeFromNib(); // the editor's font, colours and layout objects
         view->setEditable(false);
         view->setMinimumWidth(120);
     }

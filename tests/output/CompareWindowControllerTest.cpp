@@ -7,6 +7,8 @@
 #include "output/CompareViewController.h"
 #include "output/CompareWindowPresenter.h"
 #include "output/LineDiff.h"
+#include "pavisk/Prefs.h"
+#include "pavisk/PrefsForms.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -104,6 +106,7 @@ TEST_F(CompareWindowControllerTest, TheTwoSidesShowTheirTextsWithTheDifferingLin
     choose(controller->toolbar()->popUpButtonB(), right);
     EXPECT_EQ(compare->textViewA()->string(), QStringLiteral("one\ntwo\nthree\nfour\n"));
     EXPECT_FALSE(compare->textViewA()->isEditable());
+    EXPECT_EQ(compare->textViewA()->font(), Prefs::font(Defaults().stringForKey(Prefs::textFont)));
     EXPECT_EQ(markedLines(compare->textViewA()), (std::vector<int>{1}));
     EXPECT_EQ(markedLines(compare->textViewB()), (std::vector<int>{1, 3}));
 
