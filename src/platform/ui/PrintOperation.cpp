@@ -19,6 +19,9 @@ PrintOperation *s_current = nullptr;
 
 std::vector<std::unique_ptr<PrintOperation>> &running() {
     static std::vector<std::unique_ptr<PrintOperation>> operations;
+    // Their views and panels are widgets: they go while the application still exists.
+    static const QMetaObject::Connection quitting =
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { operations.clear(); });
     return operations;
 }
 
