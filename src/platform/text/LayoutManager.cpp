@@ -1075,7 +1075,8 @@ void LayoutManager::processEditingForTextStorage(TextStorageBase *storage, int e
 // MARK: background layout
 
 void LayoutManager::backgroundLayoutStep() {
-    if (!m_backgroundLayoutEnabled || !currentStorage() || !m_container)
+    if (!m_backgroundLayoutEnabled || !currentStorage() || !m_container ||
+        currentStorage()->length() > backgroundLayoutLimit)
         return;
     QElapsedTimer timer;
     timer.start();

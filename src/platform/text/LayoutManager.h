@@ -68,7 +68,10 @@ public:
     void setAllowsNonContiguousLayout(bool allows) override;
     // Without non-contiguous layout, laying out a range first lays out everything before it.
     bool hasNonContiguousLayout() const;
-    // With background layout, idle turns of the main loop replace height estimates by laid-out heights.
+    // With background layout, idle turns of the main loop replace height estimates by laid-out heights,
+    // for texts up to backgroundLayoutLimit units: laying out all of a longer one would keep a core
+    // busy for as long as a minute, so it keeps the estimates of what has not been shown.
+    static constexpr qint64 backgroundLayoutLimit = 2'000'000;
     bool backgroundLayoutEnabled() const noexcept { return m_backgroundLayoutEnabled; }
     void setBackgroundLayoutEnabled(bool enabled);
 

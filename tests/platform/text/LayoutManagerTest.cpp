@@ -13,8 +13,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 const QString foldName = QStringLiteral("TestFold");
@@ -475,6 +475,19 @@ TEST(LayoutBackground, replacesEstimatesWithLaidOutHeightsInIdleTurns) {
     f.manager.setAllowsNonContiguousLayout(false);
     f.manager.invalidateLayoutForCharacterRange(Range(0, f.storage.length()), nullptr);
     EXPECT_DOUBLE_EQ(f.lineTop(last), top);
+}
+
+TEST(LayoutBackground, aTextOverTheLimitKeepsItsEstimates) {
+    QString text;
+    for (int i = 0; text.size() <= LayoutManager::backgroundLayoutLimit; ++i)
+        text += QStringLiteral("word ").repeated(i % 40) + u'\n';
+    Laid<> f(text, 150);
+    int changes = 0;
+    QObject::connect(&f.manager, &LayoutManager::layoutChanged, [&changes] { ++changes; });
+    f.manager.setBackgroundLayoutEnabled(true);
+    pumpTurns(20);
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(f.manager.hasNonContiguousLayout());
 }
 
 TEST(LayoutStorage, everyManagerOfAStorageMovesToTheNewOne) {
