@@ -105,8 +105,9 @@ void BM_Open(benchmark::State &state) {
 void BM_Encode(benchmark::State &state) {
     const Fixture &files = fixture(encodingOf(state));
     const TextFileReader::Result read = TextFileReader::read(files.source, {}).value();
+    const QString text = read.text.toString();
     for (auto _ : state) {
-        const std::optional<QByteArray> bytes = TextFileEncoder::encode(read.text, read.encoding, {});
+        const std::optional<QByteArray> bytes = TextFileEncoder::encode(text, read.encoding, {});
         benchmark::DoNotOptimize(bytes->data());
     }
     state.SetBytesProcessed(state.iterations() * QFile(files.source).size());
@@ -116,9 +117,8 @@ void BM_Encode(benchmark::State &state) {
 void BM_EncodeSnapshot(benchmark::State &state) {
     const Fixture &files = fixture(encodingOf(state));
     const TextFileReader::Result read = TextFileReader::read(files.source, {}).value();
-    const TextBuffer buffer(read.text);
     for (auto _ : state) {
-        const std::optional<QByteArray> bytes = TextFileEncoder::encode(buffer.snapshot(), read.encoding, {});
+        const std::optional<QByteArray> bytes = TextFileEncoder::encode(read.text.snapshot(), read.encoding, {});
         benchmark::DoNotOptimize(bytes->data());
     }
     state.SetBytesProcessed(state.iterations() * QFile(files.source).size());
@@ -128,7 +128,7 @@ void BM_Save(benchmark::State &state) {
     const Fixture &files = fixture(encodingOf(state));
     const TextFileReader::Result read = TextFileReader::read(files.source, {}).value();
     for (auto _ : state) {
-        const std::optional<QByteArray> bytes = TextFileEncoder::encode(read.text, read.encoding, {});
+        const std::optional<QByteArray> bytes = TextFileEncoder::encode(read.text.snapshot(), read.encoding, {});
         if (!bytes || TextFileSaver::save(files.saved, *bytes, read.encoding, nullptr)) {
             state.SkipWithError("save failed");
             break;

@@ -47,10 +47,13 @@ void Alert::beginSheetModalForWindow(Window *window, std::function<void(int)> co
     }
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
+    QPushButton *defaultButton = nullptr;
     // The first button is the default one and sits at the trailing end, as desktops expect.
     for (int i = int(m_buttons.size()) - 1; i >= 0; --i) {
         auto *button = new QPushButton(m_buttons[i]);
         button->setDefault(i == 0);
+        if (i == 0)
+            defaultButton = button;
         connect(button, &QPushButton::clicked, this, [this, i] { pressButton(i); });
         buttons->addWidget(button);
     }
@@ -65,6 +68,8 @@ void Alert::beginSheetModalForWindow(Window *window, std::function<void(int)> co
         m_window->widget()->setWindowModality(Qt::ApplicationModal);
         m_window->makeKeyAndOrderFront(nullptr);
     }
+    // The keyboard starts on the default button (Space presses it), not on the leftmost one.
+    defaultButton->setFocus();
 }
 
 void Alert::presentError(const PlatformError &error, Window *window, std::function<void()> done) {
