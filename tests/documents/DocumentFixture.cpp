@@ -89,18 +89,6 @@ DocumentFixture::~DocumentFixture() {
         Defaults().removeObjectForKey(QString::fromLatin1(key));
 }
 
-bool DocumentFixture::waitUntil(const std::function<bool()> &done) {
-    // Saves sync to disk, which a busy machine may take seconds for: the bound only ends a hang.
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 120000) {
-        QThreadPool::globalInstance()->waitForDone(10);
-        pumpTurns(1);
-        QThread::msleep(1);
-    }
-    return done();
-}
-
 Documents::Document *DocumentFixture::open(const QString &path) {
     Document *opened = nullptr;
     bool done = false;
@@ -111,7 +99,7 @@ Documents::Document *DocumentFixture::open(const QString &path) {
             lastError = error;
             done = true;
         });
-    EXPECT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_TRUE(turnUntil([&] { return done; }));
     pumpTurns(2);
     return dynamic_cast<Documents::Document *>(opened);
 }
@@ -130,7 +118,7 @@ std::optional<PlatformError> DocumentFixture::save(Documents::Document *document
         result = error;
         done = true;
     });
-    EXPECT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_TRUE(turnUntil([&] { return done; }));
     pumpTurns(2);
     return result;
 }

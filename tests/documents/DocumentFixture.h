@@ -100,7 +100,6 @@ protected:
     // Waits for the completion; the error, if any.
     std::optional<PlatformError> save(Documents::Document *document, const QUrl &url,
                                       Document::SaveOperation operation);
-    static bool waitUntil(const std::function<bool()> &done);
 
     FileFixture files;
     std::optional<PlatformError> lastError;

@@ -290,7 +290,7 @@ TEST_F(DocumentTest, AnEditTheEncodingCannotHoldIsNeverTrapped) {
             documentController().reviewUnsavedDocuments([&](bool mayQuit) { closes = mayQuit; });
         else
             document->canClose([&](bool mayClose) { closes = mayClose; });
-        ASSERT_TRUE(waitUntil([] { return !Alert::presentedAlerts().empty(); }));
+        ASSERT_TRUE(turnUntil([] { return !Alert::presentedAlerts().empty(); }));
         Alert *alert = Alert::presentedAlerts().front();
         EXPECT_EQ(alert->messageText(), QStringLiteral("The document “cp1252.txt” could not be saved."));
         EXPECT_TRUE(alert->informativeText().startsWith(
@@ -307,7 +307,7 @@ TEST_F(DocumentTest, AnEditTheEncodingCannotHoldIsNeverTrapped) {
                       QStringLiteral("Unicode (UTF-8)"));
             panel->finish(QUrl::fromLocalFile(savedAs));
         }
-        ASSERT_TRUE(waitUntil([&] { return closes.has_value(); }));
+        ASSERT_TRUE(turnUntil([&] { return closes.has_value(); }));
         EXPECT_EQ(*closes, row.closes);
         // The file itself keeps what it had: the text did not fit it.
         EXPECT_EQ(FileFixture::contents(path), bytes);
@@ -336,7 +336,7 @@ TEST_F(DocumentTest, ASaveWritesTheTextAsItWasWhenTheSaveStarted) {
                             done = true;
                         });
     viewOf(document)->insertText(QStringLiteral("later "), Range(0, 0));
-    ASSERT_TRUE(waitUntil([&] { return done; }));
+    ASSERT_TRUE(turnUntil([&] { return done; }));
     EXPECT_EQ(error, std::nullopt);
     EXPECT_EQ(FileFixture::contents(path), QByteArray("saved before\n"));
     EXPECT_EQ(document->text(), QStringLiteral("later saved before\n"));
@@ -360,7 +360,7 @@ TEST_F(DocumentTest, AKeyTypedJustAsASaveStartsStaysUnsaved) {
     document->saveToURL(document->fileURL(), document->fileType(), ::Document::SaveOperation::save,
                         [&](const std::optional<PlatformError> &) { done = true; });
     type(Qt::Key_B, QStringLiteral("b")); // already waiting when the save started
-    ASSERT_TRUE(waitUntil([&] { return done; }));
+    ASSERT_TRUE(turnUntil([&] { return done; }));
     EXPECT_EQ(FileFixture::contents(path), QByteArray("ax\n"));
     EXPECT_EQ(document->text(), QStringLiteral("abx\n"));
     EXPECT_TRUE(document->isDocumentEdited());
@@ -376,7 +376,7 @@ TEST_F(DocumentTest, RevertingPutsTheFilesTextInPlaceBeforeItCountsAsSaved) {
     document->revertToContentsOfURL(QUrl::fromLocalFile(other), document->fileType(),
                                     [&](const std::optional<PlatformError> &error) { result = error; });
     EXPECT_EQ(document->text(), QStringLiteral("old\n")); // read in the background
-    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(turnUntil([&] { return result.has_value(); }));
     EXPECT_EQ(*result, std::nullopt);
     EXPECT_EQ(document->text(), QStringLiteral("new\n"));
     EXPECT_FALSE(document->isDocumentEdited());

@@ -240,7 +240,7 @@ TEST_F(FindWindowTest, ChoosingAResultSelectsTheMatchOpeningAClosedFileFirst) {
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QCoreApplication::sendEvent(find->resultTableView, &down);
     EXPECT_EQ(find->resultTableView->selectedRow(), 1);
-    ASSERT_TRUE(waitUntil([] { return !documentController().documents().empty(); }));
+    ASSERT_TRUE(turnUntil([] { return !documentController().documents().empty(); }));
     pumpTurns(2);
     auto *opened = qobject_cast<Documents::Document *>(documentController().documents().front());
     EXPECT_EQ(viewOf(opened)->selectedRange(), Range(14, 2));

@@ -134,14 +134,6 @@ protected:
     static MenuItem *item(Menu *menu, const char *title) {
         return menu->itemWithTitle(QString::fromLatin1(title));
     }
-    // Opening reads on a worker thread: turn the loop until it is done (bounded, not timed).
-    static bool waitUntil(const std::function<bool()> &done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            QThreadPool::globalInstance()->waitForDone(10);
-            pumpTurns(1);
-        }
-        return done();
-    }
     std::vector<QUrl> openFileURLs() const {
         std::vector<QUrl> urls;
         for (::Document *document : controller().documents())
@@ -412,7 +404,7 @@ TEST_F(DocumentsViewControllerTest, DropsOpenLocalFilesOrMakeADocumentOfTheText)
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(table->viewport(), &drop);
         EXPECT_EQ(drop.isAccepted(), c.accepted);
-        EXPECT_TRUE(waitUntil([&] { return openFileURLs().size() >= c.opened.size(); }));
+        EXPECT_TRUE(turnUntil([&] { return openFileURLs().size() >= c.opened.size(); }));
         EXPECT_EQ(openFileURLs(), c.opened);
         EXPECT_EQ(untitledCount(), 1 + c.untitled);
         closeAll();

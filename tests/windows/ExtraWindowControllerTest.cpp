@@ -46,13 +46,6 @@ protected:
         Defaults().removeObjectForKey(Prefs::extraFrameString);
     }
 
-    static bool waitUntil(const std::function<bool()> &done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            QThreadPool::globalInstance()->waitForDone(10);
-            pumpTurns(1);
-        }
-        return done();
-    }
     Documents::Document *open(const QByteArray &text) {
         QFile out(folder.filePath(QStringLiteral("notes.txt")));
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
@@ -60,9 +53,9 @@ protected:
         out.close();
         documentController().openDocumentWithContentsOfURL(QUrl::fromLocalFile(out.fileName()), true,
                                                            [](auto *, bool, const auto &) {});
-        EXPECT_TRUE(waitUntil([] { return !documentController().documents().empty(); }));
+        EXPECT_TRUE(turnUntil([] { return !documentController().documents().empty(); }));
         auto *document = qobject_cast<Documents::Document *>(documentController().documents().front());
-        EXPECT_TRUE(waitUntil([document] {
+        EXPECT_TRUE(turnUntil([document] {
             return document && document->textViewController() &&
                    document->textViewController()->textView()->string() == QStringLiteral("one two\n");
         }));

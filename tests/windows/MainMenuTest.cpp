@@ -105,14 +105,6 @@ protected:
         ADD_FAILURE() << "no item sends " << qPrintable(action);
         return nullptr;
     }
-    // Reading happens on a worker thread: turn the loop until it is done (bounded, not timed).
-    static bool waitUntil(const std::function<bool()> &done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            QThreadPool::globalInstance()->waitForDone(10);
-            pumpTurns(1);
-        }
-        return done();
-    }
     Documents::Document *openFile() {
         QFile out(folder.filePath(QStringLiteral("menu.txt")));
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
@@ -120,7 +112,7 @@ protected:
         out.close();
         documentController().openDocumentWithContentsOfURL(QUrl::fromLocalFile(out.fileName()), true,
                                                            [](auto *, bool, const auto &) {});
-        EXPECT_TRUE(waitUntil([] { return !documentController().documents().empty(); }));
+        EXPECT_TRUE(turnUntil([] { return !documentController().documents().empty(); }));
         return current();
     }
     static Documents::Document *openUntitled() {

@@ -66,20 +66,12 @@ protected:
             pumpTurns(1);
         }
     }
-    // Reading happens on a worker thread: turn the loop until it is done (bounded, not timed).
-    static bool waitUntil(const std::function<bool()> &done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            QThreadPool::globalInstance()->waitForDone(10);
-            pumpTurns(1);
-        }
-        return done();
-    }
     // Launching up to the moment start-up finishes, or just before it.
     void launch(const QList<QUrl> &files = {}, bool finish = true) {
         application.finishLaunching(files, true);
         // The application stays launched from a test's first launch on: the reads of a later one
         // are waited for on the worker threads, then their results are taken in.
-        ASSERT_TRUE(waitUntil([this] {
+        ASSERT_TRUE(turnUntil([this] {
             return application.isFinishedLaunching() && QThreadPool::globalInstance()->activeThreadCount() == 0;
         }));
         pumpTurns(3);
@@ -104,7 +96,7 @@ protected:
     void open(const QUrl &url) {
         const size_t before = documentController().documents().size();
         documentController().openDocumentWithContentsOfURL(url, true, [](auto *, bool, const auto &) {});
-        ASSERT_TRUE(waitUntil([before] { return documentController().documents().size() > before; }));
+        ASSERT_TRUE(turnUntil([before] { return documentController().documents().size() > before; }));
     }
     static QJsonArray savedWindows() {
         QFile session(DocumentController::sessionFilePath());

@@ -101,7 +101,7 @@ TEST_F(ApplicationTest, LaunchingFinishesOnceTheRequestedDocumentsAreOpen) {
     application.finishLaunching(
         {QUrl::fromLocalFile(path), QUrl::fromLocalFile(folder.filePath("missing.txt"))}, false);
     EXPECT_EQ(delegate.events, std::vector<QString>{"willFinish"});
-    ASSERT_TRUE(waitUntil([this] { return application.isFinishedLaunching(); }));
+    ASSERT_TRUE(turnUntil([this] { return application.isFinishedLaunching(); }));
     EXPECT_EQ(delegate.events, (std::vector<QString>{"willFinish", "didFinish with 1"}));
     // The file that could not be opened is told of.
     ASSERT_EQ(Alert::presentedAlerts().size(), 1u);
@@ -140,7 +140,7 @@ TEST_F(ApplicationTest, FilesThatCannotBeOpenedAreShownInOneAlert) {
             application.finishLaunching(c.urls, false);
         else
             application.openFiles(c.urls);
-        ASSERT_TRUE(waitUntil([] { return !Alert::presentedAlerts().empty(); }));
+        ASSERT_TRUE(turnUntil([] { return !Alert::presentedAlerts().empty(); }));
         pumpTurns(2);
         ASSERT_EQ(Alert::presentedAlerts().size(), 1u);
         Alert *alert = Alert::presentedAlerts().front();
@@ -216,7 +216,7 @@ TEST_F(ApplicationTest, TheSessionReopensDocumentWindowsWithFramesAndState) {
             windowController->window()->setFrame(QRect(30, 40, 500, 300));
             opened = true;
         });
-    ASSERT_TRUE(waitUntil([&] { return opened; }));
+    ASSERT_TRUE(turnUntil([&] { return opened; }));
     newDocument(); // untitled: not part of the session
     controller().saveSession();
     controller().closeAllDocuments();
@@ -224,7 +224,7 @@ TEST_F(ApplicationTest, TheSessionReopensDocumentWindowsWithFramesAndState) {
 
     bool restored = false;
     controller().restoreSession([&] { restored = true; });
-    ASSERT_TRUE(waitUntil([&] { return restored; }));
+    ASSERT_TRUE(turnUntil([&] { return restored; }));
     ASSERT_EQ(controller().documents().size(), 1u);
     Document *document = controller().documents().front();
     EXPECT_EQ(document->fileURL(), QUrl::fromLocalFile(path));

@@ -169,7 +169,7 @@ protected:
                 lastError = error;
                 done = true;
             });
-        EXPECT_TRUE(waitUntil([&] { return done; }));
+        EXPECT_TRUE(turnUntil([&] { return done; }));
         return result;
     }
     // A document of a file written a minute ago, so that a later write shows as a change; the
@@ -186,7 +186,7 @@ protected:
             error = e;
             done = true;
         });
-        return waitUntil([&] { return done; }) && !error;
+        return turnUntil([&] { return done; }) && !error;
     }
 
     QTemporaryDir folder;
@@ -307,7 +307,7 @@ TEST_F(DocumentTest, SavingWritesTheDataAndKeepsEditsMadeMeanwhile) {
     bool done = false;
     document->saveDocumentWithCompletion([&](const auto &) { done = true; });
     document->updateChangeCount(Document::changeDone);
-    ASSERT_TRUE(waitUntil([&] { return done; }));
+    ASSERT_TRUE(turnUntil([&] { return done; }));
     EXPECT_EQ(readFile(path), QByteArray("newer"));
     EXPECT_TRUE(document->isDocumentEdited());
 }
@@ -337,7 +337,7 @@ TEST_F(DocumentTest, ASubclassWritesThroughItsWriterOnTheSaveQueue) {
         document.saveToURL(QUrl::fromLocalFile(target), TextTestDocument::type,
                            Document::SaveOperation::saveTo,
                            [&](const std::optional<PlatformError> &error) { result = error; });
-        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+        ASSERT_TRUE(turnUntil([&] { return result.has_value(); }));
         EXPECT_EQ(document.attributesGiven, (QVariantMap{{QStringLiteral("code"), 7}}));
         EXPECT_TRUE(document.wroteOffMain);
         EXPECT_EQ(*result, row.reported);
@@ -364,7 +364,7 @@ TEST_F(DocumentTest, SavingOverAFileChangedByAnotherProgramAsksFirst) {
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->buttonTitles(), (QStringList{"Save Anyway", "Cancel"}));
         alert->pressButton(int(alert->buttonTitles().indexOf(QString::fromUtf8(answer))));
-        ASSERT_TRUE(waitUntil([&] { return done; }));
+        ASSERT_TRUE(turnUntil([&] { return done; }));
         const bool saved = QByteArray(answer) == "Save Anyway";
         EXPECT_EQ(!error, saved);
         EXPECT_EQ(readFile(path), saved ? QByteArray("mine") : QByteArray("theirs"));
@@ -375,7 +375,7 @@ TEST_F(DocumentTest, AnUneditedDocumentReloadsWhenAnotherProgramChangesItsFile) 
     TextTestDocument *document = openFile(QStringLiteral("c.txt"), "first");
     ASSERT_NE(document, nullptr);
     writeFile(path, "second");
-    EXPECT_TRUE(waitUntil([&] { return document->text == QStringLiteral("second"); }));
+    EXPECT_TRUE(turnUntil([&] { return document->text == QStringLiteral("second"); }));
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_TRUE(Alert::presentedAlerts().empty());
 }
@@ -386,11 +386,11 @@ TEST_F(DocumentTest, AnEditedDocumentAsksWhetherToRevertWhenItsFileChanges) {
     document->text = QStringLiteral("edited");
     document->updateChangeCount(Document::changeDone);
     writeFile(path, "second");
-    ASSERT_TRUE(waitUntil([] { return onlyAlert() != nullptr; }));
+    ASSERT_TRUE(turnUntil([] { return onlyAlert() != nullptr; }));
     EXPECT_EQ(onlyAlert()->buttonTitles(), (QStringList{"Keep Changes", "Revert"}));
     EXPECT_EQ(document->text, QStringLiteral("edited"));
     onlyAlert()->pressButton(1);
-    EXPECT_TRUE(waitUntil([&] { return document->text == QStringLiteral("second"); }));
+    EXPECT_TRUE(turnUntil([&] { return document->text == QStringLiteral("second"); }));
     EXPECT_FALSE(document->isDocumentEdited());
 }
 
@@ -408,7 +408,7 @@ TEST_F(DocumentTest, RevertingReadsOffTheMainThreadAndClearsOnlyOnceTheTextIsInP
     EXPECT_TRUE(document.isDocumentEdited());
 
     document.gates.back()->open();
-    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(turnUntil([&] { return result.has_value(); }));
     EXPECT_EQ(*result, std::nullopt);
     EXPECT_TRUE(document.record->readOffMain);
     EXPECT_EQ(document.text, QStringLiteral("on disk"));
@@ -439,7 +439,7 @@ TEST_F(DocumentTest, AReadThatLostItsDocumentOrWasOvertakenIsNotApplied) {
         else {
             revert("newer");
             document->gates.back()->open();
-            ASSERT_TRUE(waitUntil([&] { return completions == 1; }));
+            ASSERT_TRUE(turnUntil([&] { return completions == 1; }));
         }
         first->open();
         QThreadPool::globalInstance()->waitForDone();
@@ -460,11 +460,11 @@ TEST_F(DocumentTest, EditsMadeWhileAChangedFileIsReReadTurnTheReadIntoTheQuestio
     document.setFileURL(QUrl::fromLocalFile(path));
     document.nextText = QStringLiteral("second");
     writeFile(path, "second");
-    ASSERT_TRUE(waitUntil([&] { return !document.gates.empty(); }));
+    ASSERT_TRUE(turnUntil([&] { return !document.gates.empty(); }));
     document.updateChangeCount(Document::changeDone);
     for (const auto &gate : document.gates)
         gate->open();
-    ASSERT_TRUE(waitUntil([] { return onlyAlert() != nullptr; }));
+    ASSERT_TRUE(turnUntil([] { return onlyAlert() != nullptr; }));
     EXPECT_EQ(onlyAlert()->buttonTitles(), (QStringList{"Keep Changes", "Revert"}));
     EXPECT_EQ(document.record->applies, 0);
     EXPECT_TRUE(document.isDocumentEdited());
@@ -480,7 +480,7 @@ TEST_F(DocumentTest, ASaveWhileTheFileIsReReadNeitherOverwritesUnaskedNorIsUndon
         document.setFileURL(QUrl::fromLocalFile(path));
         document.nextText = QStringLiteral("theirs");
         writeFile(path, "theirs");
-        ASSERT_TRUE(waitUntil([&] { return !document.gates.empty(); }));
+        ASSERT_TRUE(turnUntil([&] { return !document.gates.empty(); }));
         document.text = QStringLiteral("mine");
         document.updateChangeCount(Document::changeDone);
         bool done = false;
@@ -490,11 +490,11 @@ TEST_F(DocumentTest, ASaveWhileTheFileIsReReadNeitherOverwritesUnaskedNorIsUndon
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->buttonTitles(), (QStringList{"Save Anyway", "Cancel"}));
         alert->pressButton(1);
-        ASSERT_TRUE(waitUntil([&] { return done; }));
+        ASSERT_TRUE(turnUntil([&] { return done; }));
         EXPECT_EQ(readFile(path), QByteArray("theirs"));
         for (const auto &gate : document.gates)
             gate->open();
-        ASSERT_TRUE(waitUntil([] { return onlyAlert() != nullptr; })); // keep or revert, as for any edit
+        ASSERT_TRUE(turnUntil([] { return onlyAlert() != nullptr; })); // keep or revert, as for any edit
         onlyAlert()->pressButton(0);
     }
     // A revert is under way when the user saves: the file holds what was saved, and the revert's
@@ -510,7 +510,7 @@ TEST_F(DocumentTest, ASaveWhileTheFileIsReReadNeitherOverwritesUnaskedNorIsUndon
     bool done = false;
     document.saveToURL(document.fileURL(), TextTestDocument::type, Document::SaveOperation::save,
                        [&](const std::optional<PlatformError> &) { done = true; });
-    ASSERT_TRUE(waitUntil([&] { return done; }));
+    ASSERT_TRUE(turnUntil([&] { return done; }));
     document.gates.back()->open();
     QThreadPool::globalInstance()->waitForDone();
     pumpTurns(3);
@@ -527,10 +527,10 @@ TEST_F(DocumentTest, AChangeMadeWhileTheFileIsReReadIsReadToo) {
     document.setFileURL(QUrl::fromLocalFile(path));
     document.nextText = QStringLiteral("theirs 1");
     writeFile(path, "theirs 1", 30);
-    ASSERT_TRUE(waitUntil([&] { return document.record->readOffMain.load(); })); // reading has begun
+    ASSERT_TRUE(turnUntil([&] { return document.record->readOffMain.load(); })); // reading has begun
     document.nextText = QStringLiteral("theirs 2");
     writeFile(path, "theirs 2");
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(turnUntil([&] {
         for (const auto &gate : document.gates)
             gate->open();
         return document.text == QStringLiteral("theirs 2");
@@ -543,7 +543,7 @@ TEST_F(DocumentTest, ClosingADocumentWithAQuestionOpenTakesTheQuestionAlong) {
     ASSERT_NE(document, nullptr);
     document->updateChangeCount(Document::changeDone);
     writeFile(path, "second");
-    ASSERT_TRUE(waitUntil([] { return onlyAlert() != nullptr; }));
+    ASSERT_TRUE(turnUntil([] { return onlyAlert() != nullptr; }));
     document->close();
     pumpTurns(3);
     EXPECT_TRUE(Alert::presentedAlerts().empty());
@@ -554,7 +554,7 @@ TEST_F(DocumentTest, ADeletedFileLeavesTheDocumentEditedAndAMovedOneIsFollowed) 
     FakeClock clock;
     // The watcher gives an emptied path a moment before it decides; the clock lets it pass.
     const auto settled = [&clock](const std::function<bool()> &done) {
-        return waitUntil([&] {
+        return turnUntil([&] {
             clock.advance(FileWatcher::settleDelay);
             return done();
         });
@@ -609,7 +609,7 @@ TEST_F(CloseReviewTest, SaveRunsTheSavePanelForAnUntitledDocumentThenCloses) {
     EXPECT_EQ(panels.front()->nameFieldStringValue(), QStringLiteral("Untitled.txt"));
     const QString path = folder.filePath(QStringLiteral("saved.txt"));
     panels.front()->finish(QUrl::fromLocalFile(path));
-    ASSERT_TRUE(waitUntil([&] { return controller().documents().empty(); }));
+    ASSERT_TRUE(turnUntil([&] { return controller().documents().empty(); }));
     EXPECT_EQ(readFile(path), QByteArray("unsaved"));
 }
 
@@ -637,14 +637,14 @@ TEST_F(DocumentTest, AnAutosavingDocumentIsWrittenAfterAPauseAndWhenClosedWithou
     pumpTurns(2);
     EXPECT_EQ(readFile(path), QByteArray("one"));
     clock.advance(Document::autosaveDelay);
-    ASSERT_TRUE(waitUntil([&] { return !document->isDocumentEdited(); }));
+    ASSERT_TRUE(turnUntil([&] { return !document->isDocumentEdited(); }));
     EXPECT_EQ(readFile(path), QByteArray("three"));
 
     document->text = QStringLiteral("four");
     document->updateChangeCount(Document::changeDone);
     document->windowForSheet()->performClose(nullptr);
     EXPECT_TRUE(Alert::presentedAlerts().empty());
-    ASSERT_TRUE(waitUntil([&] { return controller().documents().empty(); }));
+    ASSERT_TRUE(turnUntil([&] { return controller().documents().empty(); }));
     EXPECT_EQ(readFile(path), QByteArray("four"));
 }
 

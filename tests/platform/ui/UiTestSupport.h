@@ -36,17 +36,6 @@ public:
     bool autosavesInPlace() const override { return autosaves; }
 };
 
-// Waits for work handed to other threads and back (reads, writes) by turning the event loop.
-// Bounded, and never a measure of time: the check is the condition.
-inline bool waitUntil(const std::function<bool()> &done) {
-    for (int i = 0; i < 20000 && !done(); ++i) {
-        QThreadPool::globalInstance()->waitForDone(10);
-        pumpTurns(1);
-        QThread::yieldCurrentThread();
-    }
-    return done();
-}
-
 // An application and the shared document controller with the test type; every document and
 // window left over is closed afterwards.
 class UiTest : public ::testing::Test {

@@ -30,14 +30,6 @@ public Q_SLOTS:
     void ShowItems(const QStringList &uris, const QString &) { shown = uris; }
 };
 
-bool turnUntil(const std::function<bool()> &done) {
-    for (int i = 0; i < 20000 && !done(); ++i) {
-        pumpTurns(1);
-        QThread::yieldCurrentThread();
-    }
-    return done();
-}
-
 // Runs under a private session bus (dbus-run-session, which the test set-up marks); skipped elsewhere.
 class WorkspaceBusTest : public ::testing::Test {
 protected:
