@@ -430,8 +430,12 @@ DisplayedParagraph *LayoutManager::displayedParagraphForStoredParagraph(qint64 s
     auto segments = segmentsForRange(range, collector.runs());
     auto paragraph = std::make_unique<DisplayedParagraph>(stored - storedParagraph + 1, range.length, wraps,
                                                           std::move(segments), std::move(collector.runs()));
-    for (qint64 p = storedParagraph + 1; p <= stored; ++p)
-        m_heights->setEntry(p, {0, true});
+    // The stored paragraphs it goes on with take no height of their own: one replacement, not one
+    // update per paragraph (a fold may hide millions).
+    if (stored > storedParagraph)
+        m_heights->replace(
+            storedParagraph + 1, stored - storedParagraph,
+            std::vector<ParagraphHeightIndex::Entry>(std::size_t(stored - storedParagraph), {0, true}));
     // Cached paragraphs inside the new span are part of it now.
     for (auto it = m_paragraphs.upper_bound(storedParagraph);
          it != m_paragraphs.end() && it->first <= stored;)
