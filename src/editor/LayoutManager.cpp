@@ -139,6 +139,8 @@ void LayoutManager::drawInvisibleCharacters(Range glyphRange, QPointF origin, QP
     painter->setPen(shared.color);
     const TextSnapshot text = storage->string();
     qint64 index = range.location;
+    Range line;
+    QRectF fragment;
     text.forEachChunk(range, [&](QStringView piece) {
         for (const QChar unit : piece) {
             const qint64 at = index++;
@@ -156,10 +158,16 @@ void LayoutManager::drawInvisibleCharacters(Range glyphRange, QPointF origin, QP
                 mark = &shared.control;
                 drop = 1;
             }
-            if (!mark || glyphKindAtIndex(at) == GlyphKind::null || isFolded(*storage, at))
+            if (!mark || isFolded(*storage, at) || glyphKindAtIndex(at) == GlyphKind::null)
                 continue;
-            const QPointF baseline = origin + lineFragmentRectForGlyphAtIndex(at, nullptr).topLeft() +
-                                     locationForGlyphAtIndex(at) + QPointF(1, drop);
+            // One line fragment serves every mark of its line.
+            if (!line.contains(at)) {
+                fragment = lineFragmentRectForGlyphAtIndex(at, &line);
+                if (line.length == 0)
+                    line = Range(at, 1);
+            }
+            const QPointF baseline =
+                origin + fragment.topLeft() + locationForGlyphAtIndex(at) + QPointF(1, drop);
             painter->drawStaticText(baseline - QPointF(0, shared.ascent), *mark);
         }
         return true;
