@@ -165,6 +165,12 @@ for area, measure, value, goal in rows:
     table.append(f"| {'' if area == last else f'[{area}]({area}/RESULTS.md)'} | {measure} | {shown} | {goal} |")
     last = area
 
+# The side-by-side run's own table (bench/gui/sidebyside.py writes it), shown here as it stands.
+gui = os.path.join(here, "gui", "RESULTS.md")
+if os.path.exists(gui):
+    with open(gui) as f:
+        table += ["", "### What a user sees, beside the peers", ""] + f.read().strip().split("\n")[2:]
+
 readme = os.path.join(here, "README.md")
 with open(readme) as f:
     text = f.read()

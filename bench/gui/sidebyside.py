@@ -10,6 +10,8 @@ import datetime, json, os, re, subprocess, sys
 tools, binary = sys.argv[1], os.path.abspath(sys.argv[2])
 runs = int(sys.argv[3]) if len(sys.argv) > 3 else 2
 editors = (sys.argv[4] if len(sys.argv) > 4 else "tervane,kate,geany,gedit").split(",")
+# Seconds a run may take before it is cut (an idle time at the limit means: still busy then).
+timeout = int(os.environ.get("TIMEOUT", "120"))
 here = os.path.dirname(os.path.abspath(__file__))
 folder = "/tmp/tervane-gui-bench"
 os.makedirs(folder, exist_ok=True)
@@ -71,7 +73,7 @@ for label, path in files:
     for run in range(runs):
         for editor in editors:
             env = dict(os.environ, TERVANE_BIN=binary, RUN=str(run))
-            out = subprocess.run(["/usr/bin/python3", os.path.join(tools, "guibench.py"), editor, path, "120"],
+            out = subprocess.run(["/usr/bin/python3", os.path.join(tools, "guibench.py"), editor, path, str(timeout)],
                                  env=env, capture_output=True, text=True).stdout
             m = pattern.search(out)
             print(label, editor, out.strip().splitlines()[-1] if out.strip() else "(no output)", flush=True)
@@ -110,7 +112,8 @@ lines = [
     f"Written by `bench/gui/sidebyside.py` on {datetime.date.today().isoformat()} ({runs} runs per editor and file, "
     f"interleaved; load average up to {load:.0f} on the shared 15-core machine, so compare editors within a row). "
     "Each cell: first painted text / CPU idle (from launch) / peak resident memory, the range over the runs; "
-    "measured with the shared tools' `guibench.py` under Xvfb.",
+    f"measured with the shared tools' `guibench.py` under Xvfb; a run is cut after {timeout} s, so an idle time "
+    "at that limit means the editor was still busy.",
     "",
     "| file | " + " | ".join(editors) + " |",
     "|---|" + "---|" * len(editors),
