@@ -1,3 +1,4 @@
+#include "app/App.h"
 #include "app/AppDelegate.h"
 #include "app/AppDocumentController.h"
 #include "app/MainStoryboard.h"
@@ -124,6 +125,8 @@ int main(int argc, char **argv) {
     registerOutputControllers(storyboard());
     registerToolsControllers(storyboard());
     registerPreferencesControllers(storyboard());
+    delegate.documentController().setWindowRestorer(
+        [](const QString &identifier) { app().restoreSingleInstanceWindow(identifier); });
 
     QObject::connect(&instance, &SingleInstance::openRequested, &application, &Application::openFiles);
     QObject::connect(&instance, &SingleInstance::actionRequested, &application,

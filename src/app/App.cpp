@@ -59,6 +59,19 @@ WindowController *App::singleInstanceWindowController(std::unique_ptr<WindowCont
     return (this->*field).get();
 }
 
+void App::restoreSingleInstanceWindow(const QString &identifier) {
+    const std::pair<const QString &, std::unique_ptr<WindowController> App::*> windows[] = {
+        {Const::Storyboard::snippets, &App::snippetsWindowController},
+        {Const::Storyboard::commands, &App::commandsWindowController},
+        {Const::Storyboard::find, &App::findWindowController},
+        {Const::Storyboard::preferences, &App::preferencesWindowController},
+    };
+    for (const auto &[name, field] : windows)
+        if (name == identifier)
+            if (WindowController *controller = singleInstanceWindowController(field, identifier))
+                controller->showWindow(nullptr);
+}
+
 void App::showSingleInstanceWindow(std::unique_ptr<WindowController> App::*field, const QString &identifier) {
     if (WindowController *controller = singleInstanceWindowController(field, identifier))
         controller->showWindow(nullptr);

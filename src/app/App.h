@@ -35,6 +35,9 @@ public:
     // controller that does not is dropped). None when no controller is there.
     WindowController *singleInstanceWindowController(std::unique_ptr<WindowController> App::*field,
                                                      const QString &identifier);
+    // Brings back the single-instance window whose storyboard identifier a saved session names;
+    // any other identifier is ignored.
+    void restoreSingleInstanceWindow(const QString &identifier);
     // The same, brought forward; beeps when no controller is there.
     void showSingleInstanceWindow(std::unique_ptr<WindowController> App::*field, const QString &identifier);
 

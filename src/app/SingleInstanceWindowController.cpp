@@ -3,9 +3,11 @@
 #include "platform/ui/Window.h"
 
 SingleInstanceWindowController::SingleInstanceWindowController(std::unique_ptr<WindowController> &field,
-                                                               QObject *parent)
+                                                               const QString &identifier, QObject *parent)
     : WindowController(parent)
-    , m_field(field) {}
+    , m_field(field) {
+    setRestorationIdentifier(identifier);
+}
 
 SingleInstanceWindowController::~SingleInstanceWindowController() {
     // Only when the field still holds this controller, and without destroying it twice.

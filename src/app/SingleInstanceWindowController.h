@@ -7,7 +7,8 @@
 // A window controller of which the process keeps at most one: once its window has loaded it
 // enters itself into its field of the shared state (replacing an earlier controller), which keeps
 // it to the end of the process; closing the window only hides it. When destroyed it leaves the
-// field, if the field still holds it.
+// field, if the field still holds it. Open at quit, the window comes back at the next launch
+// (its storyboard identifier is its restoration identifier).
 class SingleInstanceWindowController : public WindowController {
     Q_OBJECT
 
@@ -17,8 +18,8 @@ public:
     bool windowShouldClose(Window *window) override;
 
 protected:
-    explicit SingleInstanceWindowController(std::unique_ptr<WindowController> &field,
-                                            QObject *parent = nullptr);
+    SingleInstanceWindowController(std::unique_ptr<WindowController> &field, const QString &identifier,
+                                   QObject *parent = nullptr);
 
     void windowDidLoad() override;
 

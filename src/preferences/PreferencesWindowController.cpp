@@ -1,6 +1,7 @@
 #include "preferences/PreferencesWindowController.h"
 
 #include "app/App.h"
+#include "app/AppConst.h"
 #include "app/AppPrefs.h"
 #include "pavisk/Defaults.h"
 #include "platform/core/Localized.h"
@@ -8,7 +9,8 @@
 #include "preferences/PreferencesTabViewController.h"
 
 PreferencesWindowController::PreferencesWindowController(QObject *parent)
-    : SingleInstanceWindowController(app().preferencesWindowController, parent) {
+    : SingleInstanceWindowController(app().preferencesWindowController, Const::Storyboard::preferences,
+                                     parent) {
     setWindowFrameAutosaveName(QStringLiteral("PreferencesWindow"));
 }
 

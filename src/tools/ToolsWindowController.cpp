@@ -1,15 +1,16 @@
 #include "tools/ToolsWindowController.h"
 
 #include "app/App.h"
+#include "app/AppConst.h"
 #include "platform/core/Localized.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "tools/CommandsViewController.h"
 #include "tools/SnippetsViewController.h"
 
-ToolsWindowController::ToolsWindowController(std::unique_ptr<WindowController> &field, QString title,
-                                             QString autosaveName)
-    : SingleInstanceWindowController(field)
+ToolsWindowController::ToolsWindowController(std::unique_ptr<WindowController> &field,
+                                             const QString &identifier, QString title, QString autosaveName)
+    : SingleInstanceWindowController(field, identifier)
     , m_title(std::move(title)) {
     setWindowFrameAutosaveName(autosaveName);
 }
@@ -30,8 +31,8 @@ void ToolsWindowController::windowDidLoad() {
 }
 
 SnippetsWindowController::SnippetsWindowController()
-    : ToolsWindowController(app().snippetsWindowController, QStringLiteral("Snippets"),
-                            QStringLiteral("SnippetsWindow")) {}
+    : ToolsWindowController(app().snippetsWindowController, Const::Storyboard::snippets,
+                            QStringLiteral("Snippets"), QStringLiteral("SnippetsWindow")) {}
 
 SnippetsViewController *SnippetsWindowController::snippetsViewController() const {
     return qobject_cast<SnippetsViewController *>(contentViewController());
@@ -42,8 +43,8 @@ std::unique_ptr<ViewController> SnippetsWindowController::makeContentViewControl
 }
 
 CommandsWindowController::CommandsWindowController()
-    : ToolsWindowController(app().commandsWindowController, QStringLiteral("Commands"),
-                            QStringLiteral("CommandsWindow")) {}
+    : ToolsWindowController(app().commandsWindowController, Const::Storyboard::commands,
+                            QStringLiteral("Commands"), QStringLiteral("CommandsWindow")) {}
 
 CommandsViewController *CommandsWindowController::commandsViewController() const {
     return qobject_cast<CommandsViewController *>(contentViewController());

@@ -15,7 +15,8 @@ class ToolsWindowController : public SingleInstanceWindowController {
     Q_OBJECT
 
 protected:
-    ToolsWindowController(std::unique_ptr<WindowController> &field, QString title, QString autosaveName);
+    ToolsWindowController(std::unique_ptr<WindowController> &field, const QString &identifier, QString title,
+                          QString autosaveName);
 
     virtual std::unique_ptr<ViewController> makeContentViewController() const = 0;
     void loadWindow() override;

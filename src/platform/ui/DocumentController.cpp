@@ -370,6 +370,11 @@ void DocumentController::saveSession() const {
     std::reverse(order.begin(), order.end());
     for (Window *window : order) {
         Document *document = documentForWindow(window);
+        const WindowController *controller = window->windowController();
+        if (!document && controller && !controller->restorationIdentifier().isEmpty()) {
+            windows.append(QJsonObject{{QStringLiteral("restore"), controller->restorationIdentifier()}});
+            continue;
+        }
         if (!document || document->fileURL().isEmpty())
             continue;
         StateCoder coder;
@@ -405,6 +410,11 @@ void DocumentController::restoreSession(std::function<void()> done) {
             break;
         }
         const QJsonObject entry = value.toObject();
+        if (const QJsonValue identifier = entry.value(QStringLiteral("restore")); identifier.isString()) {
+            if (m_windowRestorer)
+                m_windowRestorer(identifier.toString());
+            continue;
+        }
         const QUrl url(entry.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
         if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile())
             continue;

@@ -80,16 +80,22 @@ public:
     QList<QUrl> recentDocumentURLs() const;
 
     // The document windows on screen, back to front, with their frames and window controllers'
-    // states, in $XDG_STATE_HOME/Tervane/Session.json.
+    // states, and the identifiers of the other restorable windows on screen, in
+    // $XDG_STATE_HOME/Tervane/Session.json.
     static QString sessionFilePath();
     void saveSession() const;
     // Reopens the saved windows; `done` runs once every one has been tried.
     void restoreSession(std::function<void()> done);
+    // Brings back a window of no document by its restoration identifier (a saved identifier is
+    // outside data: the restorer decides what it stands for). None: such windows stay closed.
+    using WindowRestorer = std::function<void(const QString &identifier)>;
+    void setWindowRestorer(WindowRestorer restorer) { m_windowRestorer = std::move(restorer); }
 
 Q_SIGNALS:
     void documentsChanged();
 
 private:
+    WindowRestorer m_windowRestorer;
     struct Review {
         std::vector<QPointer<Document>> edited;
         std::function<void(bool)> completion;

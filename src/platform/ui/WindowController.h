@@ -33,6 +33,11 @@ public:
     // Title, represented file and edited mark from the document.
     virtual void synchronizeWindowTitleWithDocumentName();
 
+    // A window of no document with this identifier is saved with the session and brought back
+    // at the next launch by the document controller's window restorer; empty: not restored.
+    QString restorationIdentifier() const { return m_restorationIdentifier; }
+    void setRestorationIdentifier(const QString &identifier) { m_restorationIdentifier = identifier; }
+
     QString windowFrameAutosaveName() const { return m_autosaveName; }
     void setWindowFrameAutosaveName(const QString &name);
     bool shouldCascadeWindows() const noexcept { return m_cascade; }
@@ -62,6 +67,7 @@ private:
     QPointer<Document> m_document;
     QPointer<Storyboard> m_storyboard;
     QString m_autosaveName;
+    QString m_restorationIdentifier;
     bool m_cascade = true;
     bool m_loading = false;
     bool m_shownOnce = false;
