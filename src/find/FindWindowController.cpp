@@ -86,6 +86,8 @@ void FindWindowController::windowDidLoad() {
     if (app().findWindowController.get() != this)
         app().findWindowController.reset(this);
     window()->setTitle(LString(QStringLiteral("Advanced Find and Replace")));
+    // Open at quit, the window comes back at the next launch.
+    setRestorationIdentifier(Const::Storyboard::find);
     scopePopUpButton->setItemText(0, LString(QStringLiteral("Current document")));
     scopePopUpButton->setItemText(1, LString(QStringLiteral("All documents")));
     scopePopUpButton->setItemText(4, LString(QStringLiteral("Choose Folder…")));

@@ -1,6 +1,6 @@
 # Opens the find window with the Edit menu's shortcut, replaces in the current document and undoes
 # that in one step; then switches the scope to the stored folder, searches it and opens the file of
-# the first result from the result table.
+# the first result from the result table; the find window, open at quit, comes back at the next start.
 notes="$work/notes.txt"
 printf 'cat hat\nbat cat\n' >"$notes"
 cp "$notes" "$work/notes.original"
@@ -30,4 +30,11 @@ type_into "$f" shift+Tab shift+Tab Down
 window '^found\.txt' >/dev/null || { screenshot "$work/find.png"; fail "choosing the folder result opened no window"; }
 type_into "$w" ctrl+q
 ends "$pid" || fail "the editor did not quit"
+
+# Open at quit, the find window comes back at the next start.
+start_editor
+w=$(window '^notes\.txt') || fail "notes.txt not restored"
+window '^Advanced Find and Replace' >/dev/null || fail "the find window did not come back"
+type_into "$w" ctrl+q
+ends "$pid" || fail "the editor did not quit after restoring"
 echo "end to end ($check): passed"
