@@ -104,7 +104,8 @@ std::vector<Document *> App::sortedDocuments() const {
     const QCollator collator = TextCollator::forLocale(QLocale());
     const auto byName = [](Document *document) { return document->displayName(); };
     const auto byDate = [](Document *document) { return AppDocument::of(document)->sortDate(); };
-    switch (Defaults().integerForKey(Prefs::sortDocuments)) {
+    switch (Defaults().integerForKey(Prefs::sortDocuments, qint64(SortDocuments::nameAsc),
+                                     qint64(SortDocuments::dateDesc))) {
     case qint64(SortDocuments::nameAsc):
         return sortedByKey(documents, byName,
                            [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });

@@ -52,8 +52,8 @@ public:
 
     std::vector<SyntaxInfo> syntaxArray;
 
-    // The open documents in the order of "SortDocuments"; empty for a value outside the
-    // enumeration or when an open document is not one of the program's. Equal keys keep the
+    // The open documents in the order of "SortDocuments" (a stored value outside the enumeration
+    // takes the registered one); empty when an open document is not one of the program's. Equal keys keep the
     // document controller's order.
     std::vector<Document *> sortedDocuments() const;
     // The syntax list with the extensions of "SyntaxExtensions" put in.

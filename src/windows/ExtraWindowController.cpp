@@ -7,7 +7,6 @@
 #include "pavisk/Const.h"
 #include "pavisk/Defaults.h"
 #include "pavisk/Notification.h"
-#include "platform/core/GeometryString.h"
 #include "platform/core/Localized.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Window.h"
@@ -69,9 +68,9 @@ void ExtraWindowController::setExtraDocument(Documents::Document *document) {
         shown->setContentViewController(std::move(m_ownedPane));
     m_pane->setDocument(document);
     m_pane->updateTitle();
-    const QString saved = Defaults().stringForKey(Prefs::extraFrameString);
-    if (!saved.isEmpty()) {
-        shown->setFrame(rectFromString(saved).toRect());
+    if (const QRect saved = Window::frameFromString(Defaults().stringForKey(Prefs::extraFrameString));
+        !saved.isNull()) {
+        shown->setFrame(saved);
         cascadeWindowPoint = shown->cascadeTopLeftFromPoint(cascadeWindowPoint);
     }
     document->makeExtraWindowSyntax(*this);
@@ -109,7 +108,7 @@ void ExtraWindowController::recolor() {
 
 void ExtraWindowController::saveFrame() {
     if (isWindowLoaded())
-        Defaults().setString(stringFromRect(window()->frame()), Prefs::extraFrameString);
+        Defaults().setString(window()->frameString(), Prefs::extraFrameString);
 }
 
 void ExtraWindowController::windowDidEnterFullScreen(Window *) {

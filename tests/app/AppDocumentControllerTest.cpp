@@ -44,10 +44,6 @@ TEST_F(AppDocumentControllerTest, SwitchingDoesNothingOutsideTheSortedList) {
     controller().switchToDocumentWithNumber(3);
     controller().switchToDocumentWithNumber(-1);
     EXPECT_EQ(controller().currentDocument(), documents[1]);
-    Defaults().setInteger(4, QStringLiteral("SortDocuments"));
-    controller().switchToNextDocument();
-    EXPECT_EQ(controller().currentDocument(), documents[1]);
-    Defaults().removeObjectForKey(QStringLiteral("SortDocuments"));
     controller().switchToDocumentWithNumber(0);
     EXPECT_EQ(controller().currentDocument(), documents[0]);
 }

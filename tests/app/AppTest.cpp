@@ -37,7 +37,8 @@ TEST_F(AppTest, SortedDocumentsFollowTheSettingWithNumbersByValueAndTiesInOpenin
         qint64 setting;
         std::vector<int> order;
     } table[] = {
-        {0, {1, 2, 3, 0}}, {1, {0, 2, 3, 1}}, {2, {2, 3, 0, 1}}, {3, {1, 0, 2, 3}}, {4, {}}, {-1, {}},
+        {0, {1, 2, 3, 0}}, {1, {0, 2, 3, 1}}, {2, {2, 3, 0, 1}},
+        {3, {1, 0, 2, 3}}, {4, {1, 2, 3, 0}}, {-1, {1, 2, 3, 0}}, // out of range: the registered order
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.setting);

@@ -341,12 +341,12 @@ TEST_F(MenuControllersTest, DocumentsMenuListsEveryDocumentBeforeItIsOpened) {
     menu.itemAtIndex(0)->perform(); // previous
     EXPECT_EQ(controller().currentDocument(), opened[2]);
 
-    // Closing one rebuilds at once; a sort order outside the list leaves no document items.
+    // Closing one rebuilds at once; a sort order outside the list takes the registered one.
     opened.back()->close();
     EXPECT_EQ(menu.numberOfItems(), 3 + 11);
     Defaults().setInteger(4, Prefs::sortDocuments);
     menu.update();
-    EXPECT_EQ(menu.numberOfItems(), 3);
+    EXPECT_EQ(menu.numberOfItems(), 3 + 11);
 }
 
 TEST_F(MenuControllersTest, PreviousAndNextNeedTwoDocuments) {

@@ -125,6 +125,17 @@ qint64 UserDefaults::integerForKey(const QString &key) const {
     return valueOfShape(key, isNumber).toLongLong();
 }
 
+qint64 UserDefaults::integerForKey(const QString &key, qint64 minimum, qint64 maximum) const {
+    return valueOfShape(key,
+                        [&](const QVariant &value) {
+                            if (!isNumber(value))
+                                return false;
+                            const qint64 number = value.toLongLong();
+                            return number >= minimum && number <= maximum;
+                        })
+        .toLongLong();
+}
+
 double UserDefaults::doubleForKey(const QString &key) const {
     return valueOfShape(key, isNumber).toDouble();
 }

@@ -36,6 +36,8 @@ public:
     // it has, else the type's empty value. Numbers convert among bool, integer and double.
     bool boolForKey(const QString &key) const;
     qint64 integerForKey(const QString &key) const;
+    // As integerForKey, but a value outside minimum...maximum counts as the wrong shape.
+    qint64 integerForKey(const QString &key, qint64 minimum, qint64 maximum) const;
     double doubleForKey(const QString &key) const;
     QString stringForKey(const QString &key) const;
     QVariantList arrayForKey(const QString &key) const;

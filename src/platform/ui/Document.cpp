@@ -18,6 +18,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 PlatformError fileError(int code, const QString &format, const QString &name, const QString &reason) {
@@ -330,17 +331,20 @@ void Document::saveToURL(const QUrl &url, const QString &type, SaveOperation ope
 void Document::writeData(const QUrl &url, const QString &type, SaveOperation operation, qint64 token,
                          Writer writer, Completion completion) {
     auto result = std::make_shared<std::optional<WriteFailure>>();
+    // The file as the write left it: a change another program makes after it is still reported.
+    auto written = std::make_shared<FileVersion>();
     ++m_savesInFlight;
     QPointer<Document> self(this);
     m_saveQueue->addOperation(
-        [writer = std::move(writer), result, path = url.toLocalFile()](const Operation &) {
+        [writer = std::move(writer), result, written, path = url.toLocalFile()](const Operation &) {
             try {
                 *result = writer();
             } catch (...) {
                 *result = FileError(path, reasonOf(std::current_exception()));
             }
+            *written = FileWatcher::versionOf(path);
         },
-        [self, url, type, operation, token, result, completion, name = displayName()] {
+        [self, url, type, operation, token, result, written, completion, name = displayName()] {
             if (!self) {
                 // The write ran to its end before the document went; its outcome still counts.
                 if (completion)
@@ -360,8 +364,8 @@ void Document::writeData(const QUrl &url, const QString &type, SaveOperation ope
                 if (url != self->m_fileURL) {
                     self->setFileURL(url);
                     DocumentController::shared().noteNewRecentDocumentURL(url);
-                } else
-                    self->m_watcher->noteCurrentVersion();
+                }
+                self->m_watcher->noteVersion(*written);
                 self->setFileType(type);
                 // Edits made while the bytes were written stay unsaved.
                 if (token == self->m_changeCount)
@@ -374,6 +378,10 @@ void Document::writeData(const QUrl &url, const QString &type, SaveOperation ope
             }
             if (completion)
                 completion(std::nullopt);
+            // A change made while the bytes were written was not reported then.
+            if (self && self->m_watcher->hasChangedOnDisk() &&
+                QFileInfo::exists(self->m_fileURL.toLocalFile()))
+                self->fileChangedOnDisk();
         });
 }
 
@@ -385,8 +393,13 @@ void Document::saveDocumentWithCompletion(Completion completion) {
     saveToURL(m_fileURL, m_fileType, SaveOperation::save, std::move(completion));
 }
 
+bool Document::mayAutosaveInPlace() const {
+    return autosavesInPlace() && !m_fileURL.isEmpty() && !m_fileMissing && !m_rereadingOutsideChange &&
+           !m_watcher->hasChangedOnDisk();
+}
+
 void Document::autosaveWithCompletion(Completion completion) {
-    if (!autosavesInPlace() || m_fileURL.isEmpty() || !isDocumentEdited() || m_fileMissing) {
+    if (!isDocumentEdited() || !mayAutosaveInPlace()) {
         if (completion)
             completion(std::nullopt);
         return;
@@ -505,7 +518,7 @@ void Document::canClose(std::function<void(bool)> completion) {
         completion(true);
         return;
     }
-    if (autosavesInPlace() && !m_fileURL.isEmpty() && !m_fileMissing) {
+    if (mayAutosaveInPlace()) {
         autosaveWithCompletion(closingAfterSave(completion));
         return;
     }
@@ -623,6 +636,8 @@ void Document::ask(const QString &message, const QString &informative, const QSt
 }
 
 void Document::fileChangedOnDisk() {
+    if (m_askingAboutDisk)
+        m_changedWhileAsking = true;
     if (m_savesInFlight > 0 || m_closed || m_askingAboutDisk)
         return;
     m_fileMissing = false;
@@ -638,8 +653,11 @@ void Document::fileChangedOnDisk() {
             if (!self)
                 return;
             self->m_askingAboutDisk = false;
+            const bool changedAgain = std::exchange(self->m_changedWhileAsking, false);
             if (answer == 1)
                 self->revertToContentsOfURL(self->m_fileURL, self->m_fileType, self->presentingErrors());
+            else if (changedAgain)
+                self->fileChangedOnDisk();
         });
 }
 

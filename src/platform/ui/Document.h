@@ -187,6 +187,9 @@ private:
     void reviewFailedSave(const PlatformError &error, std::function<void(bool)> completion);
     void changeCountDidChange();
     void scheduleAutosave();
+    // Autosave writes only over the version of the file the text came from (or the user chose to
+    // overwrite): never over another program's change nobody has looked at.
+    bool mayAutosaveInPlace() const;
     // `token` is the change count the writer's contents belong to.
     void writeData(const QUrl &url, const QString &type, SaveOperation operation, qint64 token, Writer writer,
                    Completion completion);
@@ -212,6 +215,8 @@ private:
     quint64 m_autosaveGeneration = 0;
     bool m_closed = false;
     bool m_askingAboutDisk = false;
+    // Another change came while the question about one was open: asked about once it closes.
+    bool m_changedWhileAsking = false;
     // Counts re-reads, so that only the latest one is applied; a save makes those under way stale.
     quint64 m_readGeneration = 0;
     // Set while the file another program changed is being re-read: the file on disk is then

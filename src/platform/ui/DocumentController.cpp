@@ -1,6 +1,5 @@
 #include "platform/ui/DocumentController.h"
 
-#include "platform/core/GeometryString.h"
 #include "platform/core/Localized.h"
 #include "platform/core/PropertyList.h"
 #include "platform/files/FileReader.h"
@@ -95,6 +94,13 @@ Document *DocumentController::documentForWindow(const Window *window) const {
                                                                                             : nullptr;
 }
 
+bool DocumentController::isOpenableFileURL(const QUrl &url) {
+    if (!url.isValid() || !url.isLocalFile())
+        return false;
+    const QString path = url.toLocalFile();
+    return QFileInfo(path).isAbsolute() && !path.contains(QChar(0));
+}
+
 void DocumentController::openDocumentWithContentsOfURL(const QUrl &url, bool display,
                                                        OpenCompletion completion) {
     if (Document *open = documentForURL(url)) {
@@ -114,7 +120,7 @@ void DocumentController::openDocumentWithContentsOfURL(const QUrl &url, bool dis
     const QString type = typeForContentsOfURL(url);
     const DocumentType *known = documentType(type);
     std::unique_ptr<Document> document = known && known->makeDocument ? known->makeDocument() : nullptr;
-    if (!document || !url.isLocalFile()) {
+    if (!document || !isOpenableFileURL(url)) {
         finishOpening(url, nullptr, display,
                       PlatformError(PlatformError::platformDomain, PlatformError::unsupportedType,
                                     LFString(LString("The document “%@” could not be opened."),
@@ -381,7 +387,7 @@ void DocumentController::saveSession() const {
         window->windowController()->encodeRestorableState(coder);
         QJsonObject entry;
         entry.insert(QStringLiteral("url"), document->fileURL().toString(QUrl::FullyEncoded));
-        entry.insert(QStringLiteral("frame"), stringFromRect(QRectF(window->frame())));
+        entry.insert(QStringLiteral("frame"), window->frameString());
         entry.insert(QStringLiteral("state"), PropertyList::toJson(coder.values()));
         windows.append(entry);
     }
@@ -416,9 +422,9 @@ void DocumentController::restoreSession(std::function<void()> done) {
             continue;
         }
         const QUrl url(entry.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
-        if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile())
+        if (!isOpenableFileURL(url) || !QFileInfo(url.toLocalFile()).isFile())
             continue;
-        const QRect frame = rectFromString(entry.value(QStringLiteral("frame")).toString()).toRect();
+        const QRect frame = Window::frameFromString(entry.value(QStringLiteral("frame")).toString());
         const QVariant state = PropertyList::fromJson(entry.value(QStringLiteral("state")));
         ++*remaining;
         openDocumentWithContentsOfURL(
@@ -428,7 +434,7 @@ void DocumentController::restoreSession(std::function<void()> done) {
                     document ? document->windowControllers() : std::vector<WindowController *>();
                 if (!controllers.empty()) {
                     WindowController *controller = controllers.front();
-                    if (frame.width() > 0 && frame.height() > 0)
+                    if (!frame.isNull())
                         controller->window()->setFrame(frame);
                     controller->restoreState(StateCoder(state.toMap()));
                 }

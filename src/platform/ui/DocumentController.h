@@ -49,6 +49,9 @@ public:
     Document *documentForURL(const QUrl &url) const;
     Document *documentForWindow(const Window *window) const;
 
+    // A local file URL with an absolute path holding no NUL (the file system would cut the path
+    // there and open another file). Only such URLs are opened.
+    static bool isOpenableFileURL(const QUrl &url);
     virtual void openDocumentWithContentsOfURL(const QUrl &url, bool display, OpenCompletion completion);
     // Opens and shows each, then tells of every one that failed in one alert (the error itself
     // when only one did); `done` runs once all were tried. Files chosen in the open panel, named

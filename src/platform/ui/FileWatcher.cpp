@@ -49,6 +49,7 @@ void FileWatcher::noteCurrentVersion() {
 
 void FileWatcher::noteVersion(const FileVersion &version) {
     m_known = version.date;
+    m_reported = version.date;
     if (version.inode != 0) {
         m_device = version.device;
         m_inode = version.inode;
@@ -78,8 +79,9 @@ void FileWatcher::check() {
     }
     if (!m_watcher.files().contains(m_path))
         m_watcher.addPath(m_path);
-    if (info.lastModified() != m_known) {
-        m_known = info.lastModified();
+    const QDateTime date = info.lastModified();
+    if (date != m_known && date != m_reported) {
+        m_reported = date;
         Q_EMIT fileChanged();
     }
 }
@@ -94,6 +96,7 @@ void FileWatcher::settle() {
     const QString moved = findByIdentity();
     if (moved.isEmpty()) {
         m_known = QDateTime();
+        m_reported = QDateTime();
         Q_EMIT fileDeleted();
         return;
     }

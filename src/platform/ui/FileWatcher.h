@@ -12,8 +12,10 @@ struct FileVersion {
     quint64 inode = 0;
 };
 
-// Watches one file for changes made by other programs. A change is reported once its
-// modification date differs from the one last noted (saving notes its own write), and a file
+// Watches one file for changes made by other programs. A change is reported once when its
+// modification date differs from the one last noted and from the one last reported; the noted
+// (known) version changes only when noted, so a reported change stays a difference from the text
+// until its owner reads it or chooses to overwrite it (saving notes its own write). A file
 // replaced by rename (the usual safe save) stays watched. When the path goes empty the watcher
 // waits a moment (some programs save by deleting and renaming), then looks for the same file
 // under another name in its folder: found, it was moved; else it was deleted.
@@ -54,6 +56,7 @@ private:
     QFileSystemWatcher m_watcher;
     QString m_path;
     QDateTime m_known;
+    QDateTime m_reported; // the date of the last change reported, so that each is reported once
     quint64 m_device = 0;
     quint64 m_inode = 0;
     bool m_settling = false;

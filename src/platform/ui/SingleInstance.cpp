@@ -3,6 +3,7 @@
 #include "platform/encoding/Utf8.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationBusAdaptor.h"
+#include "platform/ui/DocumentController.h"
 #include "platform/ui/ServicesBusAdaptor.h"
 #include "platform/ui/ServicesProvider.h"
 
@@ -158,7 +159,7 @@ void SingleInstance::receiveOpen(const QStringList &uris) {
             break;
         }
         const QUrl url(uri, QUrl::StrictMode);
-        if (url.isValid() && url.isLocalFile() && QFileInfo(url.toLocalFile()).isAbsolute())
+        if (DocumentController::isOpenableFileURL(url))
             files.append(url);
         else
             qWarning("Open: ignoring %s, which is not a local file URL", qPrintable(uri.left(200)));

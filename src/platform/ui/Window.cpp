@@ -8,8 +8,12 @@
 #include "platform/ui/WindowList.h"
 #include "platform/ui/WindowWidget.h"
 
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 QString frameKey(const QString &name) {
@@ -131,6 +135,45 @@ QPoint Window::cascadeTopLeftFromPoint(const QPoint &topLeft) {
         setFrame(placed);
     }
     return placed.topLeft() + QPoint(cascadeOffset, cascadeOffset);
+}
+
+namespace {
+
+QRect fittedToScreens(const QRectF &frame) {
+    const QScreen *best = QGuiApplication::primaryScreen();
+    double bestArea = 0;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRectF overlap = frame.intersected(QRectF(screen->availableGeometry()));
+        if (overlap.width() * overlap.height() > bestArea) {
+            bestArea = overlap.width() * overlap.height();
+            best = screen;
+        }
+    }
+    if (!best)
+        return frame.intersected(QRectF(0, 0, 1 << 16, 1 << 16)).toRect();
+    const QRect area = best->availableGeometry();
+    QRect fitted(QPoint(), QSize(int(std::min(frame.width(), double(area.width()))),
+                                 int(std::min(frame.height(), double(area.height())))));
+    const auto into = [](double value, int low, int high) {
+        return int(std::clamp(value, double(low), double(high)));
+    };
+    fitted.moveTopLeft(QPoint(into(frame.x(), area.left(), area.left() + area.width() - fitted.width()),
+                              into(frame.y(), area.top(), area.top() + area.height() - fitted.height())));
+    return fitted;
+}
+
+} // namespace
+
+QRect Window::frameFromString(const QString &stored) {
+    const QRectF frame = rectFromString(stored);
+    if (!(frame.width() >= 1 && frame.height() >= 1) || !std::isfinite(frame.x()) ||
+        !std::isfinite(frame.y()))
+        return {};
+    return fittedToScreens(frame);
+}
+
+QString Window::frameString() const {
+    return stringFromRect(QRectF(fittedToScreens(QRectF(frame()))));
 }
 
 bool Window::isVisible() const {
@@ -279,18 +322,15 @@ bool Window::setFrameAutosaveName(const QString &name) {
     m_autosaveName = name;
     if (name.isEmpty())
         return true;
-    const QString saved = UserDefaults::standard().stringForKey(frameKey(name));
-    if (!saved.isEmpty()) {
-        const QRect frame = rectFromString(saved).toRect();
-        if (frame.width() > 0 && frame.height() > 0)
-            setFrame(frame);
-    }
+    if (const QRect frame = frameFromString(UserDefaults::standard().stringForKey(frameKey(name)));
+        !frame.isNull())
+        setFrame(frame);
     return true;
 }
 
 void Window::saveFrame() {
     if (!m_autosaveName.isEmpty() && !m_fullScreen && !m_miniaturized)
-        UserDefaults::standard().setString(stringFromRect(QRectF(frame())), frameKey(m_autosaveName));
+        UserDefaults::standard().setString(frameString(), frameKey(m_autosaveName));
 }
 
 void Window::addTitlebarAccessoryViewController(std::unique_ptr<ViewController> controller) {

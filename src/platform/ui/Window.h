@@ -69,6 +69,12 @@ public:
     // Puts the frame's top-left corner at `topLeft` (a null point leaves it) and answers where the
     // next window of a cascade goes.
     QPoint cascadeTopLeftFromPoint(const QPoint &topLeft);
+    // A stored frame (a rect string) shrunk and moved into the available area of the screen it
+    // overlaps most, else the primary screen: it may come from another screen layout or be
+    // damaged. Null when it has no area.
+    static QRect frameFromString(const QString &stored);
+    // The frame as it is stored, fitted the same way.
+    QString frameString() const;
     // How far each window of a cascade lies from the one before.
     static constexpr int cascadeOffset = 22;
 

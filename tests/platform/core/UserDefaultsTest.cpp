@@ -63,6 +63,14 @@ TEST_F(UserDefaultsTest, TypedReadsCheckTheShape) {
     EXPECT_EQ(defaults.boolForKey("Number"), true);
     defaults.setBool(true, "Number");
     EXPECT_EQ(defaults.integerForKey("Number"), 1);
+    // A ranged read treats a number outside the range as the wrong shape.
+    defaults.registerDefaults({{"Order", 2}});
+    for (const qint64 stored : {qint64(-1), qint64(4)}) {
+        defaults.setInteger(stored, "Order");
+        EXPECT_EQ(defaults.integerForKey("Order", 0, 3), 2) << stored;
+    }
+    defaults.setInteger(3, "Order");
+    EXPECT_EQ(defaults.integerForKey("Order", 0, 3), 3);
 }
 
 TEST_F(UserDefaultsTest, NonPropertyListValueIsRefused) {

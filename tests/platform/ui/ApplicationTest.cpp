@@ -234,9 +234,13 @@ TEST_F(ApplicationTest, TheSessionReopensDocumentWindowsWithFramesAndState) {
 }
 
 TEST_F(ApplicationTest, ABrokenSessionFileRestoresNothing) {
+    // The NUL URL names an existing file once cut at the NUL.
+    const QString existing = writeFile(QStringLiteral("cut.txt"), "x");
     QFile file(DocumentController::sessionFilePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"({"windows": [{"url": "http://example.com/x.txt"}, {"url": "file:///no/such/file"}, 7]})");
+    file.write(R"({"windows": [{"url": "http://example.com/x.txt"}, {"url": "file:///no/such/file"}, 7, )" +
+               QByteArray(R"({"url": "file://)") + QUrl::fromLocalFile(existing).path().toUtf8() +
+               R"(%00.state"}]})");
     file.close();
     bool restored = false;
     controller().restoreSession([&] { restored = true; });

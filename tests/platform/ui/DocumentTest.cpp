@@ -9,11 +9,13 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -29,6 +31,19 @@ void writeFile(const QString &path, const QByteArray &data, int secondsAgo = 0) 
     file.flush(); // else closing writes the bytes, and the date, after the date set here
     // Distinct dates, so a change is seen even within the file system's time resolution.
     file.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime);
+}
+
+// Replaces the file the way another program saves (a new file renamed over it) and waits until a
+// watcher of its own has seen the change, which gives the document's watcher the same chance.
+void replaceFile(const QString &path, const QByteArray &data, int secondsAgo) {
+    FileWatcher seen;
+    seen.watch(path);
+    QSignalSpy changed(&seen, &FileWatcher::fileChanged);
+    const QString other = path + QStringLiteral(".other");
+    writeFile(other, data, secondsAgo);
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    ASSERT_TRUE(waitUntil([&] { return !changed.isEmpty(); }));
+    pumpTurns(3);
 }
 
 QByteArray readFile(const QString &path) {
@@ -392,6 +407,76 @@ TEST_F(DocumentTest, AnEditedDocumentAsksWhetherToRevertWhenItsFileChanges) {
     onlyAlert()->pressButton(1);
     EXPECT_TRUE(turnUntil([&] { return document->text == QStringLiteral("second"); }));
     EXPECT_FALSE(document->isDocumentEdited());
+}
+
+TEST_F(DocumentTest, AnOutsideChangeToAnEditedFileIsNeverOverwrittenUnasked) {
+    const QStringList keepOrRevert{"Keep Changes", "Revert"};
+    for (const bool autosaves : {false, true})
+        for (const QString &answer : {QStringLiteral("Keep Changes"), QStringLiteral("Revert"), QString()})
+            for (const bool changedAgain : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "autosaves " << autosaves << ", answer " << answer.toStdString()
+                             << ", changed again " << changedAgain);
+                FakeClock clock;
+                const auto autosaveTime = [&] {
+                    clock.advance(Document::autosaveDelay + 1);
+                    QThreadPool::globalInstance()->waitForDone();
+                    pumpTurns(3);
+                };
+                TextTestDocument *document = openFile(QStringLiteral("c.txt"), "v1");
+                ASSERT_NE(document, nullptr);
+                document->autosaves = autosaves;
+                document->text = QStringLiteral("v1A");
+                document->updateChangeCount(Document::changeDone);
+                replaceFile(path, "v2", 30);
+                ASSERT_TRUE(waitUntil([] { return onlyAlert() != nullptr; }));
+                EXPECT_EQ(onlyAlert()->buttonTitles(), keepOrRevert);
+                if (changedAgain)
+                    replaceFile(path, "v3", 20);
+                const QByteArray latest = changedAgain ? "v3" : "v2";
+                // Unanswered, the question holds autosave back, and a second change does not stack up.
+                autosaveTime();
+                EXPECT_EQ(readFile(path), latest);
+                EXPECT_EQ(Alert::presentedAlerts().size(), 1u);
+                if (answer.isEmpty()) {
+                    document->close();
+                    pumpTurns(3);
+                    continue;
+                }
+                onlyAlert()->pressButton(int(keepOrRevert.indexOf(answer)));
+                if (answer == QStringLiteral("Revert")) {
+                    EXPECT_TRUE(waitUntil([&] { return document->text == QString::fromUtf8(latest); }));
+                    EXPECT_FALSE(document->isDocumentEdited());
+                } else if (changedAgain) {
+                    // The second change is asked about once the first question is answered.
+                    ASSERT_TRUE(waitUntil([] { return onlyAlert() != nullptr; }));
+                    EXPECT_EQ(onlyAlert()->buttonTitles(), keepOrRevert);
+                    onlyAlert()->pressButton(0);
+                }
+                ASSERT_TRUE(waitUntil([] { return Alert::presentedAlerts().empty(); }));
+                if (answer == QStringLiteral("Keep Changes")) {
+                    // Kept edits are not autosaved over the other program's file; an explicit save
+                    // asks, and once the user chose to overwrite, the file is the document's again.
+                    autosaveTime();
+                    EXPECT_EQ(readFile(path), latest);
+                    EXPECT_TRUE(Alert::presentedAlerts().empty());
+                    bool done = false;
+                    document->saveDocumentWithCompletion(
+                        [&](const std::optional<PlatformError> &) { done = true; });
+                    ASSERT_NE(onlyAlert(), nullptr);
+                    EXPECT_EQ(onlyAlert()->buttonTitles(), (QStringList{"Save Anyway", "Cancel"}));
+                    onlyAlert()->pressButton(0);
+                    ASSERT_TRUE(waitUntil([&] { return done; }));
+                    EXPECT_EQ(readFile(path), QByteArray("v1A"));
+                    document->text = QStringLiteral("v1AB");
+                    document->updateChangeCount(Document::changeDone);
+                    ASSERT_TRUE(save(document));
+                    EXPECT_TRUE(Alert::presentedAlerts().empty());
+                    EXPECT_EQ(readFile(path), QByteArray("v1AB"));
+                }
+                document->close();
+                pumpTurns(3);
+            }
 }
 
 TEST_F(DocumentTest, RevertingReadsOffTheMainThreadAndClearsOnlyOnceTheTextIsInPlace) {

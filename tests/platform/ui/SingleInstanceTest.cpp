@@ -96,9 +96,10 @@ TEST_F(SingleInstanceTest, CallsFromTheBusAreCheckedBeforeTheyReachTheApplicatio
         message.setArguments(arguments);
         return other.call(message, QDBus::BlockWithGui, 5000).type();
     };
-    EXPECT_EQ(
-        call("Open", {QStringList{"http://example.com/x", "relative.txt", "file:///ok.txt"}, QVariantMap()}),
-        QDBusMessage::ReplyMessage);
+    EXPECT_EQ(call("Open", {QStringList{"http://example.com/x", "relative.txt", "file:///ok.txt",
+                                        "file:///ok.txt%00.x"},
+                            QVariantMap()}),
+              QDBusMessage::ReplyMessage);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.front().front().value<QList<QUrl>>(), QList<QUrl>{QUrl::fromLocalFile("/ok.txt")});
     EXPECT_EQ(call("ActivateAction", {QStringLiteral("new; rm -rf /"), QVariantList(), QVariantMap()}),

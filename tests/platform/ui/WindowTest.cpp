@@ -5,6 +5,9 @@
 #include "platform/ui/WindowDelegate.h"
 #include "support/QtPrinters.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace {
 
 class RecordingWindowDelegate final : public QObject, public WindowDelegate {
@@ -156,6 +159,37 @@ TEST_F(WindowTest, FrameAutosaveNamesKeepTheFrameAcrossWindows) {
     auto later = make(QStringLiteral("C"));
     EXPECT_TRUE(later->setFrameAutosaveName(QStringLiteral("Shared")));
     EXPECT_EQ(later->frame(), frame);
+}
+
+TEST_F(WindowTest, StoredFramesAreFittedToTheScreenAndFramesWithoutAreaRefused) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char *stored;
+        QRect expected;
+    } table[] = {
+        {"{{30, 40}, {300, 200}}", QRect(30, 40, 300, 200)},
+        {"{{0, 0}, {2e9, 2e9}}", area},
+        {"{{0, 0}, {1e30, 1e30}}", area},
+        {"{{-50000, -50000}, {300, 200}}", QRect(area.topLeft(), QSize(300, 200))},
+        {"{{50000, 50000}, {300, 200}}", QRect(area.bottomRight() - QPoint(299, 199), QSize(300, 200))},
+        {"{{0, 0}, {0, 200}}", QRect()},
+        {"{{0, 0}, {-5, 200}}", QRect()},
+        {"garbage", QRect()},
+    };
+    for (const auto &row : table)
+        EXPECT_EQ(Window::frameFromString(QString::fromLatin1(row.stored)), row.expected) << row.stored;
+
+    // What is stored is fitted too, and a damaged stored frame is fitted when it is applied.
+    UserDefaults::standard().setString(QStringLiteral("{{-50000, 0}, {2e9, 300}}"),
+                                       QStringLiteral("WindowFrame Fitted"));
+    auto window = make(QStringLiteral("A"));
+    EXPECT_TRUE(window->setFrameAutosaveName(QStringLiteral("Fitted")));
+    EXPECT_EQ(window->frame(), QRect(area.topLeft(), QSize(area.width(), 300)));
+    window->setFrame(QRect(-9000, 10, 300, 200));
+    EXPECT_EQ(Window::frameFromString(window->frameString()), QRect(area.left(), 10, 300, 200));
+    EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("WindowFrame Fitted")),
+              window->frameString());
+    UserDefaults::standard().removeObjectForKey(QStringLiteral("WindowFrame Fitted"));
 }
 
 class LifecycleController final : public ViewController {
