@@ -77,13 +77,19 @@ int syncAndClose(FileDescriptor &file) {
     return file.close();
 }
 
-// Gives the new file what the original had, besides its contents.
+// Gives the new file the original's owner and group; false when not permitted (only root may
+// give a file away, and only to a group we belong to).
+bool copyOwnership(const struct stat &info, int toFd) {
+    if (::fchown(toFd, info.st_uid, info.st_gid) != 0)
+        return false;
+    struct stat made;
+    return ::fstat(toFd, &made) == 0 && made.st_uid == info.st_uid && made.st_gid == info.st_gid;
+}
+
+// Gives the new file what the original had, besides its contents and owner.
 std::optional<FileError> copyMetadata(const QString &path, const QByteArray &original,
                                       const struct stat &info, int toFd) {
-    // Only root may give a file away; a group we belong to is allowed, so try that alone next.
-    if (::fchown(toFd, info.st_uid, info.st_gid) != 0)
-        (void)::fchown(toFd, uid_t(-1), info.st_gid);
-    // After fchown, which clears the set-user-ID and set-group-ID bits.
+    // After fchown and the write, which clear the set-user-ID and set-group-ID bits.
     if (::fchmod(toFd, info.st_mode & 07777) != 0)
         return FileError::fromErrno(path, errno);
     FileDescriptor from(::open(original.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -95,6 +101,8 @@ std::optional<FileError> copyMetadata(const QString &path, const QByteArray &ori
     return std::nullopt;
 }
 
+std::optional<FileError> writeInPlace(const QString &path, const QByteArray &target, const QByteArray &data);
+
 std::optional<FileError> replaceFile(const QString &path, const QByteArray &target, const QByteArray &data,
                                      const struct stat *original) {
     const QByteArray folder = folderOf(target);
@@ -103,6 +111,13 @@ std::optional<FileError> replaceFile(const QString &path, const QByteArray &targ
     // the original's mode below.
     if (const int error = createSibling(folder, original ? 0600 : 0666, sibling))
         return FileError::fromErrno(path, error);
+    // A file we may write but not give its owner and group to (another user's file in our
+    // folder) is written in place rather than replaced by one of ours.
+    if (original && !copyOwnership(*original, sibling.file.get())) {
+        sibling.file.close();
+        ::unlink(sibling.path.constData());
+        return writeInPlace(path, target, data);
+    }
 
     std::optional<FileError> failure;
     if (const int error = sibling.file.writeAll(data))
@@ -204,6 +219,9 @@ std::optional<FileError> SafeSaver::save(const QString &path, const QByteArray &
     }
     if (!S_ISREG(info.st_mode))
         return FileError::notRegularFile(path, info.st_mode);
+    // A rename would replace a file the folder lets us remove but the file does not let us write.
+    if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+        return FileError::fromErrno(path, errno);
     if (info.st_nlink > 1)
         return writeInPlace(path, target, data);
     return replaceFile(path, target, data, &info);

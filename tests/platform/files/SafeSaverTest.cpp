@@ -3,11 +3,15 @@
 #include "FilesTestFolder.h"
 #include "platform/files/ExtendedAttributes.h"
 
+#include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -159,6 +163,94 @@ TEST(SafeSaverTest, AWriteThatRunsOutOfSpaceLeavesTheOriginal) {
         EXPECT_EQ(folder.entries(), entries);
     }
     EXPECT_EQ(FilesTestFolder::contents(folder.path("link.txt")), original);
+}
+
+// Saves as an unprivileged user: in a child process that became "nobody" when the tests run as
+// root. Answers the error code the save ended with (0: saved), or nothing when that user is missing.
+std::optional<int> saveUnprivileged(const QString &path, const QByteArray &data, const passwd &user) {
+    if (::geteuid() != 0) {
+        const std::optional<FileError> error = SafeSaver::save(path, data);
+        return error ? error->code() : 0;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user.pw_gid) != 0 || ::setuid(user.pw_uid) != 0)
+            ::_exit(255);
+        const std::optional<FileError> error = SafeSaver::save(path, data);
+        ::_exit(error ? (error->code() & 0x7f) : 0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) == 255)
+        return std::nullopt;
+    return WEXITSTATUS(status);
+}
+
+TEST(SafeSaverTest, AnUnprivilegedSaveNeverReplacesWhatItMayNotWriteNorGivesAFileAway) {
+    const passwd *found = ::geteuid() == 0 ? ::getpwnam("nobody") : ::getpwuid(::geteuid());
+    if (!found)
+        GTEST_SKIP() << "no unprivileged user to save as";
+    const passwd user = *found;
+    // A folder of the unprivileged user's own, reachable by it.
+    QTemporaryDir root(QStringLiteral("/tmp/tervane-unprivileged-XXXXXX"));
+    ASSERT_TRUE(root.isValid());
+    ASSERT_EQ(::chmod(encoded(root.path()).constData(), 0755), 0);
+    const QString home = root.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    const auto own = [&](const QString &path, mode_t mode, bool byUser) {
+        ASSERT_EQ(::chmod(encoded(path).constData(), mode), 0);
+        if (::geteuid() == 0 && byUser) {
+            ASSERT_EQ(::chown(encoded(path).constData(), user.pw_uid, user.pw_gid), 0);
+        }
+    };
+    own(home, 0755, true);
+    const bool foreignFiles = ::geteuid() == 0; // only root can make a file another user's
+    const struct {
+        const char *name;
+        mode_t mode;
+        bool usersFile;
+        int code;     // of the save
+        bool written; // in place when not replaced: the same file, its owner kept
+        bool replaced;
+    } cases[] = {
+        {"own.txt", 0644, true, 0, true, true},
+        {"read-only.txt", 0444, true, EACCES, false, false},
+        {"foreign read-only.txt", 0644, false, EACCES, false, false},
+        {"foreign writable.txt", 0666, false, 0, true, false},
+    };
+    for (const auto &one : cases) {
+        SCOPED_TRACE(one.name);
+        if (!one.usersFile && !foreignFiles)
+            continue;
+        const QString file = QDir(home).filePath(QString::fromLatin1(one.name));
+        {
+            QFile made(file);
+            ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+            made.write("old");
+        }
+        own(file, one.mode, one.usersFile);
+        const struct stat before = FilesTestFolder::statOf(file);
+        const std::optional<int> code = saveUnprivileged(file, "new", user);
+        if (!code)
+            GTEST_SKIP() << "cannot become the unprivileged user";
+        EXPECT_EQ(*code, one.code);
+        const struct stat after = FilesTestFolder::statOf(file);
+        EXPECT_EQ(FilesTestFolder::contents(file), one.written ? QByteArray("new") : QByteArray("old"));
+        EXPECT_EQ(after.st_ino != before.st_ino, one.replaced);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+    // A folder it may not write refuses the save and keeps the file.
+    const QString file = QDir(home).filePath(QStringLiteral("own.txt"));
+    own(home, 0555, true);
+    const std::optional<int> code = saveUnprivileged(file, "newer", user);
+    own(home, 0755, true);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, EACCES);
+    EXPECT_EQ(FilesTestFolder::contents(file), QByteArray("new"));
+    EXPECT_EQ(QDir(home).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tervane-save")),
+              QStringList());
 }
 
 } // namespace
