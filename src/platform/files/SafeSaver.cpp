@@ -204,6 +204,11 @@ std::optional<FileError> writeInPlace(const QString &path, const QByteArray &tar
 
 } // namespace
 
+bool SafeSaver::mayWrite(const QString &path) {
+    const QByteArray encoded = QFile::encodeName(path);
+    return ::faccessat(AT_FDCWD, encoded.constData(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+}
+
 std::optional<FileError> SafeSaver::save(const QString &path, const QByteArray &data) {
     QByteArray target = QFile::encodeName(path);
     if (target.isEmpty())
@@ -220,8 +225,8 @@ std::optional<FileError> SafeSaver::save(const QString &path, const QByteArray &
     if (!S_ISREG(info.st_mode))
         return FileError::notRegularFile(path, info.st_mode);
     // A rename would replace a file the folder lets us remove but the file does not let us write.
-    if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
-        return FileError::fromErrno(path, errno);
+    if (!mayWrite(QFile::decodeName(target)))
+        return FileError::fromErrno(path, EACCES);
     if (info.st_nlink > 1)
         return writeInPlace(path, target, data);
     return replaceFile(path, target, data, &info);

@@ -19,4 +19,7 @@ class SafeSaver {
 public:
     // Answers nothing on success, else why the save failed.
     static std::optional<FileError> save(const QString &path, const QByteArray &data);
+    // Whether an existing file may be written by this process (what save() asks first); a
+    // missing file may.
+    static bool mayWrite(const QString &path);
 };

@@ -76,6 +76,16 @@ void Document::setFileURL(const QUrl &url) {
     m_fileURL = url;
     m_watcher->watch(url.isLocalFile() ? url.toLocalFile() : QString());
     m_fileMissing = false;
+    m_fileReadOnly = url.isLocalFile() && !SafeSaver::mayWrite(url.toLocalFile());
+    for (const auto &controller : m_windowControllers)
+        controller->synchronizeWindowTitleWithDocumentName();
+}
+
+void Document::updateFileReadOnly() {
+    const bool readOnly = m_fileURL.isLocalFile() && !SafeSaver::mayWrite(m_fileURL.toLocalFile());
+    if (readOnly == m_fileReadOnly)
+        return;
+    m_fileReadOnly = readOnly;
     for (const auto &controller : m_windowControllers)
         controller->synchronizeWindowTitleWithDocumentName();
 }
@@ -225,6 +235,7 @@ void Document::runReadJob(ReadJob job, const QString &path, bool concurrently,
 
 void Document::noteReadVersion(const FileVersion &version) {
     m_watcher->noteVersion(version);
+    updateFileReadOnly();
 }
 
 bool Document::applyRead(const ReadApply &apply, const QString &path, PlatformError *error) {
@@ -390,12 +401,26 @@ void Document::saveDocumentWithCompletion(Completion completion) {
         runSavePanel(SaveOperation::saveAs, std::move(completion));
         return;
     }
+    updateFileReadOnly();
+    if (m_fileReadOnly) {
+        QPointer<Document> self(this);
+        ask(LFString(LString("The document “%@” is read-only."), displayName()),
+            LString("You don’t have permission to change its file. Choose Save As… to keep your changes in "
+                    "another file."),
+            {LString("Save As…"), LString("Cancel")}, [self, completion = std::move(completion)](int answer) {
+                if (self && answer == 0)
+                    self->runSavePanel(SaveOperation::saveAs, completion);
+                else if (completion)
+                    completion(PlatformError::cancelled());
+            });
+        return;
+    }
     saveToURL(m_fileURL, m_fileType, SaveOperation::save, std::move(completion));
 }
 
 bool Document::mayAutosaveInPlace() const {
-    return autosavesInPlace() && !m_fileURL.isEmpty() && !m_fileMissing && !m_rereadingOutsideChange &&
-           !m_watcher->hasChangedOnDisk();
+    return autosavesInPlace() && !m_fileURL.isEmpty() && !m_fileMissing && !m_fileReadOnly &&
+           !m_rereadingOutsideChange && !m_watcher->hasChangedOnDisk();
 }
 
 void Document::autosaveWithCompletion(Completion completion) {
@@ -506,7 +531,7 @@ void Document::reread(const QUrl &url, const QString &type, bool forChangeOnDisk
                    }
                    // The text is in place before the state counts as saved.
                    self->m_undoManager->removeAllActions();
-                   self->m_watcher->noteVersion(version);
+                   self->noteReadVersion(version);
                    self->updateChangeCount(changeCleared);
                    if (completion)
                        completion(std::nullopt);

@@ -59,6 +59,9 @@ public:
     void setFileType(const QString &type) { m_fileType = type; }
     // The date of the file as last read or saved by this document.
     QDateTime fileModificationDate() const;
+    // The file exists and this user may not write it: the window's title says so, autosave
+    // leaves it alone, and saving explains and offers Save As… instead.
+    bool isFileReadOnly() const { return m_fileReadOnly; }
 
     // The file's name, or "Untitled", "Untitled 2", ... for a document without a file.
     QString displayName() const;
@@ -190,6 +193,8 @@ private:
     // Autosave writes only over the version of the file the text came from (or the user chose to
     // overwrite): never over another program's change nobody has looked at.
     bool mayAutosaveInPlace() const;
+    // Looks again whether the file may be written, and retitles the windows when that changed.
+    void updateFileReadOnly();
     // `token` is the change count the writer's contents belong to.
     void writeData(const QUrl &url, const QString &type, SaveOperation operation, qint64 token, Writer writer,
                    Completion completion);
@@ -208,6 +213,7 @@ private:
     qint64 m_changeCount = 0;
     qint64 m_savedChangeCount = 0;
     bool m_fileMissing = false;
+    bool m_fileReadOnly = false;
     std::vector<std::unique_ptr<WindowController>> m_windowControllers;
     std::unique_ptr<OperationQueue> m_saveQueue;
     std::unique_ptr<FileWatcher> m_watcher;

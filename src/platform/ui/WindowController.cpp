@@ -1,5 +1,6 @@
 #include "platform/ui/WindowController.h"
 
+#include "platform/core/Localized.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/StateCoder.h"
 #include "platform/ui/Window.h"
@@ -57,7 +58,8 @@ void WindowController::setDocument(Document *document) {
 void WindowController::synchronizeWindowTitleWithDocumentName() {
     if (!m_window || !m_document)
         return;
-    m_window->setTitle(m_document->displayName());
+    const QString name = m_document->displayName();
+    m_window->setTitle(m_document->isFileReadOnly() ? LFString(LString("%@ (read-only)"), name) : name);
     m_window->setRepresentedURL(m_document->fileURL());
     m_window->setDocumentEdited(m_document->isDocumentEdited());
 }

@@ -16,11 +16,15 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,9 +46,40 @@ void replaceFile(const QString &path, const QByteArray &data, int secondsAgo) {
     const QString other = path + QStringLiteral(".other");
     writeFile(other, data, secondsAgo);
     ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
-    ASSERT_TRUE(waitUntil([&] { return !changed.isEmpty(); }));
+    ASSERT_TRUE(turnUntil([&] { return !changed.isEmpty(); }));
     pumpTurns(3);
 }
+
+// Makes a file one the tests' user may not write while it lives: mode 0444, and immutable for
+// root, whom modes do not stop. False when the file system or the user's rights forbid that.
+class Unwritable {
+public:
+    explicit Unwritable(const QString &path)
+        : m_path(QFile::encodeName(path)) {
+        m_made = ::chmod(m_path.constData(), 0444) == 0 && (::geteuid() != 0 || setImmutable(true));
+    }
+    ~Unwritable() {
+        if (::geteuid() == 0)
+            setImmutable(false);
+        ::chmod(m_path.constData(), 0644);
+    }
+    explicit operator bool() const { return m_made; }
+
+private:
+    bool setImmutable(bool on) {
+        const int file = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        bool done = file >= 0 && ::ioctl(file, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
+        if (file >= 0)
+            ::close(file);
+        return done;
+    }
+
+    QByteArray m_path;
+    bool m_made = false;
+};
 
 QByteArray readFile(const QString &path) {
     QFile file(path);
@@ -429,7 +464,7 @@ TEST_F(DocumentTest, AnOutsideChangeToAnEditedFileIsNeverOverwrittenUnasked) {
                 document->text = QStringLiteral("v1A");
                 document->updateChangeCount(Document::changeDone);
                 replaceFile(path, "v2", 30);
-                ASSERT_TRUE(waitUntil([] { return onlyAlert() != nullptr; }));
+                ASSERT_TRUE(turnUntil([] { return onlyAlert() != nullptr; }));
                 EXPECT_EQ(onlyAlert()->buttonTitles(), keepOrRevert);
                 if (changedAgain)
                     replaceFile(path, "v3", 20);
@@ -445,15 +480,15 @@ TEST_F(DocumentTest, AnOutsideChangeToAnEditedFileIsNeverOverwrittenUnasked) {
                 }
                 onlyAlert()->pressButton(int(keepOrRevert.indexOf(answer)));
                 if (answer == QStringLiteral("Revert")) {
-                    EXPECT_TRUE(waitUntil([&] { return document->text == QString::fromUtf8(latest); }));
+                    EXPECT_TRUE(turnUntil([&] { return document->text == QString::fromUtf8(latest); }));
                     EXPECT_FALSE(document->isDocumentEdited());
                 } else if (changedAgain) {
                     // The second change is asked about once the first question is answered.
-                    ASSERT_TRUE(waitUntil([] { return onlyAlert() != nullptr; }));
+                    ASSERT_TRUE(turnUntil([] { return onlyAlert() != nullptr; }));
                     EXPECT_EQ(onlyAlert()->buttonTitles(), keepOrRevert);
                     onlyAlert()->pressButton(0);
                 }
-                ASSERT_TRUE(waitUntil([] { return Alert::presentedAlerts().empty(); }));
+                ASSERT_TRUE(turnUntil([] { return Alert::presentedAlerts().empty(); }));
                 if (answer == QStringLiteral("Keep Changes")) {
                     // Kept edits are not autosaved over the other program's file; an explicit save
                     // asks, and once the user chose to overwrite, the file is the document's again.
@@ -466,7 +501,7 @@ TEST_F(DocumentTest, AnOutsideChangeToAnEditedFileIsNeverOverwrittenUnasked) {
                     ASSERT_NE(onlyAlert(), nullptr);
                     EXPECT_EQ(onlyAlert()->buttonTitles(), (QStringList{"Save Anyway", "Cancel"}));
                     onlyAlert()->pressButton(0);
-                    ASSERT_TRUE(waitUntil([&] { return done; }));
+                    ASSERT_TRUE(turnUntil([&] { return done; }));
                     EXPECT_EQ(readFile(path), QByteArray("v1A"));
                     document->text = QStringLiteral("v1AB");
                     document->updateChangeCount(Document::changeDone);
@@ -705,6 +740,58 @@ TEST_F(CloseReviewTest, CancellingTheSavePanelKeepsTheDocument) {
     pumpTurns(2);
     EXPECT_EQ(controller().documents(), std::vector<Document *>{document});
     EXPECT_TRUE(document->isDocumentEdited());
+}
+
+TEST_F(DocumentTest, AFileTheUserMayNotWriteIsMarkedNeverAutosavedAndSavedOnlyElsewhere) {
+    FakeClock clock;
+    path = folder.filePath(QStringLiteral("locked.txt"));
+    writeFile(path, "old", 60);
+    const Unwritable locked(path);
+    if (!locked)
+        GTEST_SKIP() << "cannot make a file this user may not write (as root that needs an immutable file)";
+    TextTestDocument *document = open(path);
+    ASSERT_NE(document, nullptr);
+    document->autosaves = true;
+    EXPECT_TRUE(document->isFileReadOnly());
+    EXPECT_EQ(document->windowForSheet()->title(), QStringLiteral("locked.txt (read-only)"));
+
+    document->text = QStringLiteral("mine");
+    document->updateChangeCount(Document::changeDone);
+    clock.advance(Document::autosaveDelay + 1);
+    QThreadPool::globalInstance()->waitForDone();
+    pumpTurns(3);
+    EXPECT_EQ(readFile(path), QByteArray("old"));
+    EXPECT_TRUE(document->isDocumentEdited());
+
+    // Saving explains and offers Save As…, which saves elsewhere.
+    std::optional<PlatformError> error;
+    bool done = false;
+    const auto saved = [&](const std::optional<PlatformError> &e) {
+        error = e;
+        done = true;
+    };
+    document->saveDocumentWithCompletion(saved);
+    ASSERT_NE(onlyAlert(), nullptr);
+    EXPECT_EQ(onlyAlert()->messageText(), QStringLiteral("The document “locked.txt” is read-only."));
+    EXPECT_EQ(onlyAlert()->buttonTitles(), (QStringList{"Save As…", "Cancel"}));
+    onlyAlert()->pressButton(1);
+    ASSERT_TRUE(turnUntil([&] { return done; }));
+    EXPECT_TRUE(error && error->isUserCancelled());
+
+    done = false;
+    document->saveDocumentWithCompletion(saved);
+    ASSERT_NE(onlyAlert(), nullptr);
+    onlyAlert()->pressButton(0);
+    const auto panels = SavePanel::presentedPanels();
+    ASSERT_EQ(panels.size(), 1u);
+    const QString elsewhere = folder.filePath(QStringLiteral("mine.txt"));
+    panels.front()->finish(QUrl::fromLocalFile(elsewhere));
+    ASSERT_TRUE(turnUntil([&] { return done; }));
+    EXPECT_FALSE(error);
+    EXPECT_EQ(readFile(elsewhere), QByteArray("mine"));
+    EXPECT_EQ(readFile(path), QByteArray("old"));
+    EXPECT_FALSE(document->isFileReadOnly());
+    EXPECT_EQ(document->windowForSheet()->title(), QStringLiteral("mine.txt"));
 }
 
 TEST_F(DocumentTest, AnAutosavingDocumentIsWrittenAfterAPauseAndWhenClosedWithoutAsking) {
