@@ -243,7 +243,7 @@ TEST_F(DocumentWindowControllerTest, ClosingInMergedModeBringsTheNeighbourInTheS
         {"descending order", 2, 1, true, false, 1},
         {"normal mode", 1, -1, false, false, 0},
         {"while quitting", 1, -1, true, true, 0},
-        {"sort order out of range", 1, -1, true, false, 4},
+        {"sort order out of range: the registered one", 1, 0, true, false, 4},
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.name);
@@ -350,7 +350,7 @@ TEST_F(DocumentWindowControllerTest, TheAutosavedFrameIsRestoredOnlyForWindowsMa
     Documents::Document *later = openUntitled(1);
     EXPECT_EQ(windowOf(later)->frameAutosaveName(), DocumentWindowController::frameAutosaveName);
     EXPECT_NE(windowOf(later)->frame(), saved);
-    const QRect moved(90, 90, 720, 520);
+    const QRect moved(60, 50, 720, 520); // within the offscreen screen, as stored frames are fitted to it
     windowOf(later)->setFrame(moved);
     closeAll();
 
