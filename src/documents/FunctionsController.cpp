@@ -71,8 +71,11 @@ matchFunctions(const FunctionsController::ParseInput &input) {
     {
         // From the membership test to the insertion no other parse looks at the list.
         const std::lock_guard lock(loadingMutex);
-        if (isLoading(input.document) || input.functionPattern.isEmpty())
+        if (isLoading(input.document))
             return std::nullopt;
+        // A syntax without functions has an empty list, so a menu waiting for it shows that.
+        if (input.functionPattern.isEmpty())
+            return FunctionsController::FunctionList{};
         pattern = compile(input.functionPattern);
         if (!pattern)
             return std::nullopt;

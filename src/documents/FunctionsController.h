@@ -46,9 +46,9 @@ public:
 
     static FunctionsController &shared();
 
-    // No list when the document is being parsed already, when its pattern is empty or not a valid
+    // No list when the document is being parsed already, when its pattern is not a valid
     // expression, or when it is closed before or while its text is matched; an empty list for no
-    // document, no syntax or no match. In text order, unless `sortAllowed` and the Option key is
+    // document, no syntax, an empty pattern or no match. In text order, unless `sortAllowed` and the Option key is
     // down: then by name, numbers compared by value. Main thread.
     static std::optional<FunctionList> parseFunctions(Documents::Document *document, bool sortAllowed);
     // The same on values taken earlier; any thread. Linear in the text (the patterns are written

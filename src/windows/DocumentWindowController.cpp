@@ -18,9 +18,12 @@
 #include "platform/text/ScrollView.h"
 #include "platform/ui/StateCoder.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/ToolbarItem.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "vintrel/Syntax.h"
+#include "windows/DocumentWindowToolbar.h"
 #include "windows/SplitViewController.h"
 
 #include <QCoreApplication>
@@ -45,7 +48,8 @@ DocumentWindowController *documentWindowControllerOf(const Document *document) {
 
 DocumentWindowController::DocumentWindowController(ContentFactory content, QObject *parent)
     : WindowController(parent)
-    , m_content(std::move(content)) {}
+    , m_content(std::move(content))
+    , m_toolbar(std::make_unique<DocumentWindowToolbar>(this)) {}
 
 DocumentWindowController::~DocumentWindowController() {
     Defaults().removeObserver(Prefs::showTabBar, this);
@@ -72,6 +76,9 @@ void DocumentWindowController::loadWindow() {
     window->widget()->resize(900, 640);
     if (m_content)
         window->setContentViewController(m_content());
+    auto toolbar = std::make_unique<Toolbar>(DocumentWindowToolbar::identifier);
+    toolbar->setDelegate(m_toolbar.get());
+    window->setToolbar(std::move(toolbar));
     setWindow(std::move(window));
     awakeFromNib();
 }
@@ -198,8 +205,10 @@ void DocumentWindowController::restoreState(const StateCoder &coder) {
 }
 
 void DocumentWindowController::windowWillEnterVersionBrowser(Window *) {
-    // Document windows have no toolbar to hide yet.
-    m_isToolbarShown = false;
+    Toolbar *toolbar = loadedWindow() ? loadedWindow()->toolbar() : nullptr;
+    m_isToolbarShown = toolbar && toolbar->isVisible();
+    if (m_isToolbarShown)
+        toolbar->setVisible(false);
     m_isSidebarShown = Defaults().boolForKey(Prefs::showSidebar);
     m_isTabBarShown = Defaults().boolForKey(Prefs::showTabBar);
     if (m_isSidebarShown)
@@ -212,6 +221,8 @@ void DocumentWindowController::windowWillEnterVersionBrowser(Window *) {
 }
 
 void DocumentWindowController::windowWillExitVersionBrowser(Window *) {
+    if (Toolbar *toolbar = loadedWindow() ? loadedWindow()->toolbar() : nullptr; toolbar && m_isToolbarShown)
+        toolbar->setVisible(true);
     if (m_isSidebarShown)
         Defaults().setBool(true, Prefs::showSidebar);
     if (m_isTabBarShown)
@@ -278,6 +289,14 @@ void DocumentWindowController::windowWillBeginSheet(Window *) {
     if (!mergingAllWindows() || !text || text->windowControllers().empty())
         return;
     documentController().showDocument(text, false);
+}
+
+QWidget *DocumentWindowController::visibleToolbarItemView(const QString &identifier) const {
+    Window *window = loadedWindow();
+    Toolbar *toolbar = window ? window->toolbar() : nullptr;
+    ToolbarItem *item = toolbar && toolbar->isVisible() ? toolbar->itemWithIdentifier(identifier) : nullptr;
+    QWidget *view = item ? item->view() : nullptr;
+    return view && view->isVisible() ? view : nullptr;
 }
 
 void DocumentWindowController::windowDidBecomeKey(Window *) {

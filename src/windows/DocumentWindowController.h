@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/DocumentWindowRole.h"
+#include "editor/InfoPopoverAnchor.h"
 #include "platform/ui/WindowController.h"
 
 #include <functional>
 #include <memory>
 
+class DocumentWindowToolbar;
 class ViewController;
 namespace Documents {
 class Document;
@@ -18,7 +20,9 @@ class Document;
 // share of the merged mode: frames passed on to every document window, and the right window
 // brought forward when one closes or begins a sheet. It keeps no reference to the panes: it finds
 // them through the window's content whenever it needs them. Main thread only.
-class DocumentWindowController final : public WindowController, public DocumentWindowRole {
+class DocumentWindowController final : public WindowController,
+                                       public DocumentWindowRole,
+                                       public InfoPopoverAnchor {
     Q_OBJECT
 
 public:
@@ -57,6 +61,10 @@ public:
     void windowWillBeginSheet(Window *window) override;
     void windowDidBecomeKey(Window *window) override;
 
+    // The toolbar's item of that identifier while the toolbar and the item are shown.
+    QWidget *visibleToolbarItemView(const QString &identifier) const override;
+    DocumentWindowToolbar *toolbarActions() const { return m_toolbar.get(); }
+
 protected:
     void windowWillLoad() override;
     void loadWindow() override;
@@ -71,6 +79,7 @@ private:
     std::vector<Window *> otherDocumentWindows() const;
 
     ContentFactory m_content;
+    std::unique_ptr<DocumentWindowToolbar> m_toolbar;
     bool m_isToolbarShown = false;
     bool m_isSidebarShown = false;
     bool m_isTabBarShown = false;

@@ -127,6 +127,9 @@ TEST_F(FunctionsControllerTest, ADocumentIsNeverParsedTwiceAtOnceNorAfterClosing
     FunctionsController::ParseInput changed = FunctionsController::ParseInput::of(document);
     changed.text = TextSnapshot();
     EXPECT_EQ(FunctionsController::parseFunctions(changed, false), FunctionList{});
+    // A syntax without a function pattern has no functions: its menus show "Not applicable".
+    changed.functionPattern = QString();
+    EXPECT_EQ(FunctionsController::parseFunctions(changed, false), FunctionList{});
     changed.functionPattern = QStringLiteral("([a-");
     EXPECT_EQ(FunctionsController::parseFunctions(changed, false), std::nullopt);
     EXPECT_EQ(FunctionsController::loadingDocumentArray(), std::vector<Documents::Document *>{});

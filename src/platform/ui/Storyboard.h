@@ -22,6 +22,7 @@ public:
     QString name() const { return m_name; }
 
     void registerController(const QString &identifier, Factory factory);
+    bool hasController(const QString &identifier) const { return m_factories.contains(identifier); }
     // None for an unknown identifier.
     std::unique_ptr<QObject> instantiateController(const QString &identifier);
     template <typename T> std::unique_ptr<T> instantiate(const QString &identifier) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/GeometryString.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowController.h"
 #include "platform/ui/WindowDelegate.h"
@@ -48,6 +49,7 @@ Window::~Window() {
     // Views of owned controllers live inside the widget; the controllers go first so that each
     // deletes its own view.
     m_accessories.clear();
+    m_toolbar.reset();
     m_contentViewController.reset();
     delete m_widget.data();
 }
@@ -333,6 +335,12 @@ void Window::saveFrame() {
         UserDefaults::standard().setString(frameString(), frameKey(m_autosaveName));
 }
 
+void Window::setToolbar(std::unique_ptr<Toolbar> toolbar) {
+    m_toolbar = std::move(toolbar);
+    if (m_toolbar)
+        m_widget->setToolbarWidget(m_toolbar->widget());
+}
+
 void Window::addTitlebarAccessoryViewController(std::unique_ptr<ViewController> controller) {
     m_widget->accessoryLayout()->addWidget(controller->view());
     m_accessories.push_back(std::move(controller));
@@ -403,6 +411,8 @@ void Window::widgetActivated() {
 }
 
 void Window::noteKey(bool key) {
+    if (key && m_toolbar)
+        m_toolbar->validateVisibleItems();
     if (key)
         notify(&WindowDelegate::windowDidBecomeKey, &Window::didBecomeKey);
     else

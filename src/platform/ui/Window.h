@@ -12,6 +12,7 @@
 
 class QMenuBar;
 
+class Toolbar;
 class ViewController;
 class WindowController;
 class WindowDelegate;
@@ -117,6 +118,10 @@ public:
     bool setFrameAutosaveName(const QString &name);
     QString frameAutosaveName() const { return m_autosaveName; }
 
+    // The toolbar at the top of the window, owned by it; none: no toolbar.
+    Toolbar *toolbar() const { return m_toolbar.get(); }
+    void setToolbar(std::unique_ptr<Toolbar> toolbar);
+
     // Accessory views under the toolbar, top to bottom, owned by the window.
     void addTitlebarAccessoryViewController(std::unique_ptr<ViewController> controller);
     void removeTitlebarAccessoryViewControllerAtIndex(int index);
@@ -161,6 +166,7 @@ private:
     QPointer<QWidget> m_contentView;
     std::unique_ptr<ViewController> m_contentViewController;
     std::vector<std::unique_ptr<ViewController>> m_accessories;
+    std::unique_ptr<Toolbar> m_toolbar;
     QPointer<QObject> m_delegate;
     QPointer<WindowController> m_windowController;
     QString m_autosaveName;

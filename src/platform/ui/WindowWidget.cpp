@@ -7,16 +7,26 @@
 
 WindowWidget::WindowWidget(Window *window)
     : m_window(window)
+    , m_toolbar(new QVBoxLayout)
     , m_accessories(new QVBoxLayout)
     , m_content(new QVBoxLayout) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    m_toolbar->setContentsMargins(0, 0, 0, 0);
     m_accessories->setContentsMargins(0, 0, 0, 0);
     m_accessories->setSpacing(0);
     m_content->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_toolbar);
     layout->addLayout(m_accessories);
     layout->addLayout(m_content, 1);
+}
+
+void WindowWidget::setToolbarWidget(QWidget *toolbar) {
+    while (QLayoutItem *item = m_toolbar->takeAt(0))
+        delete item;
+    if (toolbar)
+        m_toolbar->addWidget(toolbar);
 }
 
 void WindowWidget::moveEvent(QMoveEvent *event) {

@@ -7,7 +7,7 @@
 
 class QVBoxLayout;
 
-// The top-level widget of a Window: a menu bar slot, the accessory area under it, then the
+// The top-level widget of a Window: a menu bar slot, the toolbar, the accessory area, then the
 // content. It reports the toolkit's moves, resizes, activations and close requests to its Window.
 class WindowWidget final : public QWidget {
     Q_OBJECT
@@ -17,6 +17,8 @@ public:
 
     Window *window() const { return m_window; }
     QVBoxLayout *accessoryLayout() const { return m_accessories; }
+    // Above the accessory area; the widget stays its owner's.
+    void setToolbarWidget(QWidget *toolbar);
     QVBoxLayout *contentLayout() const { return m_content; }
 
 protected:
@@ -27,6 +29,7 @@ protected:
 
 private:
     QPointer<Window> m_window;
+    QVBoxLayout *m_toolbar;
     QVBoxLayout *m_accessories;
     QVBoxLayout *m_content;
 };
