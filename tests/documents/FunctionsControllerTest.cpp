@@ -95,8 +95,8 @@ TEST_F(FunctionsControllerTest, EachSyntaxListsItsCleanedMatchesWithTheLineTheyB
         {"page.js", std::nullopt, QStringLiteral("let x = 1; function go(a, b) {\n}\u2028function late() {}"),
          FunctionList{{1, QStringLiteral("go(a, b)")}, {3, QStringLiteral("late()")}}},
         {"nothing.py", std::nullopt, QStringLiteral("x = 1\n"), FunctionList{}},
-        // Plain text has no function pattern.
-        {"notes.txt", std::nullopt, QStringLiteral("void f() {\n}\n"), std::nullopt},
+        // Plain text has no function pattern: no functions, so its menus say so.
+        {"notes.txt", std::nullopt, QStringLiteral("void f() {\n}\n"), FunctionList{}},
     };
     for (const auto &row : cases) {
         SCOPED_TRACE(row.file);
@@ -205,7 +205,7 @@ TEST_F(FunctionsControllerTest, WithoutFunctionsTheMenuSaysNotApplicableAndWitho
         QString title;
     } cases[] = {
         {"empty.py", false, QStringLiteral("Not applicable")},
-        {"plain.txt", false, QStringLiteral("Loading…")},
+        {"plain.txt", false, QStringLiteral("Not applicable")},
         {"busy.py", true, QStringLiteral("Loading…")},
     };
     for (const auto &row : cases) {
