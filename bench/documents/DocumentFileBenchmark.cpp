@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <random>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -236,6 +237,47 @@ void BM_DocumentSave(benchmark::State &state) {
                                 double(std::max<qint64>(state.iterations(), 1));
 }
 
+// The process's resident memory now, in bytes.
+double residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// A file of `gigabytes` GB (10⁹ bytes) of UTF-8 read into a text buffer: everything up to the
+// reader's limit opens. The counters are the text's length and the resident memory while the
+// text is held, against the file's size (run alone, in a fresh process, for the memory to be its).
+void BM_OpenLarge(benchmark::State &state) {
+    const qint64 size = state.range(0) * 1000'000'000LL;
+    const QString path = folder().filePath(QStringLiteral("large-%1.txt").arg(state.range(0)));
+    {
+        // One MB of words, Latin and accented, repeated.
+        const QByteArray block = words(QStringLiteral("the quick brown fox jumps over a lazy dog Grüße café"),
+                                       Encodings::utf8)
+                                     .left(1 << 20);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        for (qint64 written = 0; written < size;) {
+            QByteArray piece = block.left(int(std::min<qint64>(block.size(), size - written)));
+            while (!piece.isEmpty() && quint8(piece.back()) >= 0x80)
+                piece.chop(1); // never cut a character
+            written += file.write(piece);
+        }
+    }
+    for (auto _ : state) {
+        FileResult<TextFileReader::Result> read = TextFileReader::read(path, {});
+        if (!read) {
+            state.SkipWithError(read.error().message().toStdString().c_str());
+            break;
+        }
+        state.counters["units"] = double(read.value().text.length());
+        state.counters["resident_per_byte"] = residentBytes() / double(size);
+    }
+    QFile::remove(path);
+}
+
 // Argument 0 is UTF-8, 1 is Windows-1251.
 BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Encode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -245,6 +287,8 @@ BENCHMARK(BM_Copy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_DocumentOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Each save over the file keeps the previous one in the version store: a few iterations.
 BENCHMARK(BM_DocumentSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// 1 and 2 GB; needs three times the file's size in memory and its size in the temporary folder.
+BENCHMARK(BM_OpenLarge)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 
