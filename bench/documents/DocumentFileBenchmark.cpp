@@ -119,7 +119,8 @@ void BM_EncodeSnapshot(benchmark::State &state) {
     const Fixture &files = fixture(encodingOf(state));
     const TextFileReader::Result read = TextFileReader::read(files.source, {}).value();
     for (auto _ : state) {
-        const std::optional<QByteArray> bytes = TextFileEncoder::encode(read.text.snapshot(), read.encoding, {});
+        const std::optional<QByteArray> bytes =
+            TextFileEncoder::encode(read.text.snapshot(), read.encoding, {});
         benchmark::DoNotOptimize(bytes->data());
     }
     state.SetBytesProcessed(state.iterations() * QFile(files.source).size());
@@ -129,7 +130,8 @@ void BM_Save(benchmark::State &state) {
     const Fixture &files = fixture(encodingOf(state));
     const TextFileReader::Result read = TextFileReader::read(files.source, {}).value();
     for (auto _ : state) {
-        const std::optional<QByteArray> bytes = TextFileEncoder::encode(read.text.snapshot(), read.encoding, {});
+        const std::optional<QByteArray> bytes =
+            TextFileEncoder::encode(read.text.snapshot(), read.encoding, {});
         if (!bytes || TextFileSaver::save(files.saved, *bytes, read.encoding, nullptr)) {
             state.SkipWithError("save failed");
             break;
@@ -254,9 +256,9 @@ void BM_OpenLarge(benchmark::State &state) {
     const QString path = folder().filePath(QStringLiteral("large-%1.txt").arg(state.range(0)));
     {
         // One MB of words, Latin and accented, repeated.
-        const QByteArray block = words(QStringLiteral("the quick brown fox jumps over a lazy dog Grüße café"),
-                                       Encodings::utf8)
-                                     .left(1 << 20);
+        const QByteArray block =
+            words(QStringLiteral("the quick brown fox jumps over a lazy dog Grüße café"), Encodings::utf8)
+                .left(1 << 20);
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         for (qint64 written = 0; written < size;) {

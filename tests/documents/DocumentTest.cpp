@@ -172,6 +172,30 @@ TEST_F(DocumentTest, EveryFixtureOpensInItsEncodingAndAnUneditedSaveWritesTheSam
     }
 }
 
+// "UTF8WithBOM" decides the mark only where the file has no form of its own in the encoding saved
+// in: a new file, or one converted to UTF-8.
+TEST_F(DocumentTest, TheUtf8MarkSettingDecidesOnlyForNewAndConvertedFiles) {
+    Defaults().setBool(true, Prefs::utf8WithBOM);
+    const QString latin = files.write(QStringLiteral("latin.txt"), "caf\xE9\n");
+    Documents::Document *document = open(latin);
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->encoding(), utf8);
+    document->setEncoding(utf8);
+    EXPECT_EQ(save(document, document->fileURL(), ::Document::SaveOperation::save), std::nullopt);
+    EXPECT_EQ(FileFixture::contents(latin), QByteArray("\xEF\xBB\xBF"
+                                                       "caf\xC3\xA9\n"));
+    document->close();
+
+    const QString unmarked = files.write(QStringLiteral("unmarked.txt"), "plain\n");
+    document = open(unmarked);
+    ASSERT_NE(document, nullptr);
+    // Away and back: the file's own form holds again.
+    document->setEncoding(isoLatin1);
+    document->setEncoding(utf8);
+    EXPECT_EQ(save(document, document->fileURL(), ::Document::SaveOperation::save), std::nullopt);
+    EXPECT_EQ(FileFixture::contents(unmarked), QByteArray("plain\n"));
+}
+
 TEST_F(DocumentTest, AFileThatCannotBeReadOpensNoDocument) {
     const QString regular = files.write(QStringLiteral("regular.txt"), "text");
     QDir().mkpath(files.path(QStringLiteral("folder")));
