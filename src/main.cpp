@@ -15,6 +15,7 @@
 #include "platform/core/Dispatch.h"
 #include "platform/core/MainQueue.h"
 #include "platform/encoding/Utf8.h"
+#include "platform/files/SaveJournal.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/HTMLView.h"
 #include "platform/ui/SingleInstance.h"
@@ -107,6 +108,8 @@ int main(int argc, char **argv) {
         break;
     }
 
+    // Before any file is read: a save the last run was killed in may have left one torn.
+    SaveJournal::shared().recover();
     // The settings sync's store, given before the delegate registers the defaults.
     PreferencesController::shared().setKeyValueStore(
         std::make_unique<SyncFolderStore>(SyncFolderStore::folderPath()));

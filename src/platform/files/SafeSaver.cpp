@@ -2,10 +2,11 @@
 
 #include "platform/files/ExtendedAttributes.h"
 #include "platform/files/FileDescriptor.h"
+#include "platform/files/SaveJournal.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,10 +17,36 @@ namespace {
 // The kernel's own limit on links followed in one lookup.
 constexpr int maximumLinkDepth = 40;
 
+// A temporary file beside the target, recorded in the journal for as long as it may exist, and
+// removed when it goes out of scope unless released.
 struct Sibling {
     FileDescriptor file;
     QByteArray path;
+    SaveJournal::Entry entry = SaveJournal::shared().begin();
+
+    ~Sibling() { discard(); }
+    void discard() {
+        file.close();
+        if (!path.isEmpty())
+            ::unlink(path.constData());
+        release();
+    }
+    // The file is no longer ours to remove: it was named to the user.
+    void release() {
+        path.clear();
+        entry.remove();
+    }
 };
+
+std::function<void(SafeSaver::Stage)> &stageObserver() {
+    static std::function<void(SafeSaver::Stage)> observer;
+    return observer;
+}
+
+void reach(SafeSaver::Stage stage) {
+    if (stageObserver())
+        stageObserver()(stage);
+}
 
 QByteArray folderOf(const QByteArray &path) {
     const int slash = path.lastIndexOf('/');
@@ -48,15 +75,20 @@ int resolveLinks(QByteArray &path) {
     return ELOOP;
 }
 
-// A new file beside the target, created at once so that nobody else can have made it.
-int createSibling(const QByteArray &folder, mode_t mode, Sibling &sibling) {
+// A new file beside the target, created at once so that nobody else can have made it. It is
+// recorded first, so that a crash from here on leaves it known to the next start.
+int createSibling(const QByteArray &target, mode_t mode, Sibling &sibling) {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        sibling.path =
-            folder + "/.tervane-save-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+        SaveRecord record;
+        record.target = target;
+        record.temporary = SaveRecord::temporaryBeside(target);
+        sibling.entry.record(record);
         sibling.file = FileDescriptor(
-            ::open(sibling.path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
-        if (sibling.file.isValid())
+            ::open(record.temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
+        if (sibling.file.isValid()) {
+            sibling.path = record.temporary;
             return 0;
+        }
         if (errno != EEXIST)
             return errno;
     }
@@ -109,34 +141,29 @@ std::optional<FileError> replaceFile(const QString &path, const QByteArray &targ
     Sibling sibling;
     // A new file gets the usual 0666 less the umask; a replacement starts private and takes
     // the original's mode below.
-    if (const int error = createSibling(folder, original ? 0600 : 0666, sibling))
+    if (const int error = createSibling(target, original ? 0600 : 0666, sibling))
         return FileError::fromErrno(path, error);
     // A file we may write but not give its owner and group to (another user's file in our
     // folder) is written in place rather than replaced by one of ours.
     if (original && !copyOwnership(*original, sibling.file.get())) {
-        sibling.file.close();
-        ::unlink(sibling.path.constData());
+        sibling.discard();
         return writeInPlace(path, target, data);
     }
 
-    std::optional<FileError> failure;
-    if (const int error = sibling.file.writeAll(data))
-        failure = FileError::fromErrno(path, error);
+    int error = sibling.file.writeAll(data);
     // After the write, which would clear the set-user-ID bit again.
-    if (!failure && original)
-        failure = copyMetadata(path, target, *original, sibling.file.get());
-    if (!failure) {
-        int error = syncAndClose(sibling.file);
-        if (!error && ::rename(sibling.path.constData(), target.constData()) != 0)
-            error = errno;
-        if (error)
-            failure = FileError::fromErrno(path, error);
-    }
-    if (failure) {
-        sibling.file.close();
-        ::unlink(sibling.path.constData());
-        return failure;
-    }
+    if (!error && original)
+        if (std::optional<FileError> failure = copyMetadata(path, target, *original, sibling.file.get()))
+            return failure;
+    if (!error)
+        error = syncAndClose(sibling.file);
+    if (error)
+        return FileError::fromErrno(path, error);
+    reach(SafeSaver::Stage::temporaryWritten);
+    if (::rename(sibling.path.constData(), target.constData()) != 0)
+        return FileError::fromErrno(path, errno);
+    sibling.path.clear();
+    reach(SafeSaver::Stage::written);
     syncFolder(folder);
     return std::nullopt;
 }
@@ -149,6 +176,36 @@ int writeContents(const FileDescriptor &file, const QByteArray &data) {
     return ::fsync(file.get()) == 0 ? 0 : errno;
 }
 
+// The complete new contents, synced beside the target, and a synced record naming them, so that
+// a crash during the write leaves what the next start needs to finish it.
+int prepareInPlaceWrite(const QByteArray &target, const struct stat &targetInfo, const QByteArray &data,
+                        Sibling &copy) {
+    if (const int error = createSibling(target, 0600, copy))
+        return error;
+    struct stat copyInfo;
+    if (const int error = copy.file.writeAll(data))
+        return error;
+    if (::fstat(copy.file.get(), &copyInfo) != 0)
+        return errno;
+    if (const int error = syncAndClose(copy.file))
+        return error;
+    reach(SafeSaver::Stage::temporaryWritten);
+    // The record must not name a file that a power cut could take back.
+    syncFolder(folderOf(target));
+    SaveRecord record;
+    record.state = SaveRecord::State::complete;
+    record.target = target;
+    record.temporary = copy.path;
+    record.size = data.size();
+    record.targetFile = {quint64(targetInfo.st_dev), quint64(targetInfo.st_ino)};
+    record.temporaryFile = {quint64(copyInfo.st_dev), quint64(copyInfo.st_ino)};
+    // A journal that cannot be written (a full or broken state folder) leaves the write without
+    // its crash cover, as it was before; the save itself still goes ahead.
+    copy.entry.record(record);
+    reach(SafeSaver::Stage::recorded);
+    return 0;
+}
+
 // Hard links share one inode, so only writing into it keeps them all pointing at the new text.
 std::optional<FileError> writeInPlace(const QString &path, const QByteArray &target, const QByteArray &data) {
     FileDescriptor file(::open(target.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -157,48 +214,38 @@ std::optional<FileError> writeInPlace(const QString &path, const QByteArray &tar
     struct stat info;
     if (::fstat(file.get(), &info) != 0)
         return FileError::fromErrno(path, errno);
+    // Kept to write back when the new contents cannot be written.
     QByteArray old;
     if (const int error = file.readToEnd(old, info.st_size))
         return FileError::fromErrno(path, error);
 
     Sibling copy;
-    int error = createSibling(folderOf(target), 0600, copy);
-    if (!error) {
-        error = copy.file.writeAll(old);
-        if (!error)
-            error = syncAndClose(copy.file);
-        if (error) {
-            copy.file.close();
-            ::unlink(copy.path.constData());
-        }
-    }
-    if (error)
+    if (const int error = prepareInPlaceWrite(target, info, data, copy))
         return FileError::fromErrno(path, error);
 
     // Reserving the space first makes a full disk fail here, before the file is touched.
-    // File systems without fallocate() go on and rely on the copy.
+    // File systems without fallocate() go on and rely on writing the old contents back.
     if (data.size() > old.size() && ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, data.size()) != 0 &&
-        errno != EOPNOTSUPP && errno != ENOSYS) {
-        const int reserveError = errno;
-        ::unlink(copy.path.constData());
-        return FileError::fromErrno(path, reserveError);
-    }
+        errno != EOPNOTSUPP && errno != ENOSYS)
+        return FileError::fromErrno(path, errno);
 
-    error = writeContents(file, data);
+    const int error = writeContents(file, data);
     if (!error) {
-        ::unlink(copy.path.constData());
+        reach(SafeSaver::Stage::written);
         return std::nullopt;
     }
     FileError failure = FileError::fromErrno(path, error);
-    if (writeContents(file, old) == 0) {
-        ::unlink(copy.path.constData());
+    if (writeContents(file, old) == 0)
         return failure;
-    }
-    // Neither the new nor the old contents could be written back: the copy is all that is left.
+    // Neither the new nor the old contents could be written: the copy is the whole of the new
+    // text. It is not finished into the file at the next start, which could come after a later
+    // save of it.
+    const QByteArray kept = copy.path;
+    copy.release();
     return FileError(path,
                      failure.reason() + QStringLiteral(" ") +
-                         QCoreApplication::translate("SafeSaver", "(the previous contents are in %1)")
-                             .arg(QFile::decodeName(copy.path)),
+                         QCoreApplication::translate("SafeSaver", "(the new contents are in %1)")
+                             .arg(QFile::decodeName(kept)),
                      error);
 }
 
@@ -209,10 +256,17 @@ bool SafeSaver::mayWrite(const QString &path) {
     return ::faccessat(AT_FDCWD, encoded.constData(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
 }
 
+void SafeSaver::setStageObserver(std::function<void(Stage)> observer) {
+    stageObserver() = std::move(observer);
+}
+
 std::optional<FileError> SafeSaver::save(const QString &path, const QByteArray &data) {
     QByteArray target = QFile::encodeName(path);
     if (target.isEmpty())
         return FileError::fromErrno(path, ENOENT);
+    // The journal names files from anywhere the next start may run.
+    if (!target.startsWith('/'))
+        target = QFile::encodeName(QDir::currentPath()) + '/' + target;
     if (const int error = resolveLinks(target))
         return FileError::fromErrno(path, error);
 

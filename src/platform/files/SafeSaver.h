@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Replaces a file's contents so that a reader (or a crash) sees the old file or the new one,
@@ -14,7 +15,10 @@
 // synced. A symbolic link is saved through to its target and stays a link. A file we may not
 // write is refused. A file with other hard links, or whose owner or group we may not give the
 // new file, is written in place so that every link sees the new contents and the file stays its
-// owner's; its old contents are copied aside first and written back if the write fails.
+// owner's. Before such a write the complete new contents are synced beside it and recorded in
+// the save journal, so that a crash midway is finished at the next start (SaveJournal::recover);
+// a write that fails puts the old contents back. Every temporary file is recorded before it is
+// made, so that a crash never leaves one behind for good.
 class SafeSaver {
 public:
     // Answers nothing on success, else why the save failed.
@@ -22,4 +26,13 @@ public:
     // Whether an existing file may be written by this process (what save() asks first); a
     // missing file may.
     static bool mayWrite(const QString &path);
+
+    // The points of a save a crash is tested at.
+    enum class Stage {
+        temporaryWritten, // the new contents are in the temporary, the target is untouched
+        recorded,         // an in-place write is about to begin, its journal record complete
+        written,          // the target holds the new contents; the temporary or record not yet gone
+    };
+    // Called in the saving thread as each stage is reached; for tests that end a process there.
+    static void setStageObserver(std::function<void(Stage)> observer);
 };

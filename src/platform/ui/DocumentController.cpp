@@ -4,6 +4,7 @@
 #include "platform/core/PropertyList.h"
 #include "platform/files/FileReader.h"
 #include "platform/files/SafeSaver.h"
+#include "platform/files/StateFolder.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/RecentDocuments.h"
@@ -364,10 +365,7 @@ QList<QUrl> DocumentController::recentDocumentURLs() const {
 }
 
 QString DocumentController::sessionFilePath() {
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (state.isEmpty() || QDir::isRelativePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return state + QStringLiteral("/Tervane/Session.json");
+    return StateFolder::path(QStringLiteral("Session.json"));
 }
 
 void DocumentController::saveSession() const {

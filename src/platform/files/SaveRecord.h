@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <optional>
+#include <sys/types.h>
+
+// What a save in progress keeps on disk about the temporary file it made beside its target: a
+// few lines of text, so that the start after a crash can finish or clear what the save left.
+// It is read back as outside data: decoded() refuses anything not written by encoded(), and
+// isTemporaryOfTarget() holds the rule every use checks first.
+struct SaveRecord {
+    // Which file a crash leaves whole.
+    enum class State {
+        // The temporary may be partly written; the target is untouched, the temporary goes.
+        temporary,
+        // The temporary holds the complete, synced new contents while the target is written in
+        // place: a crash may have torn the target, which is finished from the temporary.
+        complete,
+    };
+    // One file, as stat() tells files apart.
+    struct Identity {
+        quint64 device = 0;
+        quint64 inode = 0;
+        friend bool operator==(const Identity &, const Identity &) = default;
+    };
+
+    State state = State::temporary;
+    QByteArray target;
+    QByteArray temporary;
+    // Of complete records only.
+    qint64 size = 0;
+    Identity targetFile;
+    Identity temporaryFile;
+
+    QByteArray encoded() const;
+    static std::optional<SaveRecord> decoded(const QByteArray &bytes);
+
+    // A fresh name for a temporary file in the target's folder.
+    static QByteArray temporaryBeside(const QByteArray &target);
+    // Whether `temporary` is named as ours and sits in the target's folder, both absolute.
+    bool isTemporaryOfTarget() const;
+};

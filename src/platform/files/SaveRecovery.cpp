@@ -1,0 +1,97 @@
+#include "platform/files/SaveRecovery.h"
+
+#include "platform/files/FileDescriptor.h"
+
+#include <QFile>
+#include <QtGlobal>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int openFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+constexpr qint64 chunkSize = 1024 * 1024;
+
+SaveRecord::Identity identityOf(const struct stat &info) {
+    return {quint64(info.st_dev), quint64(info.st_ino)};
+}
+
+bool isOurs(const struct stat &info) {
+    return S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+void removeTemporary(const SaveRecord &record) {
+    struct stat info;
+    if (::lstat(record.temporary.constData(), &info) == 0 && isOurs(info))
+        ::unlink(record.temporary.constData());
+}
+
+int copyContents(const FileDescriptor &from, const FileDescriptor &to, qint64 size) {
+    QByteArray chunk(int(qMin(size, chunkSize)), Qt::Uninitialized);
+    for (qint64 offset = 0; offset < size;) {
+        const ssize_t got =
+            ::pread(from.get(), chunk.data(), size_t(qMin<qint64>(chunk.size(), size - offset)), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0 ? EIO : errno; // shorter than recorded
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put =
+                ::pwrite(to.get(), chunk.constData() + done, size_t(got - done), offset + done);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0)
+                return errno;
+            done += put;
+        }
+        offset += got;
+    }
+    if (::ftruncate(to.get(), size) != 0)
+        return errno;
+    return ::fsync(to.get()) == 0 ? 0 : errno;
+}
+
+bool keepForNextStart(const SaveRecord &record, int error) {
+    qWarning("Error: cannot finish the interrupted save of %s: %s", record.target.constData(),
+             std::strerror(error));
+    return false;
+}
+
+bool finishInPlaceWrite(const SaveRecord &record) {
+    FileDescriptor temporary(::open(record.temporary.constData(), O_RDONLY | openFlags));
+    struct stat temporaryInfo;
+    // Without the complete temporary there is nothing to finish from; a file of that name that is
+    // not the recorded one is not ours to remove.
+    if (!temporary.isValid() || ::fstat(temporary.get(), &temporaryInfo) != 0 || !isOurs(temporaryInfo) ||
+        identityOf(temporaryInfo) != record.temporaryFile || temporaryInfo.st_size != record.size)
+        return true;
+    FileDescriptor target(::open(record.target.constData(), O_RDWR | openFlags));
+    if (!target.isValid() && errno != ENOENT && errno != ELOOP)
+        return keepForNextStart(record, errno);
+    struct stat targetInfo;
+    // The target is gone, or another file stands under its name now: the torn one is no more.
+    if (!target.isValid() || ::fstat(target.get(), &targetInfo) != 0 || !S_ISREG(targetInfo.st_mode) ||
+        identityOf(targetInfo) != record.targetFile) {
+        ::unlink(record.temporary.constData());
+        return true;
+    }
+    if (const int error = copyContents(temporary, target, record.size))
+        return keepForNextStart(record, error);
+    ::unlink(record.temporary.constData());
+    return true;
+}
+
+} // namespace
+
+bool SaveRecovery::settle(const SaveRecord &record) {
+    if (!record.isTemporaryOfTarget())
+        return true;
+    if (record.state == SaveRecord::State::temporary) {
+        removeTemporary(record);
+        return true;
+    }
+    return finishInPlaceWrite(record);
+}

@@ -1,0 +1,264 @@
+#include "platform/files/SaveJournal.h"
+
+#include "FilesTestFolder.h"
+#include "platform/files/SafeSaver.h"
+#include "platform/files/SaveRecovery.h"
+
+#include <QDir>
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray encoded(const QString &path) {
+    return QFile::encodeName(path);
+}
+
+QStringList recordsIn(const QString &folder) {
+    return QDir(folder).entryList({QStringLiteral("*.save"), QStringLiteral("*.new")}, QDir::Files);
+}
+
+QStringList temporariesIn(const QString &folder) {
+    return QDir(folder).entryList({QStringLiteral(".tervane-save-*")}, QDir::Files | QDir::Hidden);
+}
+
+SaveRecord::Identity identityOf(const QString &path) {
+    const struct stat info = FilesTestFolder::statOf(path);
+    return {quint64(info.st_dev), quint64(info.st_ino)};
+}
+
+// Where a child process saving a file ends: at a stage of the save, or (mid-write) killed by the
+// kernel part way through writing the target, as a crash would end it.
+struct Crash {
+    SafeSaver::Stage stage;
+    bool midWrite = false;
+};
+
+// Saves in a child process that ends at the crash; answers how the child ended.
+int saveAndCrash(const QString &file, const QByteArray &data, Crash crash, qint64 tornAt) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SafeSaver::setStageObserver([&](SafeSaver::Stage stage) {
+            if (stage != crash.stage)
+                return;
+            if (!crash.midWrite)
+                ::_exit(0);
+            // Writes past tornAt now end the process with SIGXFSZ, leaving the target torn there.
+            const rlimit none{0, 0};
+            ::setrlimit(RLIMIT_CORE, &none);
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = rlim_t(tornAt);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        SafeSaver::save(file, data);
+        ::_exit(3); // the crash never came
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+TEST(SaveJournalTest, AfterACrashAtAnyPointOfASaveEveryNameHoldsTheOldOrTheNewContents) {
+    const QByteArray old(300000, 'o');
+    const QByteArray wanted(300000, 'n');
+    const struct {
+        const char *what;
+        bool linked; // written in place, else renamed over
+        Crash crash;
+        bool saved; // the new contents once the next start has run
+    } cases[] = {
+        {"renamed, temporary written", false, {SafeSaver::Stage::temporaryWritten}, false},
+        {"renamed, after the rename", false, {SafeSaver::Stage::written}, true},
+        {"in place, copy written", true, {SafeSaver::Stage::temporaryWritten}, false},
+        {"in place, journal complete", true, {SafeSaver::Stage::recorded}, true},
+        {"in place, mid-write", true, {SafeSaver::Stage::recorded, true}, true},
+        {"in place, written", true, {SafeSaver::Stage::written}, true},
+    };
+    const QString journal = SaveJournal::shared().folder();
+    for (const auto &one : cases) {
+        SCOPED_TRACE(one.what);
+        FilesTestFolder folder;
+        const QString file = folder.write("file.txt", old);
+        QStringList names{"file.txt"};
+        if (one.linked) {
+            ASSERT_EQ(::link(encoded(file).constData(), encoded(folder.path("link.txt")).constData()), 0);
+            names << "link.txt";
+        }
+
+        const int status = saveAndCrash(file, wanted, one.crash, 100000);
+        if (one.crash.midWrite) {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+            EXPECT_EQ(FilesTestFolder::contents(file), wanted.left(100000) + old.mid(100000)) << "not torn";
+        } else {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        SaveJournal::shared().recover();
+
+        for (const QString &name : names)
+            EXPECT_EQ(FilesTestFolder::contents(folder.path(name)), one.saved ? wanted : old)
+                << name.toStdString();
+        EXPECT_EQ(folder.entries(), names);
+        EXPECT_EQ(recordsIn(journal), QStringList());
+    }
+}
+
+TEST(SaveJournalTest, ASaveStillRunningInAnotherProcessIsLeftToIt) {
+    FilesTestFolder folder;
+    const QString file = folder.write("file.txt", "old");
+    ASSERT_EQ(::link(encoded(file).constData(), encoded(folder.path("link.txt")).constData()), 0);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SafeSaver::setStageObserver([&](SafeSaver::Stage stage) {
+            if (stage != SafeSaver::Stage::recorded)
+                return;
+            ::write(ready[1], "r", 1);
+            ::pause(); // until killed
+        });
+        SafeSaver::save(file, "new");
+        ::_exit(3);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    SaveJournal::shared().recover();
+    EXPECT_EQ(temporariesIn(folder.path(".")).size(), 1);
+    EXPECT_EQ(recordsIn(SaveJournal::shared().folder()).size(), 1);
+
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    SaveJournal::shared().recover();
+    EXPECT_EQ(FilesTestFolder::contents(folder.path("link.txt")), QByteArray("new"));
+    EXPECT_EQ(folder.entries(), QStringList({"file.txt", "link.txt"}));
+    EXPECT_EQ(recordsIn(SaveJournal::shared().folder()), QStringList());
+}
+
+TEST(SaveJournalTest, RecordsRoundTripAnyPathAndRefuseAnythingElse) {
+    SaveRecord record;
+    record.state = SaveRecord::State::complete;
+    record.target = QByteArray("/a b/line\nbreak %41 \xff.txt");
+    record.temporary = QByteArray("/a b/.tervane-save-1f");
+    record.size = 12;
+    record.targetFile = {7, 8};
+    record.temporaryFile = {7, 9};
+    const std::optional<SaveRecord> back = SaveRecord::decoded(record.encoded());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->state, record.state);
+    EXPECT_EQ(back->target, record.target);
+    EXPECT_EQ(back->temporary, record.temporary);
+    EXPECT_EQ(back->size, 12);
+    EXPECT_EQ(back->targetFile, record.targetFile);
+    EXPECT_EQ(back->temporaryFile, record.temporaryFile);
+
+    const QByteArray whole = record.encoded();
+    for (const QByteArray &broken :
+         {whole.left(whole.size() - 4), whole.left(whole.indexOf("size")) + "end\n",
+          QByteArray(whole).replace("size 12", "size -1"),
+          QByteArray(whole).replace("size 12", "size 12\nsize 13"),
+          QByteArray(whole).replace("state complete", "state done"),
+          QByteArray(whole).replace("tervane-save-record 1", "tervane-save-record 2")}) {
+        SCOPED_TRACE(broken.constData());
+        EXPECT_FALSE(SaveRecord::decoded(broken).has_value());
+    }
+}
+
+// A record is data on disk: whatever it names, the recovery keeps to its own files.
+TEST(SaveJournalTest, TheRecoveryFollowsARecordOnlyWithinItsRules) {
+    FilesTestFolder folder;
+    const QString journal = folder.path("journal");
+    ASSERT_TRUE(QDir().mkpath(journal));
+    int next = 0;
+    const auto leave = [&](const QByteArray &bytes) {
+        QFile record(QDir(journal).filePath(QStringLiteral("00000000000000aa-%1.save").arg(next++)));
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+        record.write(bytes);
+    };
+    // A killed in-place save of `name`: the target torn, the complete copy beside it.
+    const auto crashed = [&](const QString &name, const QByteArray &contents) {
+        SaveRecord record;
+        record.state = SaveRecord::State::complete;
+        record.target = encoded(folder.write(name, "torn"));
+        record.temporary = encoded(folder.path(".tervane-save-" + QString::number(next + 10, 16)));
+        folder.write(QFile::decodeName(record.temporary), contents);
+        record.size = contents.size();
+        record.targetFile = identityOf(QFile::decodeName(record.target));
+        record.temporaryFile = identityOf(QFile::decodeName(record.temporary));
+        return record;
+    };
+
+    SaveRecord finished = crashed("finished.txt", "whole");
+    leave(finished.encoded());
+
+    SaveRecord replaced = crashed("replaced.txt", "stale");
+    // Made while the torn file still exists, so that it cannot get the same inode number.
+    folder.write("replaced.new", "another program's");
+    ASSERT_EQ(::rename(encoded(folder.path("replaced.new")).constData(), replaced.target.constData()), 0);
+    leave(replaced.encoded());
+
+    SaveRecord gone = crashed("gone.txt", "orphan");
+    ASSERT_EQ(::unlink(gone.target.constData()), 0);
+    leave(gone.encoded());
+
+    SaveRecord resized = crashed("resized.txt", "longer than recorded");
+    resized.size = 3;
+    leave(resized.encoded());
+
+    // Named like ours, but not beside the target, or not named like ours.
+    ASSERT_TRUE(QDir().mkpath(folder.path("elsewhere")));
+    SaveRecord away = crashed("away.txt", "away");
+    away.temporary = encoded(folder.write("elsewhere/.tervane-save-77", "not beside"));
+    leave(away.encoded());
+    SaveRecord foreign = crashed("foreign.txt", "foreign");
+    foreign.temporary = encoded(folder.write("notes.txt", "the user's notes"));
+    foreign.state = SaveRecord::State::temporary;
+    leave(foreign.encoded());
+    // A NUL would cut the path short at a file that passes for ours.
+    SaveRecord cut;
+    cut.target = encoded(folder.path("cut.txt"));
+    cut.temporary = encoded(folder.write(".tervane-save-cc", "kept")) + QByteArray("\0/x", 3);
+    leave(cut.encoded());
+    // A link named like a temporary is not followed.
+    folder.write("victim.txt", "victim");
+    SaveRecord linked;
+    linked.target = encoded(folder.path("linked.txt"));
+    linked.temporary = encoded(folder.path(".tervane-save-dd"));
+    ASSERT_EQ(::symlink("victim.txt", linked.temporary.constData()), 0);
+    leave(linked.encoded());
+    // A temporary of a save killed before its rename goes.
+    SaveRecord unfinished;
+    unfinished.target = encoded(folder.write("unfinished.txt", "old"));
+    unfinished.temporary = encoded(folder.write(".tervane-save-ee", "half"));
+    leave(unfinished.encoded());
+    leave("not a record");
+
+    SaveJournal(journal).recover();
+
+    EXPECT_EQ(FilesTestFolder::contents(folder.path("finished.txt")), QByteArray("whole"));
+    EXPECT_EQ(FilesTestFolder::contents(folder.path("replaced.txt")), QByteArray("another program's"));
+    EXPECT_EQ(FilesTestFolder::contents(folder.path("resized.txt")), QByteArray("torn"));
+    EXPECT_EQ(FilesTestFolder::contents(folder.path("away.txt")), QByteArray("torn"));
+    EXPECT_EQ(FilesTestFolder::contents(folder.path("elsewhere/.tervane-save-77")), QByteArray("not beside"));
+    EXPECT_EQ(FilesTestFolder::contents(folder.path("notes.txt")), QByteArray("the user's notes"));
+    EXPECT_EQ(FilesTestFolder::contents(folder.path(".tervane-save-cc")), QByteArray("kept"));
+    EXPECT_EQ(FilesTestFolder::contents(folder.path("victim.txt")), QByteArray("victim"));
+    EXPECT_TRUE(S_ISLNK(FilesTestFolder::statOf(folder.path(".tervane-save-dd")).st_mode));
+    EXPECT_EQ(FilesTestFolder::contents(folder.path("unfinished.txt")), QByteArray("old"));
+    // Only the temporaries of the records that are ours went: finished, replaced, gone, unfinished.
+    const QStringList left = temporariesIn(folder.path("."));
+    EXPECT_EQ(left.size(), 5) << left.join(' ').toStdString();
+    EXPECT_TRUE(
+        left.contains(QFile::decodeName(resized.temporary.mid(resized.temporary.lastIndexOf('/') + 1))));
+    EXPECT_EQ(recordsIn(journal), QStringList());
+}
+
+} // namespace
