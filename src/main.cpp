@@ -17,7 +17,6 @@
 #include "platform/encoding/Utf8.h"
 #include "platform/files/SaveJournal.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/HTMLView.h"
 #include "platform/ui/SingleInstance.h"
 #include "preferences/PreferencesStoryboard.h"
 #include "tools/ToolsStoryboard.h"
@@ -73,7 +72,9 @@ int main(int argc, char **argv) {
         }
     }
 
-    HTMLView::prepareApplication();
+    // Every view draws with the raster engine: windows that could take GL make the window system load
+    // a GL driver for each (tens of megabytes resident, software GL on a virtual display).
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication qtApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tervane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TERVANE_VERSION));

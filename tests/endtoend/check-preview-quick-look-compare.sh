@@ -16,7 +16,19 @@ sleep 0.5
 for k in Left Left Up Return; do xdotool key --delay 80 "$k"; done
 window '^Compare$' >/dev/null || fail "the Window menu's Compare opened no compare window"
 type_into "$main" ctrl+alt+p
-window '^Preview — page\.html' >/dev/null || fail "Ctrl+Alt+P opened no preview"
+preview=$(window '^Preview — page\.html') || fail "Ctrl+Alt+P opened no preview"
+# The engine is loaded only now, into the running program: the page must really be drawn, light
+# with the heading's dark text (an undrawn view is black or all white).
+drawn() {
+    import -window "$preview" png:- 2>/dev/null |
+        convert - -colorspace gray -threshold 50% -format '%[fx:mean]' info: 2>/dev/null |
+        awk '{ ok = $1 > 0.8 && $1 < 0.999 } END { exit !ok }'
+}
+i=0
+until drawn; do
+    [ $i -ge 100 ] && fail "the preview did not draw its page"
+    sleep 0.3; i=$((i + 1))
+done
 type_into "$main" ctrl+shift+y
 window '^Quick Look — page\.html' >/dev/null || fail "Ctrl+Shift+Y opened no Quick Look window"
 type_into "$main" ctrl+q

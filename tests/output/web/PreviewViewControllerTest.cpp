@@ -11,10 +11,6 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
-void prepareTestApplication() {
-    HTMLView::prepareApplication();
-}
-
 namespace {
 
 PreviewViewController *previewOf(Documents::Document *document) {
@@ -39,11 +35,12 @@ bool waitForLoad(HTMLView *view) {
 QVariant evaluate(HTMLView *view, const QString &script) {
     QEventLoop loop;
     QVariant result;
-    view->webView()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                           [&](const QVariant &value) {
-                                               result = value;
-                                               loop.quit();
-                                           });
+    qobject_cast<QWebEngineView *>(view->webView())
+        ->page()
+        ->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant &value) {
+            result = value;
+            loop.quit();
+        });
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     loop.exec();
     return result;
