@@ -3,6 +3,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UndoManager.h"
 #include "platform/text/AttributeName.h"
+#include "platform/text/InputContextWarmUp.h"
 #include "platform/text/KeyBindings.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/SpellChecker.h"
@@ -1409,6 +1410,7 @@ QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 void TextView::focusInEvent(QFocusEvent *event) {
     ScrollView::focusInEvent(event);
+    InputContextWarmUp::scheduleOnce();
     m_caretVisible = true;
     updateCaretBlink();
     viewport()->update();
