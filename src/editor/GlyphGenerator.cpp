@@ -4,7 +4,6 @@
 #include "pavisk/Const.h"
 
 #include <algorithm>
-#include <array>
 
 namespace Editor {
 
@@ -29,11 +28,6 @@ void GlyphGenerator::generateGlyphsForGlyphStorage(GlyphStorage *glyphStorage,
                                                                glyphIndex, characterIndex);
         return;
     }
-    static const std::array<GlyphKind, std::size_t(maximumRunLength)> hidden = [] {
-        std::array<GlyphKind, std::size_t(maximumRunLength)> kinds;
-        kinds.fill(GlyphKind::null);
-        return kinds;
-    }();
     const qint64 end =
         std::min(storage->length(), *characterIndex + std::max<qint64>(desiredNumberOfCharacters, 0));
     while (*characterIndex < end) {
@@ -52,12 +46,11 @@ void GlyphGenerator::generateGlyphsForGlyphStorage(GlyphStorage *glyphStorage,
             ++*glyphIndex;
             ++*characterIndex;
         }
-        while (*characterIndex < stop) {
-            const qint64 count = std::min(stop - *characterIndex, maximumRunLength);
-            glyphStorage->insertGlyphs(hidden.data(), count, *glyphIndex, *characterIndex);
-            *glyphIndex += count;
-            *characterIndex += count;
-        }
+        // The hidden rest as one run: a fold of millions of characters costs what a short one does.
+        const qint64 count = stop - *characterIndex;
+        glyphStorage->insertGlyphRun(GlyphKind::null, count, *glyphIndex, *characterIndex);
+        *glyphIndex += count;
+        *characterIndex += count;
     }
 }
 

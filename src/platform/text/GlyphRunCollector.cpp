@@ -6,18 +6,26 @@ GlyphRunCollector::GlyphRunCollector(TextStorageBase *storage, qint64 baseCharac
     : m_storage(storage)
     , m_base(baseCharacterIndex) {}
 
-void GlyphRunCollector::insertGlyphs(const GlyphKind *glyphs, qint64 length, qint64, qint64 characterIndex) {
-    const qint64 offset = characterIndex - m_base;
-    for (qint64 i = 0; i < length; ++i) {
-        const GlyphKind kind = glyphs[i];
-        if (kind == GlyphKind::normal)
-            continue;
-        if (!m_runs.empty() && m_runs.back().kind == kind &&
-            m_runs.back().offset + m_runs.back().length == offset + i)
-            ++m_runs.back().length;
-        else
-            m_runs.push_back({offset + i, 1, kind});
+void GlyphRunCollector::insertGlyphs(const GlyphKind *glyphs, qint64 length, qint64 glyphIndex,
+                                     qint64 characterIndex) {
+    for (qint64 i = 0; i < length;) {
+        qint64 next = i + 1;
+        while (next < length && glyphs[next] == glyphs[i])
+            ++next;
+        insertGlyphRun(glyphs[i], next - i, glyphIndex + i, characterIndex + i);
+        i = next;
     }
+}
+
+void GlyphRunCollector::insertGlyphRun(GlyphKind kind, qint64 length, qint64, qint64 characterIndex) {
+    const qint64 offset = characterIndex - m_base;
+    if (kind == GlyphKind::normal || length <= 0)
+        return;
+    if (!m_runs.empty() && m_runs.back().kind == kind &&
+        m_runs.back().offset + m_runs.back().length == offset)
+        m_runs.back().length += length;
+    else
+        m_runs.push_back({offset, length, kind});
 }
 
 void GlyphRunCollector::setIntAttribute(int, int, qint64) {}

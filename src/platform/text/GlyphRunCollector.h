@@ -14,6 +14,7 @@ public:
 
     void insertGlyphs(const GlyphKind *glyphs, qint64 length, qint64 glyphIndex,
                       qint64 characterIndex) override;
+    void insertGlyphRun(GlyphKind kind, qint64 length, qint64 glyphIndex, qint64 characterIndex) override;
     void setIntAttribute(int attribute, int value, qint64 glyphIndex) override;
     TextStorageBase *attributedString() const override { return m_storage; }
     int layoutOptions() const override { return 0; }

@@ -19,6 +19,9 @@ public:
     // Takes length glyphs for the characters from characterIndex on, the first at glyphIndex.
     virtual void insertGlyphs(const GlyphKind *glyphs, qint64 length, qint64 glyphIndex,
                               qint64 characterIndex) = 0;
+    // Takes length glyphs of one kind (a fold hides millions). By default they go to insertGlyphs in
+    // pieces of at most a generator's run; a storage that keeps runs takes them as one.
+    virtual void insertGlyphRun(GlyphKind kind, qint64 length, qint64 glyphIndex, qint64 characterIndex);
     // Per-glyph attributes; the layout manager keeps none, so its storages ignore them.
     virtual void setIntAttribute(int attribute, int value, qint64 glyphIndex) = 0;
     // The text the glyphs are made for; may be null (nothing to generate).

@@ -171,8 +171,21 @@ qint64 TextSnapshot::terminatorStart(LineTerminator::Kind kind, qint64 ordinal) 
         }
         node = node->children()[i].get();
     }
+    // Whole parts of the leaf are skipped by their vectorised counts, as children are above; only
+    // the part holding the terminator is walked unit by unit.
+    constexpr qint64 part = 64;
     const char16_t *units = node->units();
-    for (qint64 i = 0; i < node->length(); ++i) {
+    qint64 i = 0;
+    for (; i + part < node->length(); i += part) {
+        const TextSummary summary = TextSummary::of(units + i, part);
+        const qint64 inPart =
+            summary.terminators(kind) - (afterCarriageReturn && summary.startsWithLineFeed ? 1 : 0);
+        if (ordinal < inPart)
+            break;
+        ordinal -= inPart;
+        afterCarriageReturn = summary.endsWithCarriageReturn;
+    }
+    for (; i < node->length(); ++i) {
         const char16_t unit = units[i];
         // Nearly every unit fails the first test.
         if (unit > LineTerminator::carriageReturn && unit != LineTerminator::nextLine &&
