@@ -124,8 +124,9 @@ void LayoutManager::drawGlyphsForGlyphRange(Range glyphRange, QPointF origin, QP
     folding->setLineFoldingEnabled(false);
 }
 
-// Only characters that get a mark cost a lookup of their place; hidden ones (null glyphs, and the
-// fold's first character under its placeholder) get none.
+// Only characters that get a mark are placed, and their places are looked up together (one
+// segment lookup for the marks of a line); hidden ones (null glyphs, and the fold's first character
+// under its placeholder) get none.
 void LayoutManager::drawInvisibleCharacters(Range glyphRange, QPointF origin, QPainter *painter) {
     TextStorageBase *storage = textStorage();
     const Range range =
@@ -134,13 +135,10 @@ void LayoutManager::drawInvisibleCharacters(Range glyphRange, QPointF origin, QP
         return;
     const Marks &shared = marks();
     ensureGlyphsForGlyphRange(range);
-    painter->save();
-    painter->setFont(shared.font);
-    painter->setPen(shared.color);
     const TextSnapshot text = storage->string();
+    std::vector<qint64> indexes;
+    std::vector<const QStaticText *> glyphMarks;
     qint64 index = range.location;
-    Range line;
-    QRectF fragment;
     text.forEachChunk(range, [&](QStringView piece) {
         for (const QChar unit : piece) {
             const qint64 at = index++;
@@ -149,29 +147,39 @@ void LayoutManager::drawInvisibleCharacters(Range glyphRange, QPointF origin, QP
             if (c > Const::UniChar::space && c < Const::UniChar::LineEnding::nextLine)
                 continue;
             const QStaticText *mark = nullptr;
-            qreal drop = 2;
-            if (c == Const::UniChar::space || c == Const::UniChar::noBreakSpace) {
+            if (c == Const::UniChar::space || c == Const::UniChar::noBreakSpace)
                 mark = &shared.space;
-            } else if (c == Const::UniChar::tab) {
+            else if (c == Const::UniChar::tab)
                 mark = &shared.tab;
-            } else if (isLineEnd(c)) {
+            else if (isLineEnd(c))
                 mark = &shared.control;
-                drop = 1;
-            }
-            if (!mark || isFolded(*storage, at) || glyphKindAtIndex(at) == GlyphKind::null)
+            if (!mark || isFolded(*storage, at))
                 continue;
-            // One line fragment serves every mark of its line.
-            if (!line.contains(at)) {
-                fragment = lineFragmentRectForGlyphAtIndex(at, &line);
-                if (line.length == 0)
-                    line = Range(at, 1);
-            }
-            const QPointF baseline =
-                origin + fragment.topLeft() + locationForGlyphAtIndex(at) + QPointF(1, drop);
-            painter->drawStaticText(baseline - QPointF(0, shared.ascent), *mark);
+            indexes.push_back(at);
+            glyphMarks.push_back(mark);
         }
         return true;
     });
+    const std::vector<GlyphPlace> places = placesForGlyphs(indexes);
+    painter->save();
+    painter->setFont(shared.font);
+    painter->setPen(shared.color);
+    Range line;
+    QRectF fragment;
+    for (std::size_t i = 0; i < indexes.size(); ++i) {
+        if (places[i].kind == GlyphKind::null)
+            continue;
+        const qint64 at = indexes[i];
+        // One line fragment serves every mark of its line.
+        if (!line.contains(at)) {
+            fragment = lineFragmentRectForGlyphAtIndex(at, &line);
+            if (line.length == 0)
+                line = Range(at, 1);
+        }
+        const qreal drop = glyphMarks[i] == &shared.control ? 1 : 2;
+        const QPointF baseline = origin + fragment.topLeft() + places[i].location + QPointF(1, drop);
+        painter->drawStaticText(baseline - QPointF(0, shared.ascent), *glyphMarks[i]);
+    }
     painter->restore();
 }
 

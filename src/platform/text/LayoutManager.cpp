@@ -716,6 +716,33 @@ QPointF LayoutManager::locationForGlyphAtIndex(qint64 glyphIndex) {
     return {local.x() + location.origin.x(), local.y()};
 }
 
+std::vector<LayoutManager::GlyphPlace>
+LayoutManager::placesForGlyphs(const std::vector<qint64> &ascendingGlyphIndexes) {
+    std::vector<GlyphPlace> places(ascendingGlyphIndexes.size());
+    TextStorageBase *storage = currentStorage();
+    if (!storage || !m_container)
+        return places;
+    Location location;
+    Range segment;
+    qint64 paragraphStart = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const qint64 glyph = ascendingGlyphIndexes[i];
+        if (glyph < 0 || glyph >= storage->length())
+            continue;
+        if (!location.layout || !segment.contains(glyph)) {
+            location = locate(glyph);
+            if (!location.layout)
+                continue;
+            segment = Range(location.segmentStart, location.paragraph->segment(location.segment).length);
+            paragraphStart = location.segmentStart - location.paragraph->segment(location.segment).offset;
+        }
+        const QPointF local = location.layout->locationForOffset(glyph - location.segmentStart);
+        places[i].location = QPointF(local.x() + location.origin.x(), local.y());
+        places[i].kind = location.paragraph->glyphKindAt(glyph - paragraphStart);
+    }
+    return places;
+}
+
 LayoutManager::Location LayoutManager::locateAtPoint(QPointF point) {
     Location location;
     TextStorageBase *storage = currentStorage();

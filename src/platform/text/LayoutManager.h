@@ -101,6 +101,13 @@ public:
     QRectF lineFragmentUsedRectForGlyphAtIndex(qint64 glyphIndex, Range *effectiveGlyphRange);
     // Where the glyph starts, relative to its line fragment's origin; y is the baseline.
     QPointF locationForGlyphAtIndex(qint64 glyphIndex);
+    // For many glyphs in ascending order: each one's location (as above) and kind, looking up the
+    // segment that holds a run of them once rather than for every glyph.
+    struct GlyphPlace {
+        QPointF location;
+        GlyphKind kind = GlyphKind::null;
+    };
+    std::vector<GlyphPlace> placesForGlyphs(const std::vector<qint64> &ascendingGlyphIndexes);
     // The glyph under point and how far point lies through it; past a line's end its terminator (or
     // its last glyph), past the text's end the end. characterIndexForPoint gives the caret position.
     qint64 glyphIndexForPoint(QPointF point, TextContainer *container,
