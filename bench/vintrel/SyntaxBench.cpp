@@ -137,6 +137,8 @@ void keystroke(benchmark::State &state) {
         micros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
+    // The first one apart: whatever an edit builds once shows there.
+    state.counters["first_us"] = micros.front();
     std::sort(micros.begin(), micros.end());
     state.counters["p50_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
