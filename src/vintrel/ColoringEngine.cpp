@@ -44,9 +44,15 @@ struct ColoringEngine::Private {
         const QString text = lines.paragraphText(index);
         entry.runs.clear();
         entry.input = state;
-        entry.output = text.size() > longParagraphLimit
-                           ? state
-                           : collector->collect(text, state, wantsRuns(index) ? &entry.runs : nullptr);
+        if (text.size() > longParagraphLimit) {
+            entry.output = state;
+            return;
+        }
+        KSyntaxHighlighting::State output =
+            collector->collect(text, state, wantsRuns(index) ? &entry.runs : nullptr);
+        // The library hands back a state of its own for every line, even an unchanged one: equal
+        // states share the one coming in, so millions of lines keep only the states that differ.
+        entry.output = output == state ? state : std::move(output);
     }
 
     // Geometric growth: few moves of the edit gap to the end while a large text is first coloured.
