@@ -1,3 +1,4 @@
+#include "../text/Measure.h"
 #include "CppSample.h"
 #include "vintrel/ColoringEngine.h"
 #include "vintrel/SyntaxRepository_p.h"
@@ -65,12 +66,17 @@ BENCHMARK(rawHighlightLineLoop)->Unit(benchmark::kMillisecond);
 
 void engineColorsWholeDocument(benchmark::State &state) {
     const Lines &text = cppText(documentLines);
+    std::size_t held = 0;
     for (auto _ : state) {
+        const std::size_t before = heapInUse();
         ColoringEngine engine(cpp, text);
         engine.colorUntil(INT_MAX);
+        held = heapInUse() - before;
         benchmark::DoNotOptimize(engine.coloredCount());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(documentLines));
+    // What the engine keeps per line once it has coloured them all (states, cache entry, runs).
+    state.counters["heap_bytes_per_line"] = double(held) / double(documentLines);
 }
 BENCHMARK(engineColorsWholeDocument)->Unit(benchmark::kMillisecond);
 
