@@ -29,6 +29,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <optional>
 #include <unistd.h>
 
@@ -72,6 +73,11 @@ int main(int argc, char **argv) {
         }
     }
 
+    // Blocks of 256 KiB and more (a file's bytes, an index growing) are mapped and go back to the
+    // system when freed. Left to itself the allocator raises this threshold to the largest block
+    // freed so far, and later such blocks stay resident in the heap after use: 40 MiB after opening
+    // a 100 MB file.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // Every view draws with the raster engine: windows that could take GL make the window system load
     // a GL driver for each (tens of megabytes resident, software GL on a virtual display).
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
