@@ -20,6 +20,7 @@
 #include "documents/TextFileEncoder.h"
 #include "documents/TextFileReader.h"
 #include "documents/TextFileSaver.h"
+#include "documents/TextReadSteps.h"
 #include "documents/TextStorage.h"
 #include "documents/VersionStore.h"
 #include "pavisk/BasicTextView.h"
@@ -36,6 +37,7 @@
 #include "platform/files/ExtendedAttributes.h"
 #include "platform/text/ScrollView.h"
 #include "platform/text/TextBuffer.h"
+#include "platform/text/TextEditingGuard.h"
 #include "platform/text/TextStorageBase.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PrintInfo.h"
@@ -196,6 +198,9 @@ void Document::setTextViewController(DocumentPane *pane) {
     m_textViewController = dynamic_cast<QObject *>(pane);
     if (pane)
         pane->setDocument(this);
+    // Nothing is edited before the whole text is in.
+    if (BasicTextView *view = paneTextView(); view && isReading())
+        view->setEditable(false);
     Delay(0, this, [this] {
         WindowController *controller = windowController();
         Window *window = controller ? controller->window() : nullptr;
@@ -622,28 +627,88 @@ bool Document::canConcurrentlyReadDocumentsOfType(const QString &) const {
     return true;
 }
 
+bool Document::readsInSteps(const QUrl &url, const QString &) const {
+    return QFileInfo(url.toLocalFile()).size() > readInStepsFromSize;
+}
+
 ::Document::ReadJob Document::readJobForURL(const QUrl &url, const QString &) const {
     TextFileReader::Request request;
     request.alwaysUseTextEncoding = Defaults().boolForKey(Prefs::alwaysUseTextEncoding);
     request.encodingsPopUp = Defaults().integerForKey(Prefs::encodingsPopUp);
-    return [path = url.toLocalFile(), settings = request]() -> ReadApply {
+    return [path = url.toLocalFile(), settings = request](const ReadStep &step) -> ReadApply {
         TextFileReader::Request request = settings;
         const ExtendedAttributes::Answer<QByteArray> attribute =
             ExtendedAttributes::get(path, Const::textEncodingAttributeName);
         if (attribute.status == ExtendedAttributes::Status::done)
             request.encodingAttribute = attribute.value;
-        FileResult<TextFileReader::Result> read = TextFileReader::read(path, request);
+        // Applies are only ever given the document that made the job.
+        std::optional<TextReadSteps> steps;
+        if (step)
+            steps.emplace(step,
+                          [](::Document &document, const TextBuffer &text, bool restart, double fraction) {
+                              static_cast<Document &>(document).appendReadText(text, restart, fraction);
+                          });
+        FileResult<TextFileReader::Result> read =
+            TextFileReader::read(path, request, steps ? &*steps : nullptr);
         if (!read)
             return readFailure(
                 {PlatformError::platformDomain, PlatformError::fileRead,
                  LFString(LString("The document “%@” could not be opened."), QFileInfo(path).fileName()),
                  read.error().reason()});
+        if (steps)
+            return [result = std::move(read).value(), rest = steps->takeRest(),
+                    restart = steps->restartsWithRest()](::Document &document, PlatformError *) {
+                auto &text = static_cast<Document &>(document);
+                text.appendReadText(rest, restart, 1);
+                text.finishReadText(result.encoding, result.form);
+                return true;
+            };
         return [result = std::move(read).value()](::Document &document, PlatformError *) {
-            // Only ever given the document that made the job.
             static_cast<Document &>(document).applyReadText(result.encoding, result.text, result.form);
             return true;
         };
     };
+}
+
+void Document::appendReadText(const TextBuffer &text, bool restart, double fraction) {
+    setReadProgress(fraction);
+    BasicTextView *view = paneTextView();
+    if (!view) {
+        if (restart || !m_initialText)
+            m_initialText = text;
+        else
+            m_initialText->replaceWithSnapshot(Range(m_initialText->length(), 0), text.snapshot());
+        return;
+    }
+    view->setEditable(false);
+    TextStorageBase *storage = view->textStorage();
+    if (restart || storage->length() == 0) {
+        view->setString(text.snapshot());
+        createSyntaxType();
+        Delay(0, this, [this] {
+            if (m_syntax)
+                m_syntax->recolorPage(false);
+        });
+        return;
+    }
+    if (text.length() == 0)
+        return;
+    // At the end, outside undo and the change count: the file's text, not an edit.
+    TextEditingGuard editing(*storage);
+    storage->replaceCharactersWithSnapshot(Range(storage->length(), 0), text.snapshot());
+}
+
+void Document::finishReadText(Encoding encoding, ByteOrderMark::Form form) {
+    m_encoding = encoding;
+    m_fileForm = form;
+    m_fileFormEncoding = encoding;
+    BasicTextView *view = paneTextView();
+    if (!view)
+        return;
+    view->setEditable(true);
+    // Where the user put the caret while the text came in stays, unless a restored one waits.
+    if (m_restoredRange || m_restoredScrollPoint)
+        restoreRange();
 }
 
 void Document::applyReadText(Encoding encoding, const TextBuffer &text, ByteOrderMark::Form form) {

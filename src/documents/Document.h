@@ -189,6 +189,9 @@ public:
     void close() override;
 
     bool canConcurrentlyReadDocumentsOfType(const QString &type) const override;
+    // Files larger than this show their window and first page before the rest is decoded.
+    static constexpr qint64 readInStepsFromSize = qint64(4) << 20;
+    bool readsInSteps(const QUrl &url, const QString &type) const override;
     // The job decodes the file with the reading settings of the moment it was made; the apply puts
     // the text in place. A file that cannot be read is an error naming it and the reason; no text
     // is handed over.
@@ -220,6 +223,11 @@ private:
     ScrollView *paneScrollView() const;
     // The hand-over of a read, on the main thread.
     void applyReadText(Encoding encoding, const TextBuffer &text, ByteOrderMark::Form form);
+    // A read in steps: appends a batch of the file's text (or replaces all with it when `restart`:
+    // the encoding it was decoded in failed later in the file), the view kept from editing.
+    void appendReadText(const TextBuffer &text, bool restart, double fraction);
+    // Its end: the encoding and form of the whole text; the view becomes editable.
+    void finishReadText(Encoding encoding, ByteOrderMark::Form form);
     // The reaction to a changed file URL, on the main thread.
     void fileURLDidChange();
     // The file's form when the document is still in the encoding it was read in; none for a new

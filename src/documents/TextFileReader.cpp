@@ -27,26 +27,42 @@ qint64 TextFileReader::defaultMaximumSize() {
     return available ? std::min(FileReader::maximumReadSize, *available / 3) : FileReader::maximumReadSize;
 }
 
-FileResult<Result> TextFileReader::read(const QString &path, const Request &request) {
+FileResult<Result> TextFileReader::read(const QString &path, const Request &request, Progress *progress) {
     FileResult<QByteArray> bytes =
         FileReader::readAll(path, request.maximumSize.value_or(defaultMaximumSize()));
     if (!bytes)
         return bytes.error();
-    if (std::optional<Result> result = decode(bytes.value(), request))
+    if (std::optional<Result> result = decode(bytes.value(), request, progress))
         return std::move(*result);
     return FileError(path, LString(QStringLiteral("The file’s contents cannot be decoded.")));
 }
 
-std::optional<Result> TextFileReader::decode(const QByteArray &bytes, const Request &request) {
-    // Each attempt decodes into a buffer of its own; the last that succeeded is in `decoded`.
+std::optional<Result> TextFileReader::decode(const QByteArray &bytes, const Request &request,
+                                             Progress *progress) {
+    // Each attempt decodes into a buffer of its own (or hands its pieces on); the last that
+    // succeeded is in `decoded`, its length in `decodedLength`.
     Result decoded;
-    const DecodeAttempt attempt = [&bytes, &decoded](Encoding encoding) {
+    qint64 decodedLength = 0;
+    const double size = double(std::max<qsizetype>(bytes.size(), 1));
+    const DecodeAttempt attempt = [&](Encoding encoding) {
         TextBuffer text;
+        qint64 length = 0;
         ByteOrderMark::Form form;
-        if (!StrictCodec::decodeInChunks(
-                bytes, encoding, pieceUnits, [&text](QStringView piece) { text.append(piece); }, &form))
+        const auto sink = [&](QStringView piece) {
+            length += piece.size();
+            if (progress)
+                // Units for bytes: near enough for a share of the work.
+                progress->textDecoded(piece, std::min(1.0, double(length) / size));
+            else
+                text.append(piece);
+        };
+        if (!StrictCodec::decodeInChunks(bytes, encoding, pieceUnits, sink, &form)) {
+            if (progress && length > 0)
+                progress->attemptFailed();
             return false;
+        }
         decoded = {encoding, std::move(text), form};
+        decodedLength = length;
         return true;
     };
     // A detection counts only when it decoded without loss and gave some text; an empty text
@@ -54,7 +70,7 @@ std::optional<Result> TextFileReader::decode(const QByteArray &bytes, const Requ
     const auto detected = [&](const EncodingDetector::Options &options, Encoding &candidate) {
         const EncodingDetector::Result detection = EncodingDetector::detect(bytes, options, attempt);
         candidate = detection.encoding;
-        return !detection.lossy && !decoded.text.isEmpty();
+        return !detection.lossy && decodedLength > 0;
     };
 
     Encoding candidate = Encodings::none;
@@ -62,7 +78,7 @@ std::optional<Result> TextFileReader::decode(const QByteArray &bytes, const Requ
         candidate = EncodingSetting::fromSetting(request.encodingsPopUp);
     } else {
         if (DetectingReader::read(bytes, request.encodingAttribute, attempt) != Encodings::none) {
-            if (!decoded.text.isEmpty())
+            if (decodedLength > 0)
                 return decoded;
         } else if (detected(Const::encodingOptions, candidate)) {
             return decoded;

@@ -6,6 +6,7 @@
 #include "platform/text/TextBuffer.h"
 
 #include <QByteArray>
+#include <QStringView>
 #include <optional>
 
 // Turns a text file's bytes into its encoding and text: the detecting reader (byte-order mark,
@@ -33,6 +34,18 @@ public:
         ByteOrderMark::Form form;
     };
 
+    // Told of the text as each decode attempt makes it, so that the start of a large file can be
+    // shown before its end: `textDecoded` gets each piece in order, with the share of the bytes
+    // decoded so far, and `attemptFailed` says that every piece since the attempt began is to be
+    // dropped (the next attempt starts again from the first byte). The result then holds no text:
+    // the progress has had all of it. It may throw to stop the read; the exception leaves the read.
+    class Progress {
+    public:
+        virtual ~Progress() = default;
+        virtual void textDecoded(QStringView piece, double fraction) = 0;
+        virtual void attemptFailed() = 0;
+    };
+
     // The largest file a read takes now: what one byte array holds (2³¹ − 65 bytes, about 2 GiB;
     // the text has at most as many UTF-16 units as the file has bytes) and what fits three times
     // over (the bytes, then the text at two bytes a unit) in the memory the system has available.
@@ -40,8 +53,9 @@ public:
 
     // A missing, unreadable, non-regular or too large file is an error naming the file and the
     // reason, never an empty text.
-    static FileResult<Result> read(const QString &path, const Request &request);
+    static FileResult<Result> read(const QString &path, const Request &request, Progress *progress = nullptr);
     // The chain on bytes already read. None only when no encoding decodes them, which ISO Latin 1
     // rules out for bytes that reach its fall-back.
-    static std::optional<Result> decode(const QByteArray &bytes, const Request &request);
+    static std::optional<Result> decode(const QByteArray &bytes, const Request &request,
+                                        Progress *progress = nullptr);
 };

@@ -74,6 +74,8 @@ void StatusViewController::setTextViewController(TextViewController *pane) {
                                                         [this](const auto &) { updateStatusBar(); });
         if (TextStorageBase *storage = pane->textView()->textStorage())
             connect(storage, &TextStorageBase::didProcessEditing, context, [this] { updateStatusBar(); });
+        if (Documents::Document *document = pane->document())
+            connect(document, &::Document::readingDidFinish, context, [this] { updateStatusBar(); });
     }
     m_textViewController = pane;
     updateStatusBar();
@@ -88,6 +90,12 @@ void StatusViewController::updateStatusBar() {
     const TextStorageBase *storage = textView ? textView->textStorage() : nullptr;
     if (!storage)
         return;
+    // Counting a text still coming in would be outdated by its next batch: the count waits for the end.
+    if (const Documents::Document *document = m_textViewController->document();
+        document && document->isReading()) {
+        statusBarTextField()->clear();
+        return;
+    }
     auto operation = std::make_shared<StatusOperation>(storage->string(), textView->selectedRanges(),
                                                        StatusOperation::Parts::current());
     QPointer<StatusViewController> controller(this);

@@ -14,7 +14,8 @@ class StatusOperation;
 // when the pane's selection or text changes and when "StatusBarPosition" or "StatusBarWords"
 // changes; each request cancels the counts still under way, and only the newest count reaches
 // the field. The main thread only takes an O(1) snapshot of the text and the selected ranges;
-// the counting runs on the "Status bar queue".
+// the counting runs on the "Status bar queue". A document still being read is counted once its
+// whole text is in.
 class StatusViewController final : public ViewController, public PaneStatusBar {
     Q_OBJECT
 public:

@@ -67,6 +67,8 @@ Document::Document(QObject *parent)
 }
 
 Document::~Document() {
+    if (m_readAbandoned)
+        *m_readAbandoned = true;
     // Waits for a write in progress, so that the file is never left half-handled.
     m_saveQueue.reset();
     m_windowControllers.clear();
@@ -191,7 +193,8 @@ bool Document::canConcurrentlyReadDocumentsOfType(const QString &) const {
 }
 
 Document::ReadJob Document::readJobForURL(const QUrl &url, const QString &type) const {
-    return [path = url.toLocalFile(), name = QFileInfo(url.path()).fileName(), type]() -> ReadApply {
+    return [path = url.toLocalFile(), name = QFileInfo(url.path()).fileName(),
+            type](const ReadStep &) -> ReadApply {
         FileResult<QByteArray> read = FileReader::readAll(path);
         if (!read)
             return readFailure(fileError(PlatformError::fileRead,
@@ -212,13 +215,14 @@ Document::ReadApply Document::readFailure(const PlatformError &error) {
 }
 
 void Document::runReadJob(ReadJob job, const QString &path, bool concurrently,
-                          std::function<void(const ReadApply &, const FileVersion &)> then) {
+                          std::function<void(const ReadApply &, const FileVersion &)> then,
+                          const ReadStep &step) {
     // A job that throws (most often for want of memory) fails like any other read: whoever waits
     // for the read hears of it.
-    const auto run = [job = std::move(job), path] {
+    const auto run = [job = std::move(job), path, step] {
         FileVersion version = FileWatcher::versionOf(path);
         try {
-            return std::pair(job(), std::move(version));
+            return std::pair(job(step), std::move(version));
         } catch (...) {
             return std::pair(readFailure(openError(path, reasonOf(std::current_exception()))),
                              std::move(version));
@@ -255,6 +259,80 @@ bool Document::readFromURL(const QUrl &url, const QString &type, PlatformError *
                    read = applyRead(apply, url.toLocalFile(), error);
                });
     return read;
+}
+
+bool Document::readsInSteps(const QUrl &, const QString &) const {
+    return false;
+}
+
+void Document::readInSteps(const QUrl &url, const QString &type, Completion completion) {
+    m_reading = true;
+    m_readProgress = 0;
+    m_readAbandoned = std::make_shared<std::atomic<bool>>(false);
+    QPointer<Document> self(this);
+    const QString path = url.toLocalFile();
+    // Steps are posted in order from the job's thread; the job's own apply is posted after them.
+    ReadStep step = [self, abandoned = m_readAbandoned, path](ReadApply apply) {
+        if (*abandoned)
+            return false;
+        Main([self, apply = std::move(apply), path] {
+            if (self && !self->m_closed)
+                self->applyRead(apply, path, nullptr);
+        });
+        return true;
+    };
+    // Posted once more, so that it follows the steps also when the job ran on the main thread.
+    m_readCompletion = std::move(completion);
+    const auto finished = [self, path](const ReadApply &apply, const FileVersion &version) {
+        Main([self, path, apply, version] {
+            if (!self || self->m_closed)
+                return;
+            PlatformError error;
+            const bool ok = self->applyRead(apply, path, &error);
+            if (ok)
+                self->noteReadVersion(version);
+            const Completion completion = std::exchange(self->m_readCompletion, {});
+            self->finishReading();
+            if (completion)
+                completion(ok ? std::nullopt : std::optional(error));
+        });
+    };
+    // A short read shows no progress: only one that lasts is worth the indication.
+    Delay(readProgressDelay, this, [this] {
+        if (m_reading)
+            showReadProgress();
+    });
+    runReadJob(readJobForURL(url, type), path, canConcurrentlyReadDocumentsOfType(type), finished,
+               std::move(step));
+}
+
+void Document::setReadProgress(double fraction) {
+    m_readProgress = fraction;
+    if (m_showsReadProgress)
+        showReadProgress();
+}
+
+void Document::showReadProgress() {
+    m_showsReadProgress = m_reading;
+    for (const auto &controller : m_windowControllers)
+        if (controller->isWindowLoaded())
+            controller->window()->setProgress(m_reading ? std::optional(m_readProgress) : std::nullopt);
+}
+
+void Document::finishReading() {
+    m_reading = false;
+    if (m_showsReadProgress)
+        showReadProgress();
+    for (const auto &action : std::exchange(m_afterReading, {}))
+        action(true);
+    Q_EMIT readingDidFinish();
+}
+
+void Document::afterReading(std::function<void(bool run)> action) {
+    if (m_reading)
+        m_afterReading.push_back(std::move(action));
+    else
+        action(true);
 }
 
 bool Document::readFromData(const QByteArray &, const QString &type, PlatformError *error) {
@@ -305,6 +383,16 @@ bool Document::prepareSavePanel(SavePanel &) {
 
 void Document::saveToURL(const QUrl &url, const QString &type, SaveOperation operation,
                          Completion completion) {
+    if (m_reading) {
+        // The text is not all in yet: a save now would write part of the file.
+        afterReading([this, url, type, operation, completion = std::move(completion)](bool run) {
+            if (run)
+                saveToURL(url, type, operation, completion);
+            else if (completion)
+                completion(PlatformError::cancelled());
+        });
+        return;
+    }
     // The writer holds the contents as of now: edits made from here on stay unsaved.
     const qint64 token = m_changeCount;
     PlatformError attributesError;
@@ -508,6 +596,15 @@ void Document::revertToContentsOfURL(const QUrl &url, const QString &type, Compl
 }
 
 void Document::reread(const QUrl &url, const QString &type, bool forChangeOnDisk, Completion completion) {
+    if (m_reading) {
+        afterReading([this, url, type, forChangeOnDisk, completion = std::move(completion)](bool run) {
+            if (run)
+                reread(url, type, forChangeOnDisk, completion);
+            else if (completion)
+                completion(PlatformError::cancelled());
+        });
+        return;
+    }
     const quint64 generation = ++m_readGeneration;
     const qint64 changeCount = m_changeCount;
     m_rereadingOutsideChange = forChangeOnDisk;
@@ -635,6 +732,14 @@ void Document::close() {
         return;
     m_closed = true;
     ++m_autosaveGeneration;
+    // A read still under way stops; the file was only ever read.
+    if (m_readAbandoned)
+        *m_readAbandoned = true;
+    m_reading = false;
+    for (const auto &action : std::exchange(m_afterReading, {}))
+        action(false);
+    if (const Completion completion = std::exchange(m_readCompletion, {}))
+        completion(PlatformError::cancelled());
     m_watcher->watch(QString());
     while (!m_windowControllers.empty()) {
         WindowController *controller = m_windowControllers.back().get();

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -90,7 +91,12 @@ public:
     // the main thread, or answers false with `error`. An apply is only given the document whose
     // readJobForURL made it.
     using ReadApply = std::function<bool(Document &document, PlatformError *error)>;
-    using ReadJob = std::function<ReadApply()>;
+    // A read in steps: given a `step`, the job may hand it applies as it goes, each put into the
+    // document on the main thread, in order, before the job's own apply. `step` answers false once
+    // the read is no longer wanted (its document closed): the job then stops. Without one (empty),
+    // the job yields everything in its own apply.
+    using ReadStep = std::function<bool(ReadApply apply)>;
+    using ReadJob = std::function<ReadApply(const ReadStep &step)>;
     virtual bool canConcurrentlyReadDocumentsOfType(const QString &type) const;
     // Made on the main thread. The default job reads the whole file; its apply hands the bytes to
     // readFromData.
@@ -100,9 +106,11 @@ public:
     static ReadApply readFailure(const PlatformError &error);
     // Runs `job` on a worker when `concurrently`, else at once, and gives its apply to `then` on
     // the main thread (at once too when not `concurrently`), with the version of the file at `path`
-    // as it was just before the job read it. A job that throws yields an apply that fails.
+    // as it was just before the job read it. A job that throws yields an apply that fails. The job
+    // gets `step` (none: the job reads all at once).
     static void runReadJob(ReadJob job, const QString &path, bool concurrently,
-                           std::function<void(const ReadApply &, const FileVersion &)> then);
+                           std::function<void(const ReadApply &, const FileVersion &)> then,
+                           const ReadStep &step = {});
     // Puts a read's result into this document; an exception there fails the read with `error`
     // (naming the file at `path`) instead of leaving it.
     bool applyRead(const ReadApply &apply, const QString &path, PlatformError *error);
@@ -110,7 +118,25 @@ public:
     void noteReadVersion(const FileVersion &version);
     // Both halves of a read at once, on the main thread.
     bool readFromURL(const QUrl &url, const QString &type, PlatformError *error);
+    // Whether a read of `url` goes in steps, so that its document and window can be shown before
+    // the text is all in; the default: never.
+    virtual bool readsInSteps(const QUrl &url, const QString &type) const;
+    // Reads `url` in steps: `completion` runs on the main thread once the last apply is in (or the
+    // read failed); closing the document first stops the read, and it gets the cancel error.
+    void readInSteps(const QUrl &url, const QString &type, Completion completion);
+    // From readInSteps until its completion: saves and re-reads wait for the whole text, then run.
+    bool isReading() const noexcept { return m_reading; }
+    // How much of a read in steps is in (0 to 1), shown on the document's windows when the read
+    // takes long; set by the read's applies.
+    void setReadProgress(double fraction);
+    // How long a read in steps goes before its windows show its progress, in seconds.
+    static constexpr double readProgressDelay = 0.3;
 
+Q_SIGNALS:
+    // A read in steps has put all of its text in (or failed).
+    void readingDidFinish();
+
+public:
     // Writing. The bytes of the document, on the calling thread; the default writerForSave asks
     // for them on the main thread.
     virtual std::optional<QByteArray> dataOfType(const QString &type, PlatformError *error);
@@ -205,6 +231,11 @@ private:
     // edited document is asked about the change instead.
     void reread(const QUrl &url, const QString &type, bool forChangeOnDisk, Completion completion);
     void fileDeletedOnDisk();
+    // Runs `action` now, or with true once the read in steps is in (false: the document closed
+    // first).
+    void afterReading(std::function<void(bool run)> action);
+    void finishReading();
+    void showReadProgress();
 
     QUrl m_fileURL;
     QString m_fileType;
@@ -228,4 +259,11 @@ private:
     // Set while the file another program changed is being re-read: the file on disk is then
     // newer than the text, so a save asks first.
     bool m_rereadingOutsideChange = false;
+    bool m_reading = false;
+    // Set when the document closes during a read in steps; read by the read's worker.
+    std::shared_ptr<std::atomic<bool>> m_readAbandoned;
+    std::vector<std::function<void(bool run)>> m_afterReading;
+    Completion m_readCompletion;
+    double m_readProgress = 0;
+    bool m_showsReadProgress = false;
 };

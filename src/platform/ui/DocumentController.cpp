@@ -104,16 +104,17 @@ bool DocumentController::isOpenableFileURL(const QUrl &url) {
 
 void DocumentController::openDocumentWithContentsOfURL(const QUrl &url, bool display,
                                                        OpenCompletion completion) {
+    // A document still being read waits with the rest.
+    auto waiting = m_opening.find(url);
+    if (waiting != m_opening.end()) {
+        waiting->push_back(std::move(completion));
+        return;
+    }
     if (Document *open = documentForURL(url)) {
         if (display)
             open->showWindows();
         if (completion)
             completion(open, true, std::nullopt);
-        return;
-    }
-    auto waiting = m_opening.find(url);
-    if (waiting != m_opening.end()) {
-        waiting->push_back(std::move(completion));
         return;
     }
     m_opening[url].push_back(std::move(completion));
@@ -129,6 +130,10 @@ void DocumentController::openDocumentWithContentsOfURL(const QUrl &url, bool dis
         return;
     }
     document->setFileType(type);
+    if (document->readsInSteps(url, type)) {
+        openInSteps(url, std::move(document), display);
+        return;
+    }
     Document::ReadJob job = document->readJobForURL(url, type);
     const bool concurrently = document->canConcurrentlyReadDocumentsOfType(type);
     // Held by the controller until the read is applied; nobody else sees it meanwhile, and the
@@ -150,6 +155,36 @@ void DocumentController::openDocumentWithContentsOfURL(const QUrl &url, bool dis
             if (ok && reading)
                 reading->noteReadVersion(version);
         });
+}
+
+void DocumentController::openInSteps(const QUrl &url, std::unique_ptr<Document> document, bool display) {
+    // Shown at once; the completions wait for the whole text, which they may rely on. The read
+    // begins first so that its windows know from the start; its steps arrive in later turns.
+    Document *opened = document.release();
+    opened->setFileURL(url);
+    addDocument(opened);
+    noteNewRecentDocumentURL(url);
+    QPointer<DocumentController> self(this);
+    QPointer<Document> reading(opened);
+    opened->readInSteps(url, opened->fileType(),
+                        [self, url, reading](const std::optional<PlatformError> &error) {
+                            if (!self)
+                                return;
+                            std::vector<OpenCompletion> completions = self->m_opening.take(url);
+                            // Closed by its user while it was read: nothing failed, and nothing is open.
+                            const std::optional<PlatformError> failure =
+                                error && !error->isUserCancelled() ? error : std::nullopt;
+                            if (failure && reading)
+                                reading->close();
+                            Document *opened = error ? nullptr : reading.data();
+                            for (size_t i = 0; i < completions.size(); ++i)
+                                if (completions[i])
+                                    completions[i](opened, i > 0 && opened, failure);
+                        });
+    if (display) {
+        opened->makeWindowControllers();
+        opened->showWindows();
+    }
 }
 
 void DocumentController::openDocumentsWithContentsOfURLs(const QList<QUrl> &urls,

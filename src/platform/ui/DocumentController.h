@@ -106,6 +106,8 @@ private:
     // One answer at a time; a cancel ends the review.
     static void reviewFrom(const std::shared_ptr<Review> &review, size_t index);
     int nextUntitledNumber() const;
+    // Adds and shows a document whose read goes in steps before reading it.
+    void openInSteps(const QUrl &url, std::unique_ptr<Document> document, bool display);
     void finishOpening(const QUrl &url, std::unique_ptr<Document> document, bool display,
                        const std::optional<PlatformError> &error);
 

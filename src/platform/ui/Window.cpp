@@ -11,12 +11,16 @@
 
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 namespace {
+constexpr int progressSteps = 1000;
+constexpr int progressHeight = 4;
+
 QString frameKey(const QString &name) {
     return QStringLiteral("WindowFrame ") + name;
 }
@@ -398,7 +402,42 @@ void Window::widgetMoved() {
     saveFrame();
 }
 
+void Window::setProgress(std::optional<double> fraction) {
+    if (!fraction) {
+        if (m_progress) {
+            delete m_progress.data();
+            m_widget->unsetCursor();
+        }
+        return;
+    }
+    if (!m_progress) {
+        // Over the content rather than in its layout, so that showing it moves nothing.
+        m_progress = new QProgressBar(m_widget);
+        m_progress->setRange(0, progressSteps);
+        m_progress->setTextVisible(false);
+        m_progress->setFixedHeight(progressHeight);
+        m_widget->setCursor(Qt::BusyCursor);
+        placeProgress();
+        m_progress->show();
+    }
+    m_progress->setValue(int(std::clamp(*fraction, 0.0, 1.0) * progressSteps));
+}
+
+std::optional<double> Window::progress() const {
+    if (!m_progress)
+        return std::nullopt;
+    return double(m_progress->value()) / progressSteps;
+}
+
+void Window::placeProgress() {
+    if (!m_progress)
+        return;
+    m_progress->setGeometry(0, m_widget->height() - progressHeight, m_widget->width(), progressHeight);
+    m_progress->raise();
+}
+
 void Window::widgetResized() {
+    placeProgress();
     if (m_settingFrame)
         return;
     tellDelegate([this](WindowDelegate *d) { d->windowDidResize(this); });

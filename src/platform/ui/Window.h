@@ -8,9 +8,11 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMenuBar;
+class QProgressBar;
 
 class Toolbar;
 class ViewController;
@@ -137,6 +139,11 @@ public:
     // The bar is owned by the window and replaces (and deletes) the previous one.
     void setMenuBar(QMenuBar *menuBar);
 
+    // Work of the window's in progress (reading its file): a bar along the bottom of the window
+    // filled to `fraction` (0 to 1) and the busy cursor; none takes both away.
+    void setProgress(std::optional<double> fraction);
+    std::optional<double> progress() const;
+
 Q_SIGNALS:
     void didBecomeKey();
     void didResignKey();
@@ -155,6 +162,7 @@ private:
     void noteMain(bool main);
     void notify(void (WindowDelegate::*callback)(Window *), void (Window::*signal)());
     void saveFrame();
+    void placeProgress();
     void updateWindowTitle();
     template <typename Call> void tellDelegate(Call call);
 
@@ -167,6 +175,7 @@ private:
     std::unique_ptr<ViewController> m_contentViewController;
     std::vector<std::unique_ptr<ViewController>> m_accessories;
     std::unique_ptr<Toolbar> m_toolbar;
+    QPointer<QProgressBar> m_progress; // a child of the widget
     QPointer<QObject> m_delegate;
     QPointer<WindowController> m_windowController;
     QString m_autosaveName;

@@ -162,7 +162,7 @@ public:
     ReadJob readJobForURL(const QUrl &, const QString &) const override {
         auto gate = std::make_shared<Gate>();
         gates.push_back(gate);
-        return [gate, text = nextText, record = record]() -> ReadApply {
+        return [gate, text = nextText, record = record](const ReadStep &) -> ReadApply {
             record->readOffMain = QThread::currentThread() != QCoreApplication::instance()->thread();
             gate->wait();
             return [text, record](Document &document, PlatformError *) {
@@ -186,7 +186,7 @@ public:
 
     bool canConcurrentlyReadDocumentsOfType(const QString &) const override { return true; }
     ReadJob readJobForURL(const QUrl &, const QString &) const override {
-        return []() -> ReadApply {
+        return [](const ReadStep &) -> ReadApply {
             if (jobFailures > 0) {
                 --jobFailures;
                 throw std::bad_alloc();
