@@ -48,4 +48,6 @@ printf 'Xnew contents, all of them\n' >"$work/expected"
 holds "$work/other-name.txt" "$work/expected" || fail "the finished text was not the one opened: $(od -c "$file" | head)"
 type_into "$w" ctrl+q
 ends "$pid" || fail "the editor did not quit"
+left=$(ls -A "$saves")
+[ -z "$left" ] || fail "a clean quit left journal files: $left"
 echo "end to end ($check): passed"

@@ -96,8 +96,8 @@ int createSibling(const QByteArray &target, mode_t mode, Sibling &sibling) {
 }
 
 void syncFolder(const QByteArray &folder) {
-    // The rename has happened by now; a folder that cannot be synced (some file systems refuse)
-    // still holds the new file, so this is not a failure of the save.
+    // A folder that cannot be synced (some file systems refuse) still holds the file, so this is
+    // not a failure of the save.
     FileDescriptor directory(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.isValid())
         ::fsync(directory.get());
@@ -152,9 +152,10 @@ std::optional<FileError> replaceFile(const QString &path, const QByteArray &targ
 
     int error = sibling.file.writeAll(data);
     // After the write, which would clear the set-user-ID bit again.
-    if (!error && original)
+    if (!error && original) {
         if (std::optional<FileError> failure = copyMetadata(path, target, *original, sibling.file.get()))
             return failure;
+    }
     if (!error)
         error = syncAndClose(sibling.file);
     if (error)

@@ -143,6 +143,32 @@ TEST(SaveJournalTest, ASaveStillRunningInAnotherProcessIsLeftToIt) {
     EXPECT_EQ(recordsIn(SaveJournal::shared().folder()), QStringList());
 }
 
+// A full or broken state folder must not block saving files elsewhere.
+TEST(SaveJournalTest, AJournalThatCannotBeWrittenLeavesSavesWorking) {
+    FilesTestFolder folder;
+    const QString single = folder.write("single.txt", "old");
+    const QString linked = folder.write("linked.txt", "old");
+    ASSERT_EQ(::link(encoded(linked).constData(), encoded(folder.path("link.txt")).constData()), 0);
+    const QString journal = SaveJournal::shared().folder();
+    ASSERT_TRUE(QDir().mkpath(journal));
+    ASSERT_TRUE(QDir().rename(journal, journal + ".away"));
+    folder.write(journal, "a file where the folder should be");
+
+    // In a child, whose journal starts afresh as a new process's does.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(SafeSaver::save(single, "new") || SafeSaver::save(linked, "new") ? 1 : 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QFile::remove(journal);
+    ASSERT_TRUE(QDir().rename(journal + ".away", journal));
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(FilesTestFolder::contents(single), QByteArray("new"));
+    EXPECT_EQ(FilesTestFolder::contents(folder.path("link.txt")), QByteArray("new"));
+    EXPECT_EQ(folder.entries(), QStringList({"link.txt", "linked.txt", "single.txt"}));
+}
+
 TEST(SaveJournalTest, RecordsRoundTripAnyPathAndRefuseAnythingElse) {
     SaveRecord record;
     record.state = SaveRecord::State::complete;
