@@ -17,8 +17,8 @@ state complete
 target $file
 temporary $work/.tervane-save-1a2b
 size $(stat -c %s "$work/.tervane-save-1a2b")
-target-file $(stat -c '%d %i' "$file")
-temporary-file $(stat -c '%d %i' "$work/.tervane-save-1a2b")
+target-inode $(stat -c %i "$file")
+temporary-inode $(stat -c %i "$work/.tervane-save-1a2b")
 end
 RECORD
 cat >"$saves/0123456789abcdef-1.save" <<RECORD

@@ -198,8 +198,8 @@ int prepareInPlaceWrite(const QByteArray &target, const struct stat &targetInfo,
     record.target = target;
     record.temporary = copy.path;
     record.size = data.size();
-    record.targetFile = {quint64(targetInfo.st_dev), quint64(targetInfo.st_ino)};
-    record.temporaryFile = {quint64(copyInfo.st_dev), quint64(copyInfo.st_ino)};
+    record.targetInode = targetInfo.st_ino;
+    record.temporaryInode = copyInfo.st_ino;
     // A journal that cannot be written (a full or broken state folder) leaves the write without
     // its crash cover, as it was before; the save itself still goes ahead.
     copy.entry.record(record);

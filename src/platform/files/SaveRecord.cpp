@@ -15,19 +15,10 @@ QByteArray pathLine(const QByteArray &key, const QByteArray &path) {
     return key + ' ' + path.toPercentEncoding("/") + '\n';
 }
 
-QByteArray identityLine(const QByteArray &key, SaveRecord::Identity file) {
-    return key + ' ' + QByteArray::number(file.device) + ' ' + QByteArray::number(file.inode) + '\n';
-}
-
 bool decodeNumber(const QByteArray &text, quint64 &number) {
     bool ok = false;
     number = text.toULongLong(&ok);
     return ok && !text.startsWith('+');
-}
-
-bool decodeIdentity(const QByteArray &text, SaveRecord::Identity &file) {
-    const QList<QByteArray> parts = text.split(' ');
-    return parts.size() == 2 && decodeNumber(parts[0], file.device) && decodeNumber(parts[1], file.inode);
 }
 
 } // namespace
@@ -38,7 +29,8 @@ QByteArray SaveRecord::encoded() const {
     bytes += pathLine("target", target) + pathLine("temporary", temporary);
     if (state == State::complete) {
         bytes += "size " + QByteArray::number(size) + '\n';
-        bytes += identityLine("target-file", targetFile) + identityLine("temporary-file", temporaryFile);
+        bytes += "target-inode " + QByteArray::number(targetInode) + '\n';
+        bytes += "temporary-inode " + QByteArray::number(temporaryInode) + '\n';
     }
     // A record cut short by a crash while it was written lacks this line.
     return bytes + "end\n";
@@ -73,10 +65,10 @@ std::optional<SaveRecord> SaveRecord::decoded(const QByteArray &bytes) {
             record.temporary = QByteArray::fromPercentEncoding(value);
         else if (key == "size")
             ok = decodeNumber(value, size) && size <= quint64(std::numeric_limits<qint64>::max());
-        else if (key == "target-file")
-            ok = decodeIdentity(value, record.targetFile);
-        else if (key == "temporary-file")
-            ok = decodeIdentity(value, record.temporaryFile);
+        else if (key == "target-inode")
+            ok = decodeNumber(value, record.targetInode);
+        else if (key == "temporary-inode")
+            ok = decodeNumber(value, record.temporaryInode);
         else
             ok = false;
         if (!ok)
@@ -85,7 +77,7 @@ std::optional<SaveRecord> SaveRecord::decoded(const QByteArray &bytes) {
     record.size = qint64(size);
     const QList<QByteArray> needed =
         record.state == State::complete
-            ? QList<QByteArray>{"state", "target", "temporary", "size", "target-file", "temporary-file"}
+            ? QList<QByteArray>{"state", "target", "temporary", "size", "target-inode", "temporary-inode"}
             : QList<QByteArray>{"state", "target", "temporary"};
     if (seen.size() != needed.size())
         return std::nullopt;

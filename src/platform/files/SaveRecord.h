@@ -17,20 +17,14 @@ struct SaveRecord {
         // place: a crash may have torn the target, which is finished from the temporary.
         complete,
     };
-    // One file, as stat() tells files apart.
-    struct Identity {
-        quint64 device = 0;
-        quint64 inode = 0;
-        friend bool operator==(const Identity &, const Identity &) = default;
-    };
-
     State state = State::temporary;
     QByteArray target;
     QByteArray temporary;
-    // Of complete records only.
+    // Of complete records only. Inode numbers tell the files apart from any that took their
+    // names since; device numbers are not kept, as they may change when the machine restarts.
     qint64 size = 0;
-    Identity targetFile;
-    Identity temporaryFile;
+    quint64 targetInode = 0;
+    quint64 temporaryInode = 0;
 
     QByteArray encoded() const;
     static std::optional<SaveRecord> decoded(const QByteArray &bytes);

@@ -15,10 +15,6 @@ namespace {
 constexpr int openFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 constexpr qint64 chunkSize = 1024 * 1024;
 
-SaveRecord::Identity identityOf(const struct stat &info) {
-    return {quint64(info.st_dev), quint64(info.st_ino)};
-}
-
 bool isOurs(const struct stat &info) {
     return S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
 }
@@ -66,15 +62,16 @@ bool finishInPlaceWrite(const SaveRecord &record) {
     // Without the complete temporary there is nothing to finish from; a file of that name that is
     // not the recorded one is not ours to remove.
     if (!temporary.isValid() || ::fstat(temporary.get(), &temporaryInfo) != 0 || !isOurs(temporaryInfo) ||
-        identityOf(temporaryInfo) != record.temporaryFile || temporaryInfo.st_size != record.size)
+        temporaryInfo.st_ino != record.temporaryInode || temporaryInfo.st_size != record.size)
         return true;
     FileDescriptor target(::open(record.target.constData(), O_RDWR | openFlags));
     if (!target.isValid() && errno != ENOENT && errno != ELOOP)
         return keepForNextStart(record, errno);
     struct stat targetInfo;
     // The target is gone, or another file stands under its name now: the torn one is no more.
+    // The two were in one folder, so on one file system.
     if (!target.isValid() || ::fstat(target.get(), &targetInfo) != 0 || !S_ISREG(targetInfo.st_mode) ||
-        identityOf(targetInfo) != record.targetFile) {
+        targetInfo.st_ino != record.targetInode || targetInfo.st_dev != temporaryInfo.st_dev) {
         ::unlink(record.temporary.constData());
         return true;
     }

@@ -27,9 +27,8 @@ QStringList temporariesIn(const QString &folder) {
     return QDir(folder).entryList({QStringLiteral(".tervane-save-*")}, QDir::Files | QDir::Hidden);
 }
 
-SaveRecord::Identity identityOf(const QString &path) {
-    const struct stat info = FilesTestFolder::statOf(path);
-    return {quint64(info.st_dev), quint64(info.st_ino)};
+quint64 inodeOf(const QString &path) {
+    return FilesTestFolder::statOf(path).st_ino;
 }
 
 // Where a child process saving a file ends: at a stage of the save, or (mid-write) killed by the
@@ -175,16 +174,16 @@ TEST(SaveJournalTest, RecordsRoundTripAnyPathAndRefuseAnythingElse) {
     record.target = QByteArray("/a b/line\nbreak %41 \xff.txt");
     record.temporary = QByteArray("/a b/.tervane-save-1f");
     record.size = 12;
-    record.targetFile = {7, 8};
-    record.temporaryFile = {7, 9};
+    record.targetInode = 8;
+    record.temporaryInode = 9;
     const std::optional<SaveRecord> back = SaveRecord::decoded(record.encoded());
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->state, record.state);
     EXPECT_EQ(back->target, record.target);
     EXPECT_EQ(back->temporary, record.temporary);
     EXPECT_EQ(back->size, 12);
-    EXPECT_EQ(back->targetFile, record.targetFile);
-    EXPECT_EQ(back->temporaryFile, record.temporaryFile);
+    EXPECT_EQ(back->targetInode, 8u);
+    EXPECT_EQ(back->temporaryInode, 9u);
 
     const QByteArray whole = record.encoded();
     for (const QByteArray &broken :
@@ -217,8 +216,8 @@ TEST(SaveJournalTest, TheRecoveryFollowsARecordOnlyWithinItsRules) {
         record.temporary = encoded(folder.path(".tervane-save-" + QString::number(next + 10, 16)));
         folder.write(QFile::decodeName(record.temporary), contents);
         record.size = contents.size();
-        record.targetFile = identityOf(QFile::decodeName(record.target));
-        record.temporaryFile = identityOf(QFile::decodeName(record.temporary));
+        record.targetInode = inodeOf(QFile::decodeName(record.target));
+        record.temporaryInode = inodeOf(QFile::decodeName(record.temporary));
         return record;
     };
 
