@@ -635,12 +635,24 @@ bool Document::readsInSteps(const QUrl &url, const QString &) const {
     TextFileReader::Request request;
     request.alwaysUseTextEncoding = Defaults().boolForKey(Prefs::alwaysUseTextEncoding);
     request.encodingsPopUp = Defaults().integerForKey(Prefs::encodingsPopUp);
-    return [path = url.toLocalFile(), settings = request](const ReadStep &step) -> ReadApply {
+    return readJob(url.toLocalFile(), request, true);
+}
+
+::Document::ReadJob Document::readJobForDraft(const QString &path, const QString &) const {
+    // A draft is UTF-8 (see draftData), whatever the reading settings say.
+    return readJob(path, TextFileReader::Request(), false);
+}
+
+::Document::ReadJob Document::readJob(const QString &path, const TextFileReader::Request &settings,
+                                      bool readsEncodingAttribute) {
+    return [path, settings, readsEncodingAttribute](const ReadStep &step) -> ReadApply {
         TextFileReader::Request request = settings;
-        const ExtendedAttributes::Answer<QByteArray> attribute =
-            ExtendedAttributes::get(path, Const::textEncodingAttributeName);
-        if (attribute.status == ExtendedAttributes::Status::done)
-            request.encodingAttribute = attribute.value;
+        if (readsEncodingAttribute) {
+            const ExtendedAttributes::Answer<QByteArray> attribute =
+                ExtendedAttributes::get(path, Const::textEncodingAttributeName);
+            if (attribute.status == ExtendedAttributes::Status::done)
+                request.encodingAttribute = attribute.value;
+        }
         // Applies are only ever given the document that made the job.
         std::optional<TextReadSteps> steps;
         if (step)
@@ -737,6 +749,28 @@ std::optional<ByteOrderMark::Form> Document::fileForm() const {
 
 bool Document::autosavesInPlace() const {
     return Defaults().boolForKey(Prefs::autoSave);
+}
+
+::Document::DraftData Document::draftData(PlatformError *error) {
+    const TextStorageBase *storage = paneTextView() ? paneTextView()->textStorage() : nullptr;
+    if (!storage && !m_initialText) {
+        if (error)
+            *error = SaveErrors::cannotSaveDocument().nsError();
+        return {};
+    }
+    // Typing on coalesces into no new change: a new undo step makes the next key schedule the
+    // next draft, as after a save.
+    if (paneTextView() && paneTextView()->undoManager())
+        paneTextView()->undoManager()->breakUndoCoalescing();
+    // UTF-8 holds any text; the document's own encoding and line endings matter once it is saved.
+    return [text = storage ? storage->string().snapshot() : m_initialText->snapshot()] {
+        PlatformError encodingError;
+        std::optional<QByteArray> data =
+            TextFileEncoder::encode(text, Encodings::utf8, TextFileEncoder::Settings(), &encodingError);
+        if (!data)
+            qWarning("Error: %s", qPrintable(encodingError.localizedDescription()));
+        return data;
+    };
 }
 
 std::optional<QByteArray> Document::dataOfType(const QString &, PlatformError *error) {

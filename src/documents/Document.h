@@ -3,6 +3,7 @@
 #include "app/AppDocument.h"
 #include "app/DocumentChange.h"
 #include "documents/DocumentPane.h"
+#include "documents/TextFileReader.h"
 #include "platform/core/Range.h"
 #include "platform/core/WeakObjectSet.h"
 #include "platform/encoding/ByteOrderMark.h"
@@ -196,8 +197,12 @@ public:
     // the text in place. A file that cannot be read is an error naming it and the reason; no text
     // is handed over.
     ReadJob readJobForURL(const QUrl &url, const QString &type) const override;
+    // A draft is read as UTF-8, whatever the reading settings say.
+    ReadJob readJobForDraft(const QString &path, const QString &type) const override;
 
     bool autosavesInPlace() const override;
+    // A snapshot of the text (O(1)), encoded as UTF-8 on the save queue.
+    DraftData draftData(PlatformError *error) override;
     // The bytes a save writes, encoded on the calling thread.
     std::optional<QByteArray> dataOfType(const QString &type, PlatformError *error) override;
     void saveToURL(const QUrl &url, const QString &type, SaveOperation operation,
@@ -219,6 +224,9 @@ public:
     bool keepUnsavedContents(PlatformError *error) override;
 
 private:
+    // Reads the file at `path` with the reading settings, and its encoding attribute when asked.
+    static ReadJob readJob(const QString &path, const TextFileReader::Request &settings,
+                           bool readsEncodingAttribute);
     BasicTextView *paneTextView() const;
     ScrollView *paneScrollView() const;
     // The hand-over of a read, on the main thread.

@@ -136,12 +136,12 @@ std::optional<FileError> copyMetadata(const QString &path, const QByteArray &ori
 std::optional<FileError> writeInPlace(const QString &path, const QByteArray &target, const QByteArray &data);
 
 std::optional<FileError> replaceFile(const QString &path, const QByteArray &target, const QByteArray &data,
-                                     const struct stat *original) {
+                                     const struct stat *original, mode_t newFileMode = 0666) {
     const QByteArray folder = folderOf(target);
     Sibling sibling;
-    // A new file gets the usual 0666 less the umask; a replacement starts private and takes
-    // the original's mode below.
-    if (const int error = createSibling(target, original ? 0600 : 0666, sibling))
+    // A new file gets its mode less the umask; a replacement starts private and takes the
+    // original's mode below.
+    if (const int error = createSibling(target, original ? 0600 : newFileMode, sibling))
         return FileError::fromErrno(path, error);
     // A file we may write but not give its owner and group to (another user's file in our
     // folder) is written in place rather than replaced by one of ours.
@@ -261,7 +261,7 @@ void SafeSaver::setStageObserver(std::function<void(Stage)> observer) {
     stageObserver() = std::move(observer);
 }
 
-std::optional<FileError> SafeSaver::save(const QString &path, const QByteArray &data) {
+std::optional<FileError> SafeSaver::save(const QString &path, const QByteArray &data, unsigned newFileMode) {
     QByteArray target = QFile::encodeName(path);
     if (target.isEmpty())
         return FileError::fromErrno(path, ENOENT);
@@ -275,7 +275,7 @@ std::optional<FileError> SafeSaver::save(const QString &path, const QByteArray &
     if (::stat(target.constData(), &info) != 0) {
         if (errno != ENOENT)
             return FileError::fromErrno(path, errno);
-        return replaceFile(path, target, data, nullptr);
+        return replaceFile(path, target, data, nullptr, mode_t(newFileMode));
     }
     if (!S_ISREG(info.st_mode))
         return FileError::notRegularFile(path, info.st_mode);

@@ -21,8 +21,10 @@
 // made, so that a crash never leaves one behind for good.
 class SafeSaver {
 public:
-    // Answers nothing on success, else why the save failed.
-    static std::optional<FileError> save(const QString &path, const QByteArray &data);
+    // Answers nothing on success, else why the save failed. A file the save creates gets
+    // `newFileMode` less the umask; an existing one keeps its own.
+    static std::optional<FileError> save(const QString &path, const QByteArray &data,
+                                         unsigned newFileMode = 0666);
     // Whether an existing file may be written by this process (what save() asks first); a
     // missing file may.
     static bool mayWrite(const QString &path);

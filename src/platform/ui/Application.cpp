@@ -96,10 +96,12 @@ void Application::finishLaunching(const QList<QUrl> &files, bool restoreWindows)
         if (auto *delegate = delegateOf(self->m_delegate))
             delegate->applicationDidFinishLaunching();
     };
-    if (restoreWindows) {
-        ++*remaining;
+    // Drafts a crashed run left come back either way.
+    ++*remaining;
+    if (restoreWindows)
         DocumentController::shared().restoreSession(finished);
-    }
+    else
+        DocumentController::shared().reopenDrafts(finished);
     if (!files.isEmpty()) {
         ++*remaining;
         DocumentController::shared().openDocumentsWithContentsOfURLs(files, finished);
@@ -161,8 +163,10 @@ void Application::finishTerminating() {
     if (auto *delegate = delegateOf(m_delegate))
         delegate->applicationWillTerminate();
     DocumentController &documents = DocumentController::shared();
-    documents.saveSession();
+    // The windows as they are now, written last: closing the documents must not change it.
+    const QByteArray session = documents.encodeSession();
     documents.closeAllDocuments();
+    documents.writeSession(session);
     m_terminated = true;
     QCoreApplication::exit(0);
 }

@@ -46,8 +46,8 @@ public:
     // Visible windows, front to back.
     std::vector<Window *> orderedWindows() const;
 
-    // willFinishLaunching, the saved windows reopened (when asked), `files` opened, then
-    // didFinishLaunching once every one of those documents has been tried.
+    // willFinishLaunching, the saved windows reopened (when asked) and the drafts a crash left,
+    // `files` opened, then didFinishLaunching once every one of those documents has been tried.
     void finishLaunching(const QList<QUrl> &files, bool restoreWindows);
     bool isFinishedLaunching() const noexcept { return m_finishedLaunching; }
 

@@ -4,6 +4,7 @@
 #include "platform/core/Localized.h"
 #include "platform/core/OperationQueue.h"
 #include "platform/core/UndoManager.h"
+#include "platform/files/DraftFile.h"
 #include "platform/files/FileReader.h"
 #include "platform/files/SafeSaver.h"
 #include "platform/ui/Alert.h"
@@ -81,6 +82,7 @@ void Document::setFileURL(const QUrl &url) {
     m_fileReadOnly = url.isLocalFile() && !SafeSaver::mayWrite(url.toLocalFile());
     for (const auto &controller : m_windowControllers)
         controller->synchronizeWindowTitleWithDocumentName();
+    DocumentController::invalidateRestorableState();
 }
 
 void Document::updateFileReadOnly() {
@@ -137,13 +139,83 @@ void Document::changeCountDidChange() {
 }
 
 void Document::scheduleAutosave() {
-    if (!autosavesInPlace() || m_fileURL.isEmpty())
+    if (!m_fileURL.isEmpty() && !autosavesInPlace())
         return;
     const quint64 generation = ++m_autosaveGeneration;
     Delay(autosaveDelay, this, [this, generation] {
-        if (generation == m_autosaveGeneration)
+        if (generation != m_autosaveGeneration)
+            return;
+        if (m_fileURL.isEmpty())
+            autosaveDraft();
+        else
             autosaveWithCompletion({});
     });
+}
+
+Document::DraftData Document::draftData(PlatformError *error) {
+    std::optional<QByteArray> data = dataOfType(m_fileType, error);
+    if (!data)
+        return {};
+    return [data = std::move(*data)]() -> std::optional<QByteArray> { return data; };
+}
+
+Document::ReadJob Document::readJobForDraft(const QString &path, const QString &type) const {
+    return readJobForURL(QUrl::fromLocalFile(path), type);
+}
+
+QUrl Document::autosavedContentsFileURL() const {
+    return m_draft ? QUrl::fromLocalFile(m_draft->path()) : QUrl();
+}
+
+void Document::setDraft(std::shared_ptr<DraftFile> draft) {
+    m_draft = std::move(draft);
+    // Nothing of it is saved anywhere else.
+    ++m_changeCount;
+    changeCountDidChange();
+    DocumentController::invalidateRestorableState();
+}
+
+void Document::autosaveDraft() {
+    if (m_closed || !m_fileURL.isEmpty())
+        return;
+    if (!isDocumentEdited()) {
+        discardDraft();
+        return;
+    }
+    PlatformError error;
+    DraftData data = draftData(&error);
+    if (!data) {
+        qWarning("Error: %s", qPrintable(error.localizedDescription()));
+        return;
+    }
+    if (!m_draft) {
+        FileResult<std::shared_ptr<DraftFile>> made = DraftFile::make();
+        if (!made) {
+            qWarning("Error: %s", qPrintable(made.error().message()));
+            return;
+        }
+        m_draft = std::move(made).value();
+        DocumentController::invalidateRestorableState();
+    }
+    m_saveQueue->addOperation([draft = m_draft, data = std::move(data)](const Operation &) {
+        std::optional<FileError> failed;
+        try {
+            if (const std::optional<QByteArray> bytes = data())
+                failed = draft->write(*bytes);
+        } catch (...) {
+            failed = FileError(draft->path(), reasonOf(std::current_exception()));
+        }
+        if (failed)
+            qWarning("Error: %s", qPrintable(failed->message()));
+    });
+}
+
+void Document::discardDraft() {
+    if (!m_draft)
+        return;
+    m_draft->discard();
+    m_draft.reset();
+    DocumentController::invalidateRestorableState();
 }
 
 std::vector<WindowController *> Document::windowControllers() const {
@@ -466,6 +538,8 @@ void Document::writeData(const QUrl &url, const QString &type, SaveOperation ope
                 }
                 self->m_watcher->noteVersion(*written);
                 self->setFileType(type);
+                // The text is in a file now.
+                self->discardDraft();
                 // Edits made while the bytes were written stay unsaved.
                 if (token == self->m_changeCount)
                     self->updateChangeCount(operation == SaveOperation::autosaveInPlace ? changeAutosaved
@@ -740,6 +814,7 @@ void Document::close() {
         action(false);
     if (const Completion completion = std::exchange(m_readCompletion, {}))
         completion(PlatformError::cancelled());
+    discardDraft();
     m_watcher->watch(QString());
     while (!m_windowControllers.empty()) {
         WindowController *controller = m_windowControllers.back().get();

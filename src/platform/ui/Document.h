@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+class DraftFile;
 class OperationQueue;
 class PrintOperation;
 class SavePanel;
@@ -166,8 +167,24 @@ public:
     void saveDocumentWithCompletion(Completion completion);
     // Writes an edited document with a file in place when autosavesInPlace; else nothing.
     void autosaveWithCompletion(Completion completion);
-    // Seconds of editing pause before an autosave in place.
+    // Seconds of editing pause before an autosave in place, or of a draft.
     static constexpr double autosaveDelay = 5.0;
+
+    // Drafts: an edited document without a file keeps its text in a draft (written after the
+    // autosave delay, whatever the autosave setting: only this user can read it) until it is
+    // saved to a file or closed, so that a crash does not lose it.
+    // The bytes of a draft, made on the save queue from what draftData took.
+    using DraftData = std::function<std::optional<QByteArray>()>;
+    // What the draft keeps, taken on the main thread; none, with `error`, when it cannot be
+    // kept. The default takes dataOfType at once.
+    virtual DraftData draftData(PlatformError *error);
+    // Reads a draft back; the default reads it as the document's own file.
+    virtual ReadJob readJobForDraft(const QString &path, const QString &type) const;
+    // The file of the document's draft; empty when it has none.
+    QUrl autosavedContentsFileURL() const;
+    // The text was read from `draft`, which a crashed run left: the document counts as edited
+    // and keeps the draft as its own.
+    void setDraft(std::shared_ptr<DraftFile> draft);
 
     Q_INVOKABLE void saveDocument(QObject *sender);
     Q_INVOKABLE void saveDocumentAs(QObject *sender);
@@ -216,6 +233,10 @@ private:
     void reviewFailedSave(const PlatformError &error, std::function<void(bool)> completion);
     void changeCountDidChange();
     void scheduleAutosave();
+    // Writes the draft of an edited document without a file on the save queue; an unedited one
+    // needs none.
+    void autosaveDraft();
+    void discardDraft();
     // Autosave writes only over the version of the file the text came from (or the user chose to
     // overwrite): never over another program's change nobody has looked at.
     bool mayAutosaveInPlace() const;
@@ -248,6 +269,7 @@ private:
     std::vector<std::unique_ptr<WindowController>> m_windowControllers;
     std::unique_ptr<OperationQueue> m_saveQueue;
     std::unique_ptr<FileWatcher> m_watcher;
+    std::shared_ptr<DraftFile> m_draft;
     int m_savesInFlight = 0;
     quint64 m_autosaveGeneration = 0;
     bool m_closed = false;

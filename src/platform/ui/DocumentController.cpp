@@ -1,7 +1,10 @@
 #include "platform/ui/DocumentController.h"
 
+#include "platform/core/Dispatch.h"
 #include "platform/core/Localized.h"
+#include "platform/core/OperationQueue.h"
 #include "platform/core/PropertyList.h"
+#include "platform/files/DraftFile.h"
 #include "platform/files/FileReader.h"
 #include "platform/files/SafeSaver.h"
 #include "platform/files/StateFolder.h"
@@ -20,6 +23,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
 #include <memory>
@@ -29,11 +33,27 @@ DocumentController *sharedController = nullptr;
 
 // Restored state comes from a file: bounded, and each entry checked before use.
 constexpr int maximumRestoredWindows = 200;
+
+void writeSessionFile(const QString &path, const QByteArray &session) {
+    if (const FileResult<QString> folder = StateFolder::make(); !folder) {
+        qWarning("Error: %s", qPrintable(folder.error().message()));
+        return;
+    }
+    if (const auto error = SafeSaver::save(path, session))
+        qWarning("Error: %s", qPrintable(error->message()));
+}
 } // namespace
 
-DocumentController::DocumentController() {
-    if (!sharedController)
-        sharedController = this;
+DocumentController::DocumentController()
+    : m_sessionQueue(std::make_unique<OperationQueue>(QStringLiteral("Session queue"), 1)) {
+    if (sharedController)
+        return;
+    sharedController = this;
+    WindowList &windows = WindowList::shared();
+    connect(&windows, &WindowList::orderChanged, this, &DocumentController::scheduleSessionWrite);
+    connect(&windows, &WindowList::windowAdded, this, [this](Window *window) {
+        connect(window, &Window::frameDidChange, this, &DocumentController::scheduleSessionWrite);
+    });
 }
 
 DocumentController::~DocumentController() {
@@ -299,6 +319,7 @@ void DocumentController::addDocument(Document *document) {
     document->setParent(this);
     m_documents.push_back(document);
     Q_EMIT documentsChanged();
+    scheduleSessionWrite();
 }
 
 void DocumentController::removeDocument(Document *document) {
@@ -307,6 +328,7 @@ void DocumentController::removeDocument(Document *document) {
         return;
     m_documents.erase(found);
     Q_EMIT documentsChanged();
+    scheduleSessionWrite();
     document->deleteLater();
 }
 
@@ -403,7 +425,7 @@ QString DocumentController::sessionFilePath() {
     return StateFolder::path(QStringLiteral("Session.json"));
 }
 
-void DocumentController::saveSession() const {
+QByteArray DocumentController::encodeSession() const {
     QJsonArray windows;
     std::vector<Window *> order = WindowList::shared().orderedWindows();
     std::reverse(order.begin(), order.end());
@@ -414,22 +436,48 @@ void DocumentController::saveSession() const {
             windows.append(QJsonObject{{QStringLiteral("restore"), controller->restorationIdentifier()}});
             continue;
         }
-        if (!document || document->fileURL().isEmpty())
+        const QUrl draft = document ? document->autosavedContentsFileURL() : QUrl();
+        if (!document || (document->fileURL().isEmpty() && draft.isEmpty()))
             continue;
         StateCoder coder;
         window->windowController()->encodeRestorableState(coder);
         QJsonObject entry;
-        entry.insert(QStringLiteral("url"), document->fileURL().toString(QUrl::FullyEncoded));
+        if (!document->fileURL().isEmpty())
+            entry.insert(QStringLiteral("url"), document->fileURL().toString(QUrl::FullyEncoded));
+        else
+            entry.insert(QStringLiteral("draft"), QFileInfo(draft.toLocalFile()).fileName());
         entry.insert(QStringLiteral("frame"), window->frameString());
         entry.insert(QStringLiteral("state"), PropertyList::toJson(coder.values()));
         windows.append(entry);
     }
-    const QString path = sessionFilePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
     QJsonObject root;
     root.insert(QStringLiteral("windows"), windows);
-    if (const auto error = SafeSaver::save(path, QJsonDocument(root).toJson()))
-        qWarning("Error: %s", qPrintable(error->message()));
+    return QJsonDocument(root).toJson();
+}
+
+void DocumentController::writeSession(const QByteArray &session) {
+    ++m_sessionGeneration;
+    m_sessionQueue->waitUntilAllOperationsAreFinished();
+    writeSessionFile(sessionFilePath(), session);
+}
+
+void DocumentController::invalidateRestorableState() {
+    if (sharedController)
+        sharedController->scheduleSessionWrite();
+}
+
+void DocumentController::scheduleSessionWrite() {
+    if (sharedController != this)
+        return;
+    const quint64 generation = ++m_sessionGeneration;
+    if (m_restoringSession > 0)
+        return;
+    Delay(sessionWriteDelay, this, [this, generation] {
+        if (generation != m_sessionGeneration || m_restoringSession > 0)
+            return;
+        m_sessionQueue->addOperation([session = encodeSession(), path = sessionFilePath()](
+                                         const Operation &) { writeSessionFile(path, session); });
+    });
 }
 
 void DocumentController::restoreSession(std::function<void()> done) {
@@ -437,10 +485,24 @@ void DocumentController::restoreSession(std::function<void()> done) {
     const QJsonArray windows =
         read ? QJsonDocument::fromJson(read.value()).object().value(QStringLiteral("windows")).toArray()
              : QJsonArray();
+    ++m_restoringSession;
+    QPointer<DocumentController> self(this);
     auto remaining = std::make_shared<int>(1);
-    auto finished = [remaining, done] {
-        if (--*remaining == 0 && done)
-            done();
+    auto finished = [self, remaining, done] {
+        if (--*remaining > 0)
+            return;
+        if (!self) {
+            if (done)
+                done();
+            return;
+        }
+        // Drafts the session did not name (it is written a moment after they are) come back too.
+        self->reopenDrafts([self, done] {
+            if (self && --self->m_restoringSession == 0)
+                self->scheduleSessionWrite();
+            if (done)
+                done();
+        });
     };
     int count = 0;
     for (const QJsonValue &value : windows) {
@@ -454,25 +516,94 @@ void DocumentController::restoreSession(std::function<void()> done) {
                 m_windowRestorer(identifier.toString());
             continue;
         }
+        const QRect frame = Window::frameFromString(entry.value(QStringLiteral("frame")).toString());
+        const QVariant state = PropertyList::fromJson(entry.value(QStringLiteral("state")));
+        const OpenCompletion placeWindow = [frame, state, finished](Document *document, bool,
+                                                                    const std::optional<PlatformError> &) {
+            const auto controllers =
+                document ? document->windowControllers() : std::vector<WindowController *>();
+            if (!controllers.empty()) {
+                WindowController *controller = controllers.front();
+                if (!frame.isNull())
+                    controller->window()->setFrame(frame);
+                controller->restoreState(StateCoder(state.toMap()));
+            }
+            finished();
+        };
+        if (const QJsonValue name = entry.value(QStringLiteral("draft")); name.isString()) {
+            const std::shared_ptr<DraftFile> draft = DraftFile::named(name.toString());
+            if (!draft || std::any_of(m_documents.begin(), m_documents.end(), [&](Document *document) {
+                    return document->autosavedContentsFileURL() == QUrl::fromLocalFile(draft->path());
+                }))
+                continue;
+            ++*remaining;
+            reopenDraft(draft, placeWindow);
+            continue;
+        }
         const QUrl url(entry.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
         if (!isOpenableFileURL(url) || !QFileInfo(url.toLocalFile()).isFile())
             continue;
-        const QRect frame = Window::frameFromString(entry.value(QStringLiteral("frame")).toString());
-        const QVariant state = PropertyList::fromJson(entry.value(QStringLiteral("state")));
         ++*remaining;
-        openDocumentWithContentsOfURL(
-            url, true,
-            [frame, state, finished](Document *document, bool, const std::optional<PlatformError> &) {
-                const auto controllers =
-                    document ? document->windowControllers() : std::vector<WindowController *>();
-                if (!controllers.empty()) {
-                    WindowController *controller = controllers.front();
-                    if (!frame.isNull())
-                        controller->window()->setFrame(frame);
-                    controller->restoreState(StateCoder(state.toMap()));
-                }
-                finished();
-            });
+        openDocumentWithContentsOfURL(url, true, placeWindow);
     }
     finished();
+}
+
+void DocumentController::reopenDrafts(std::function<void()> done) {
+    QSet<QUrl> held;
+    for (Document *document : m_documents)
+        held.insert(document->autosavedContentsFileURL());
+    auto remaining = std::make_shared<int>(1);
+    auto finished = [remaining, done = std::move(done)] {
+        if (--*remaining == 0 && done)
+            done();
+    };
+    for (const std::shared_ptr<DraftFile> &draft : DraftFile::all()) {
+        if (held.contains(QUrl::fromLocalFile(draft->path())))
+            continue;
+        ++*remaining;
+        reopenDraft(draft,
+                    [finished](Document *, bool, const std::optional<PlatformError> &) { finished(); });
+    }
+    finished();
+}
+
+void DocumentController::reopenDraft(const std::shared_ptr<DraftFile> &draft, OpenCompletion completion) {
+    PlatformError error;
+    Document *made = makeUntitledDocumentOfType(defaultType(), &error);
+    if (!made) {
+        completion(nullptr, false, error);
+        return;
+    }
+    const QString type = made->fileType();
+    Document::ReadJob job = made->readJobForDraft(draft->path(), type);
+    const bool concurrently = made->canConcurrentlyReadDocumentsOfType(type);
+    // Held by the controller until the read is applied, as an opened document is.
+    made->setParent(this);
+    QPointer<DocumentController> self(this);
+    QPointer<Document> reading(made);
+    Document::runReadJob(std::move(job), draft->path(), concurrently,
+                         [self, draft, reading, completion = std::move(completion)](
+                             const Document::ReadApply &apply, const FileVersion &) {
+                             if (!self || !reading) {
+                                 completion(nullptr, false, std::nullopt);
+                                 return;
+                             }
+                             std::unique_ptr<Document> read(reading.data());
+                             PlatformError error;
+                             if (!read->applyRead(apply, draft->path(), &error)) {
+                                 // Left where it is: it may be all there is of the text.
+                                 qWarning("Error: %s", qPrintable(error.localizedDescription()));
+                                 completion(nullptr, false, error);
+                                 return;
+                             }
+                             // Numbered once it is among the documents, so that drafts read together differ.
+                             read->setUntitledNumber(self->nextUntitledNumber());
+                             read->setDraft(draft);
+                             Document *opened = read.release();
+                             self->addDocument(opened);
+                             opened->makeWindowControllers();
+                             opened->showWindows();
+                             completion(opened, false, std::nullopt);
+                         });
 }

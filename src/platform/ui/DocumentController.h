@@ -15,6 +15,8 @@
 #include <vector>
 
 class Document;
+class DraftFile;
+class OperationQueue;
 class RecentDocuments;
 class Window;
 
@@ -83,12 +85,26 @@ public:
     QList<QUrl> recentDocumentURLs() const;
 
     // The document windows on screen, back to front, with their frames and window controllers'
-    // states, and the identifiers of the other restorable windows on screen, in
-    // $XDG_STATE_HOME/Tervane/Session.json.
+    // states (a document without a file by its draft), and the identifiers of the other
+    // restorable windows on screen, in Session.json of the state folder. It is written again a
+    // moment after windows or documents change, so that a crash loses little of it.
     static QString sessionFilePath();
-    void saveSession() const;
-    // Reopens the saved windows; `done` runs once every one has been tried.
+    QByteArray encodeSession() const;
+    // Writes `session` now, after the writes still queued; a pending write is dropped.
+    void writeSession(const QByteArray &session);
+    void saveSession() { writeSession(encodeSession()); }
+    // The windows or documents changed: the shared controller (when there is one; it alone keeps
+    // the session) encodes the session sessionWriteDelay seconds after the last change and
+    // writes it on its queue.
+    static void invalidateRestorableState();
+    static constexpr double sessionWriteDelay = 1.0;
+    // Reopens the saved windows, then the drafts no saved window named; `done` runs once every
+    // one has been tried.
     void restoreSession(std::function<void()> done);
+    // Every draft a run left that no open document holds comes back as a document without a
+    // file on screen, holding the draft's text and counted as edited; `done` runs once every one
+    // has been tried.
+    void reopenDrafts(std::function<void()> done);
     // Brings back a window of no document by its restoration identifier (a saved identifier is
     // outside data: the restorer decides what it stands for). None: such windows stay closed.
     using WindowRestorer = std::function<void(const QString &identifier)>;
@@ -105,9 +121,11 @@ private:
     };
     // One answer at a time; a cancel ends the review.
     static void reviewFrom(const std::shared_ptr<Review> &review, size_t index);
+    void scheduleSessionWrite();
     int nextUntitledNumber() const;
     // Adds and shows a document whose read goes in steps before reading it.
     void openInSteps(const QUrl &url, std::unique_ptr<Document> document, bool display);
+    void reopenDraft(const std::shared_ptr<DraftFile> &draft, OpenCompletion completion);
     void finishOpening(const QUrl &url, std::unique_ptr<Document> document, bool display,
                        const std::optional<PlatformError> &error);
 
@@ -115,4 +133,8 @@ private:
     std::vector<Document *> m_documents; // owned through the QObject tree
     QHash<QUrl, std::vector<OpenCompletion>> m_opening;
     mutable std::unique_ptr<RecentDocuments> m_recent;
+    std::unique_ptr<OperationQueue> m_sessionQueue;
+    quint64 m_sessionGeneration = 0;
+    // While the session is being restored it is not written: it would miss what is still coming.
+    int m_restoringSession = 0;
 };

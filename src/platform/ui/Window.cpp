@@ -337,6 +337,7 @@ bool Window::setFrameAutosaveName(const QString &name) {
 void Window::saveFrame() {
     if (!m_autosaveName.isEmpty() && !m_fullScreen && !m_miniaturized)
         UserDefaults::standard().setString(frameString(), frameKey(m_autosaveName));
+    Q_EMIT frameDidChange();
 }
 
 void Window::setToolbar(std::unique_ptr<Toolbar> toolbar) {

@@ -150,6 +150,8 @@ Q_SIGNALS:
     void didBecomeMain();
     void didResignMain();
     void willClose();
+    // Moved or resized, by the user or the program.
+    void frameDidChange();
 
 private:
     friend class WindowList;

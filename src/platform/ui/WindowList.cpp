@@ -58,12 +58,14 @@ void WindowList::orderRelative(Window *window, Window *other, bool above) {
         setKey(window);
     if (!m_main && window->canBecomeMainWindow())
         setMain(window);
+    Q_EMIT orderChanged();
 }
 
 void WindowList::orderOut(Window *window) {
     detach(window);
     if (m_key == window || m_main == window)
         chooseKeyAndMain();
+    Q_EMIT orderChanged();
 }
 
 void WindowList::makeKey(Window *window) {

@@ -27,6 +27,8 @@ Q_SIGNALS:
     void windowAdded(Window *window);
     void keyWindowChanged(Window *window);
     void mainWindowChanged(Window *window);
+    // A window came on screen, left it or moved in the order.
+    void orderChanged();
 
 private:
     friend class Window;

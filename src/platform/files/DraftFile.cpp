@@ -1,0 +1,98 @@
+#include "platform/files/DraftFile.h"
+
+#include "platform/core/Dispatch.h"
+#include "platform/files/SafeSaver.h"
+#include "platform/files/StateFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <algorithm>
+#include <unistd.h>
+
+namespace {
+
+const QString draftsFolderName = QStringLiteral("Drafts");
+
+bool isDraftName(const QString &name) {
+    static const QRegularExpression pattern(QStringLiteral("^draft-[0-9a-f]{32}$"));
+    return pattern.match(name).hasMatch();
+}
+
+QString randomName() {
+    QRandomGenerator *random = QRandomGenerator::system();
+    return QStringLiteral("draft-%1%2")
+        .arg(random->generate64(), 16, 16, QLatin1Char('0'))
+        .arg(random->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+DraftFile::DraftFile(QString folder, QString name)
+    : m_folder(std::move(folder))
+    , m_name(std::move(name)) {}
+
+QString DraftFile::path() const {
+    return m_folder + QLatin1Char('/') + m_name;
+}
+
+FileResult<std::shared_ptr<DraftFile>> DraftFile::make() {
+    FileResult<QString> folder = StateFolder::make(draftsFolderName);
+    if (!folder)
+        return folder.error();
+    // 128 random bits: no other draft, of this run or another, has the name.
+    return std::make_shared<DraftFile>(folder.value(), randomName());
+}
+
+std::shared_ptr<DraftFile> DraftFile::named(const QString &name) {
+    if (!isDraftName(name))
+        return nullptr;
+    const QString folder = StateFolder::path() + QLatin1Char('/') + draftsFolderName;
+    auto draft = std::make_shared<DraftFile>(folder, name);
+    return QFileInfo(draft->path()).isFile() ? draft : nullptr;
+}
+
+std::vector<std::shared_ptr<DraftFile>> DraftFile::all() {
+    const QString folder = StateFolder::path() + QLatin1Char('/') + draftsFolderName;
+    // Hidden files are the safe saver's, left by a write that never finished.
+    QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Time | QDir::Reversed);
+    std::vector<std::shared_ptr<DraftFile>> drafts;
+    for (const QFileInfo &file : files) {
+        if (!isDraftName(file.fileName()))
+            continue;
+        if (int(drafts.size()) == maximumDrafts) {
+            qWarning("Drafts: more than %d in %s, the rest is left", maximumDrafts, qPrintable(folder));
+            break;
+        }
+        drafts.push_back(std::make_shared<DraftFile>(folder, file.fileName()));
+    }
+    return drafts;
+}
+
+std::optional<FileError> DraftFile::write(const QByteArray &data) {
+    std::lock_guard lock(m_writing);
+    if (m_discarded)
+        return std::nullopt;
+    return SafeSaver::save(path(), data, 0600);
+}
+
+void DraftFile::discard() {
+    m_discarded = true;
+    std::unique_lock lock(m_writing, std::try_to_lock);
+    if (lock.owns_lock()) {
+        remove();
+        return;
+    }
+    // A write is under way on a worker; the removal waits for it there, not here.
+    Background([self = shared_from_this()] {
+        std::lock_guard writing(self->m_writing);
+        self->remove();
+    });
+}
+
+void DraftFile::remove() {
+    // Failures to remove are ignored: at worst the text comes back once more.
+    ::unlink(QFile::encodeName(path()).constData());
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/files/FileError.h"
+#include "platform/files/FileResult.h"
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+// The text of a document that has no file yet, kept in the state folder's "Drafts" (mode 0600 in
+// a 0700 folder) so that a crash does not lose it, until the document is saved to a file or
+// closed without saving. Written and discarded from any thread: once discarded it is never
+// written again, so a write still queued or under way cannot bring back the draft of a document
+// that was saved or closed meanwhile.
+class DraftFile : public std::enable_shared_from_this<DraftFile> {
+public:
+    // Use make() or the lookups; the name is one make() gave.
+    DraftFile(QString folder, QString name);
+
+    // A draft with a name nothing uses; nothing is written yet.
+    static FileResult<std::shared_ptr<DraftFile>> make();
+    // The existing draft of this name, none when there is none. The name comes from outside
+    // (the session file): only names make() gives are taken, so it cannot lead out of the folder.
+    static std::shared_ptr<DraftFile> named(const QString &name);
+    // Every draft in the folder, oldest first, at most maximumDrafts of them.
+    static std::vector<std::shared_ptr<DraftFile>> all();
+    static constexpr int maximumDrafts = 500;
+
+    QString name() const { return m_name; }
+    QString path() const;
+
+    // Replaces the draft's contents safely; nothing once discarded. Answers why it failed.
+    std::optional<FileError> write(const QByteArray &data);
+    // No more writes; the file goes, after a write under way (from a worker then).
+    void discard();
+    bool isDiscarded() const noexcept { return m_discarded.load(); }
+
+private:
+    void remove();
+
+    const QString m_folder;
+    const QString m_name;
+    std::mutex m_writing;
+    std::atomic<bool> m_discarded = false;
+};
