@@ -4,11 +4,55 @@
 #include <cmath>
 
 std::size_t ParagraphHeightIndex::chunkFor(qint64 *paragraph) const {
-    std::size_t chunk = 0;
-    while (chunk + 1 < m_chunks.size() && *paragraph >= qint64(m_chunks[chunk].values.size())) {
-        *paragraph -= qint64(m_chunks[chunk].values.size());
-        ++chunk;
+    if (m_chunkFirsts.empty())
+        return 0;
+    const auto after = std::upper_bound(m_chunkFirsts.begin(), m_chunkFirsts.end(), *paragraph);
+    const std::size_t chunk =
+        after == m_chunkFirsts.begin() ? 0 : std::size_t(after - m_chunkFirsts.begin()) - 1;
+    *paragraph -= m_chunkFirsts[chunk];
+    return chunk;
+}
+
+void ParagraphHeightIndex::rebuildChunkStarts() {
+    m_chunkFirsts.resize(m_chunks.size());
+    m_chunkTree.assign(m_chunks.size() + 1, 0);
+    qint64 first = 0;
+    for (std::size_t i = 0; i < m_chunks.size(); ++i) {
+        m_chunkFirsts[i] = first;
+        first += qint64(m_chunks[i].values.size());
+        m_chunkTree[i + 1] += m_chunks[i].total;
+        const std::size_t parent = (i + 1) + ((i + 1) & -(i + 1));
+        if (parent < m_chunkTree.size())
+            m_chunkTree[parent] += m_chunkTree[i + 1];
     }
+}
+
+double ParagraphHeightIndex::heightBeforeChunk(std::size_t chunk) const {
+    double height = 0;
+    for (std::size_t i = std::min(chunk, m_chunkTree.size() - 1); i > 0; i -= i & -i)
+        height += m_chunkTree[i];
+    return height;
+}
+
+std::size_t ParagraphHeightIndex::chunkAtY(double y, double *start) const {
+    // Descends the tree: the most chunks whose heights together do not pass y.
+    const std::size_t count = m_chunks.size();
+    std::size_t chunk = 0;
+    double height = 0;
+    std::size_t step = 1;
+    while (step * 2 <= count)
+        step *= 2;
+    for (; step > 0; step /= 2) {
+        if (chunk + step <= count && height + m_chunkTree[chunk + step] <= y) {
+            chunk += step;
+            height += m_chunkTree[chunk];
+        }
+    }
+    if (chunk >= count && count > 0) {
+        chunk = count - 1;
+        height = heightBeforeChunk(chunk);
+    }
+    *start = height;
     return chunk;
 }
 
@@ -39,14 +83,18 @@ void ParagraphHeightIndex::setEntry(qint64 paragraph, Entry entry) {
     const double change = std::fabs(value) - before;
     m_chunks[chunk].total += change;
     m_total += change;
+    for (std::size_t i = chunk + 1; i < m_chunkTree.size(); i += i & -i)
+        m_chunkTree[i] += change;
 }
 
 void ParagraphHeightIndex::replace(qint64 first, qint64 removed, const std::vector<Entry> &inserted) {
     m_memoParagraph = -1;
     first = std::clamp<qint64>(first, 0, m_count);
     removed = std::clamp<qint64>(removed, 0, m_count - first);
-    if (m_chunks.empty())
+    if (m_chunks.empty()) {
         m_chunks.emplace_back();
+        rebuildChunkStarts();
+    }
     qint64 local = first;
     std::size_t chunk = chunkFor(&local);
     // Remove, possibly across chunks.
@@ -107,6 +155,7 @@ void ParagraphHeightIndex::replace(qint64 first, qint64 removed, const std::vect
     m_chunks.erase(
         std::remove_if(m_chunks.begin(), m_chunks.end(), [](const Chunk &c) { return c.values.empty(); }),
         m_chunks.end());
+    rebuildChunkStarts();
 }
 
 double ParagraphHeightIndex::yForParagraph(qint64 paragraph) const {
@@ -116,48 +165,37 @@ double ParagraphHeightIndex::yForParagraph(qint64 paragraph) const {
     m_memoParagraph = paragraph;
     double &y = m_memoY;
     y = 0;
-    for (const Chunk &chunk : m_chunks) {
-        if (paragraph >= qint64(chunk.values.size())) {
-            y += chunk.total;
-            paragraph -= qint64(chunk.values.size());
-            continue;
-        }
-        for (qint64 i = 0; i < paragraph; ++i)
-            y += std::fabs(chunk.values[std::size_t(i)]);
-        break;
-    }
+    if (m_chunks.empty())
+        return y;
+    const std::size_t chunk = chunkFor(&paragraph);
+    y = heightBeforeChunk(chunk);
+    const std::vector<float> &values = m_chunks[chunk].values;
+    for (qint64 i = 0; i < paragraph; ++i)
+        y += std::fabs(values[std::size_t(i)]);
     return y;
 }
 
 qint64 ParagraphHeightIndex::paragraphAtY(double y, double *top) const {
     if (m_count == 0)
         return -1;
-    double start = 0;
-    qint64 base = 0;
+    double at = 0;
+    const std::size_t chunk = chunkAtY(y, &at);
+    const std::vector<float> &values = m_chunks[chunk].values;
+    const qint64 base = m_chunkFirsts[chunk];
     qint64 last = -1;
     double lastTop = 0;
-    for (const Chunk &chunk : m_chunks) {
-        if (y >= start + chunk.total && &chunk != &m_chunks.back()) {
-            // Remember the chunk's last non-empty paragraph in case y lies past everything.
-            start += chunk.total;
-            base += qint64(chunk.values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double height = std::fabs(values[i]);
+        if (height <= 0)
             continue;
+        last = base + qint64(i);
+        lastTop = at;
+        if (y < at + height || y < 0) {
+            if (top)
+                *top = at;
+            return last;
         }
-        double at = start;
-        for (std::size_t i = 0; i < chunk.values.size(); ++i) {
-            const double height = std::fabs(chunk.values[i]);
-            if (height <= 0)
-                continue;
-            last = base + qint64(i);
-            lastTop = at;
-            if (y < at + height || y < 0) {
-                if (top)
-                    *top = at;
-                return last;
-            }
-            at += height;
-        }
-        break;
+        at += height;
     }
     if (last < 0) {
         // Every remaining height is zero (or y lies in a trailing run of them): the last paragraph.
@@ -170,17 +208,13 @@ qint64 ParagraphHeightIndex::paragraphAtY(double y, double *top) const {
 }
 
 qint64 ParagraphHeightIndex::nextEstimated(qint64 from) const {
-    from = std::max<qint64>(from, 0);
-    qint64 base = 0;
-    for (const Chunk &chunk : m_chunks) {
-        const qint64 size = qint64(chunk.values.size());
-        if (from < base + size) {
-            for (qint64 i = std::max<qint64>(from - base, 0); i < size; ++i) {
-                if (chunk.values[std::size_t(i)] < 0)
-                    return base + i;
-            }
+    qint64 local = std::clamp<qint64>(from, 0, m_count);
+    for (std::size_t chunk = chunkFor(&local); chunk < m_chunks.size(); ++chunk, local = 0) {
+        const std::vector<float> &values = m_chunks[chunk].values;
+        for (std::size_t i = std::size_t(local); i < values.size(); ++i) {
+            if (values[i] < 0)
+                return m_chunkFirsts[chunk] + qint64(i);
         }
-        base += size;
     }
     return m_count;
 }
@@ -201,6 +235,16 @@ void ParagraphHeightIndex::checkInvariants() const {
     }
     if (count != m_count)
         qFatal("ParagraphHeightIndex: count %lld, entries %lld", m_count, count);
+    qint64 first = 0;
+    double before = 0;
+    for (std::size_t i = 0; i < m_chunks.size(); ++i) {
+        if (i >= m_chunkFirsts.size() || m_chunkFirsts[i] != first)
+            qFatal("ParagraphHeightIndex: chunk %zu does not start at paragraph %lld", i, first);
+        if (std::fabs(heightBeforeChunk(i) - before) > 1e-3 * std::max(1.0, before))
+            qFatal("ParagraphHeightIndex: chunk %zu starts at %f, not %f", i, heightBeforeChunk(i), before);
+        first += qint64(m_chunks[i].values.size());
+        before += m_chunks[i].total;
+    }
     if (std::fabs(total - m_total) > 1e-3 * std::max(1.0, total))
         qFatal("ParagraphHeightIndex: total %f, chunks sum to %f", m_total, total);
 }

@@ -5,8 +5,8 @@
 #include <vector>
 
 // The heights of a text's stored paragraphs in order, each exact (laid out) or estimated, with the
-// positions they sum to. Chunked: an edit that adds or removes paragraphs costs O(chunk + chunks),
-// a position lookup O(chunks + chunk); 4 bytes per paragraph.
+// positions they sum to. Chunked: an edit that adds or removes paragraphs costs O(chunk + chunks), a
+// new height O(log chunks), a position lookup O(log chunks + chunk); 4 bytes per paragraph.
 class ParagraphHeightIndex {
 public:
     struct Entry {
@@ -48,8 +48,18 @@ private:
     static Entry decode(float value) noexcept { return {qreal(std::fabs(value)), !std::signbit(value)}; }
     std::size_t chunkFor(qint64 *paragraph) const;
     void recount(std::size_t chunk);
+    // Where chunks start, by paragraph and by height, after the chunks changed.
+    void rebuildChunkStarts();
+    double heightBeforeChunk(std::size_t chunk) const;
+    // The first chunk whose end lies below y (the last one if none does), and the height before it.
+    std::size_t chunkAtY(double y, double *start) const;
 
     std::vector<Chunk> m_chunks;
+    // The first paragraph of each chunk.
+    std::vector<qint64> m_chunkFirsts;
+    // The chunks' totals as a Fenwick tree (1-based), so that a new height and a position lookup
+    // cost O(log chunks): millions of paragraphs make thousands of chunks.
+    std::vector<double> m_chunkTree;
     qint64 m_count = 0;
     double m_total = 0;
     // The last position asked for: drawing asks for one paragraph's position per glyph.

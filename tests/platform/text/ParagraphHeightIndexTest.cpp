@@ -25,6 +25,12 @@ void expectSame(const ParagraphHeightIndex &index, const Model &model) {
     for (qint64 i = 0; i < index.count(); i += 97) {
         EXPECT_NEAR(index.yForParagraph(i), model.yFor(i), 1e-6) << i;
         EXPECT_EQ(index.entry(i).exact, model.entries[std::size_t(i)].exact) << i;
+        // The paragraph at a point inside this one's span (zero heights are never hit).
+        if (model.entries[std::size_t(i)].height > 0) {
+            double top = -1;
+            EXPECT_EQ(index.paragraphAtY(model.yFor(i) + 0.5, &top), i);
+            EXPECT_NEAR(top, model.yFor(i), 1e-6) << i;
+        }
     }
 }
 } // namespace
