@@ -1,12 +1,15 @@
 #include "UiTestSupport.h"
+#include "platform/files/DraftFile.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/MenuItemValidation.h"
 #include "platform/ui/StateCoder.h"
 #include "platform/ui/WindowController.h"
+#include "support/FakeClock.h"
 #include "support/QtPrinters.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
@@ -246,6 +249,57 @@ TEST_F(ApplicationTest, ABrokenSessionFileRestoresNothing) {
     controller().restoreSession([&] { restored = true; });
     EXPECT_TRUE(restored);
     EXPECT_TRUE(controller().documents().empty());
+}
+
+QByteArray writtenSession() {
+    QFile file(DocumentController::sessionFilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(ApplicationTest, TheSessionIsWrittenASecondAfterTheLastChangeOfTheWindows) {
+    FakeClock clock;
+    const QString path = writeFile(QStringLiteral("moved.txt"), "moved");
+    const QByteArray url = QUrl::fromLocalFile(path).toEncoded();
+    Document *document = nullptr;
+    controller().openDocumentWithContentsOfURL(
+        QUrl::fromLocalFile(path), true, [&](Document *opened, bool, const auto &) { document = opened; });
+    ASSERT_TRUE(turnUntil([&] { return document != nullptr; }));
+    clock.advance(DocumentController::sessionWriteDelay + 0.1);
+    ASSERT_TRUE(turnUntil([&] { return writtenSession().contains(url); }));
+
+    Window *window = document->windowForSheet();
+    window->setFrame(QRect(70, 80, 400, 300));
+    clock.advance(DocumentController::sessionWriteDelay / 2);
+    window->setFrame(QRect(90, 100, 400, 300)); // moving on restarts the wait
+    const QByteArray moved = window->frameString().toUtf8();
+    clock.advance(DocumentController::sessionWriteDelay / 2 + 0.1);
+    pumpTurns(3);
+    EXPECT_FALSE(writtenSession().contains(moved));
+    clock.advance(DocumentController::sessionWriteDelay / 2);
+    ASSERT_TRUE(turnUntil([&] { return writtenSession().contains(moved); }));
+
+    document->close();
+    clock.advance(DocumentController::sessionWriteDelay + 0.1);
+    EXPECT_TRUE(turnUntil([&] { return !writtenSession().contains(url); }));
+}
+
+TEST_F(ApplicationTest, DraftsARunLeftComeBackOnceAsEditedDocumentsWithoutAFile) {
+    const std::shared_ptr<DraftFile> left = DraftFile::make().value();
+    ASSERT_EQ(left->write("left behind"), std::nullopt);
+    for (int look = 0; look < 2; ++look) {
+        bool done = false;
+        controller().reopenDrafts([&] { done = true; });
+        ASSERT_TRUE(turnUntil([&] { return done; }));
+        // The second look finds the draft held by the document the first brought back.
+        ASSERT_EQ(controller().documents().size(), 1u);
+    }
+    auto *document = static_cast<TextTestDocument *>(controller().documents().front());
+    EXPECT_EQ(document->text, QStringLiteral("left behind"));
+    EXPECT_TRUE(document->fileURL().isEmpty());
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(document->autosavedContentsFileURL(), QUrl::fromLocalFile(left->path()));
+    document->close();
+    EXPECT_TRUE(turnUntil([&] { return !QFileInfo::exists(left->path()); }));
 }
 
 } // namespace
