@@ -1,5 +1,7 @@
 #include "DocumentFixture.h"
+#include "app/AppPrefs.h"
 #include "pavisk/BasicTextView.h"
+#include "pavisk/Defaults.h"
 #include "platform/ui/Window.h"
 #include "support/FakeClock.h"
 #include "support/TurnPump.h"
@@ -62,7 +64,9 @@ protected:
 
 TEST_F(DraftRecoveryTest, ADraftLastsUntilItsDocumentIsSavedToAFileOrClosedWithoutSaving) {
     for (const bool saves : {true, false}) {
-        SCOPED_TRACE(saves ? "saved" : "closed");
+        SCOPED_TRACE(saves ? "saved" : "closed, autosave off");
+        // The draft is kept whatever the autosave setting: only this user can read it.
+        Defaults().setBool(saves, Prefs::autoSave);
         FakeClock clock;
         Documents::Document *document = newWindow();
         ASSERT_NE(document, nullptr);
