@@ -1,6 +1,5 @@
 #include "platform/files/DraftFile.h"
 
-#include "platform/core/Dispatch.h"
 #include "platform/files/SafeSaver.h"
 #include "platform/files/StateFolder.h"
 
@@ -72,24 +71,20 @@ std::vector<std::shared_ptr<DraftFile>> DraftFile::all() {
 }
 
 std::optional<FileError> DraftFile::write(const QByteArray &data) {
-    std::lock_guard lock(m_writing);
-    if (m_discarded)
+    State expected = State::idle;
+    if (!m_state.compare_exchange_strong(expected, State::writing))
         return std::nullopt;
-    return SafeSaver::save(path(), data, 0600);
+    std::optional<FileError> failed = SafeSaver::save(path(), data, 0600);
+    expected = State::writing;
+    // Discarded while it wrote: the removal is this thread's.
+    if (!m_state.compare_exchange_strong(expected, State::idle))
+        remove();
+    return failed;
 }
 
 void DraftFile::discard() {
-    m_discarded = true;
-    std::unique_lock lock(m_writing, std::try_to_lock);
-    if (lock.owns_lock()) {
+    if (m_state.exchange(State::discarded) == State::idle)
         remove();
-        return;
-    }
-    // A write is under way on a worker; the removal waits for it there, not here.
-    Background([self = shared_from_this()] {
-        std::lock_guard writing(self->m_writing);
-        self->remove();
-    });
 }
 
 void DraftFile::remove() {

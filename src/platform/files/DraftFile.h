@@ -7,16 +7,15 @@
 #include <QString>
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 // The text of a document that has no file yet, kept in the state folder's "Drafts" (mode 0600 in
 // a 0700 folder) so that a crash does not lose it, until the document is saved to a file or
-// closed without saving. Written and discarded from any thread: once discarded it is never
-// written again, so a write still queued or under way cannot bring back the draft of a document
-// that was saved or closed meanwhile.
-class DraftFile : public std::enable_shared_from_this<DraftFile> {
+// closed without saving. Written (one write at a time) and discarded from any thread: once
+// discarded it is never written again, so a write still queued or under way cannot bring back
+// the draft of a document that was saved or closed meanwhile.
+class DraftFile {
 public:
     // Use make() or the lookups; the name is one make() gave.
     DraftFile(QString folder, QString name);
@@ -35,15 +34,16 @@ public:
 
     // Replaces the draft's contents safely; nothing once discarded. Answers why it failed.
     std::optional<FileError> write(const QByteArray &data);
-    // No more writes; the file goes, after a write under way (from a worker then).
+    // No more writes; the file goes at once, or at the end of a write under way (by its thread,
+    // so that the caller never waits for it).
     void discard();
-    bool isDiscarded() const noexcept { return m_discarded.load(); }
+    bool isDiscarded() const noexcept { return m_state.load() == State::discarded; }
 
 private:
+    enum class State { idle, writing, discarded };
     void remove();
 
     const QString m_folder;
     const QString m_name;
-    std::mutex m_writing;
-    std::atomic<bool> m_discarded = false;
+    std::atomic<State> m_state = State::idle;
 };

@@ -1,6 +1,7 @@
 #include "platform/files/DraftFile.h"
 
 #include "FilesTestFolder.h"
+#include "platform/files/SafeSaver.h"
 #include "platform/files/StateFolder.h"
 
 #include <QDateTime>
@@ -53,6 +54,20 @@ TEST_F(DraftFileTest, ADraftIsPrivateInAPrivateFolderAndGoesForGoodWhenDiscarded
     EXPECT_EQ(draft->write("late"), std::nullopt);
     EXPECT_FALSE(QFileInfo::exists(draft->path()));
     EXPECT_EQ(DraftFile::named(draft->name()), nullptr);
+}
+
+TEST_F(DraftFileTest, ADraftDiscardedWhileItIsWrittenIsRemovedByTheWrite) {
+    const std::shared_ptr<DraftFile> draft = DraftFile::make().value();
+    ASSERT_EQ(draft->write("before"), std::nullopt);
+    // The document is saved or closed on the main thread as the next draft is being written.
+    SafeSaver::setStageObserver([&](SafeSaver::Stage stage) {
+        if (stage == SafeSaver::Stage::temporaryWritten)
+            draft->discard();
+    });
+    EXPECT_EQ(draft->write("during"), std::nullopt);
+    SafeSaver::setStageObserver({});
+    EXPECT_TRUE(draft->isDiscarded());
+    EXPECT_FALSE(QFileInfo::exists(draft->path()));
 }
 
 TEST_F(DraftFileTest, OnlyDraftsAreFoundAndNamesFromOutsideStayInTheFolder) {
