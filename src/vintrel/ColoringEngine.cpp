@@ -55,12 +55,13 @@ struct ColoringEngine::Private {
         entry.output = output == state ? state : std::move(output);
     }
 
-    // Geometric growth: few moves of the edit gap to the end while a large text is first coloured.
+    // Grows by steps of a few thousand entries: the room is taken at once (reset), so a step costs
+    // only its own entries, and the first edit after colouring millions of lines moves only the
+    // entries between it and the coloured end, not half as many again beyond it.
     ParagraphEntry &entry(int index) {
         const int cached = cache.size();
         if (index >= cached)
-            cache.replace(cached, 0,
-                          std::min(count - cached, std::max({index + 1 - cached, cached / 2, 4096})));
+            cache.replace(cached, 0, std::min(count - cached, std::max(index + 1 - cached, 4096)));
         return cache[index];
     }
 };

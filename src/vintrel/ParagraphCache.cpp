@@ -53,7 +53,10 @@ void ParagraphCache::growGap(size_t needed) {
     size_t newGap = needed + std::max<size_t>(used / 2, 64);
     const size_t tail = m_items.size() - m_gapEnd;
     if (used + needed <= m_items.capacity()) {
-        newGap = std::min(newGap, m_items.capacity() - used);
+        // Within the room taken the growth moves nothing but the tail, so it takes a bounded step:
+        // half of millions of coloured lines, built on the first keystroke, cost milliseconds.
+        constexpr size_t inPlaceStep = 4096;
+        newGap = std::min({newGap, needed + inPlaceStep, m_items.capacity() - used});
         // In place: new empty slots at the end, then the entries after the gap relocated behind them.
         const size_t oldEnd = m_gapEnd;
         m_items.resize(used + newGap);
