@@ -39,6 +39,7 @@
 #include "platform/text/TextBuffer.h"
 #include "platform/text/TextEditingGuard.h"
 #include "platform/text/TextStorageBase.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/PrintOperation.h"
@@ -59,6 +60,7 @@
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <algorithm>
+#include <utility>
 
 // Outside any namespace, as the resource system requires.
 static void initAppResources() {
@@ -781,10 +783,12 @@ std::optional<QByteArray> Document::dataOfType(const QString &, PlatformError *e
 void Document::saveToURL(const QUrl &url, const QString &type, SaveOperation operation,
                          Completion completion) {
     m_hasSavedOnce = true;
+    const auto notKept = std::make_shared<std::optional<FileError>>();
+    m_nextSaveVersionNotKept = notKept;
     QPointer<Document> self(this);
     ::Document::saveToURL(
         url, type, operation,
-        [self, completion = std::move(completion)](const std::optional<PlatformError> &error) {
+        [self, notKept, completion = std::move(completion)](const std::optional<PlatformError> &error) {
             if (self)
                 self->m_offersEncodingOnSave =
                     error && *error == SaveErrors::cannotConvertToEncoding().nsError();
@@ -799,10 +803,28 @@ void Document::saveToURL(const QUrl &url, const QString &type, SaveOperation ope
                 self->updateFileAttributes();
                 // A saved copy leaves the document as edited as it was.
                 self->showEditedMark();
+                // Told before a close goes on, while the window is still there.
+                if (*notKept && !self->m_toldVersionNotKept) {
+                    self->tellVersionNotKept(**notKept, [completion] {
+                        if (completion)
+                            completion(std::nullopt);
+                    });
+                    return;
+                }
             }
             if (completion)
                 completion(std::nullopt);
         });
+    m_nextSaveVersionNotKept.reset();
+}
+
+void Document::tellVersionNotKept(const FileError &reason, std::function<void()> done) {
+    m_toldVersionNotKept = true;
+    auto *alert = new Alert;
+    alert->setMessageText(LFString(LString("The earlier version of “%@” could not be kept."), displayName()));
+    alert->setInformativeText(reason.reason());
+    alert->addButtonWithTitle(LString("OK"));
+    alert->beginSheetModalForWindow(windowForSheet(), [done = std::move(done)](int) { done(); });
 }
 
 // A failing base query leaves the codes alone and reports nothing.
@@ -815,18 +837,25 @@ std::optional<QVariantMap> Document::fileAttributesToWriteToURL(const QUrl &url,
         ::Document::fileAttributesToWriteToURL(url, type, operation, originalContentsURL, &baseError));
 }
 
-Document::Writer Document::writerForSave(const QString &path, const QString &, SaveOperation,
+Document::Writer Document::writerForSave(const QString &path, const QString &, SaveOperation operation,
                                          const QVariantMap &, PlatformError *error) {
     std::optional<SavedText> saved = savedText(paneTextView(), m_encoding, fileForm(), error);
     if (!saved)
         return {};
-    return [path, saved = std::move(*saved)]() -> std::optional<WriteFailure> {
+    // An autosave never writes without the copy: it waits until the copy can be made.
+    std::shared_ptr<std::optional<FileError>> versionNotKept =
+        std::exchange(m_nextSaveVersionNotKept, nullptr);
+    if (operation == SaveOperation::autosaveInPlace)
+        versionNotKept.reset();
+    else if (!versionNotKept)
+        versionNotKept = std::make_shared<std::optional<FileError>>();
+    return [path, saved = std::move(*saved), versionNotKept]() -> std::optional<WriteFailure> {
         PlatformError encodingError;
         const std::optional<QByteArray> data = saved.encode(&encodingError);
         if (!data)
             return WriteFailure(std::move(encodingError));
-        if (std::optional<FileError> failed =
-                TextFileSaver::save(path, *data, saved.encoding, &VersionStore::shared()))
+        if (std::optional<FileError> failed = TextFileSaver::save(
+                path, *data, saved.encoding, &VersionStore::shared(), versionNotKept.get()))
             return WriteFailure(std::move(*failed));
         return std::nullopt;
     };

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -213,7 +214,9 @@ public:
                                                           PlatformError *error) override;
     // Takes a snapshot of the text (O(1)) with the encoding and the saving settings; the writer
     // encodes it and writes through the text file saver on the save queue. An encoding failure
-    // there is the cannot-convert error, and the file is left as it was.
+    // there is the cannot-convert error, and the file is left as it was. An autosave fails when
+    // the file's earlier version cannot be kept; any other save goes ahead without it, and the
+    // first such save of the document tells the user before it completes.
     Writer writerForSave(const QString &path, const QString &type, SaveOperation operation,
                          const QVariantMap &attributes, PlatformError *error) override;
     std::optional<QString> fileNameExtensionForType(const QString &type,
@@ -249,6 +252,8 @@ private:
     // Brings the window of `controller` forward when there is one, else performs the pane's segue.
     void showWindowOf(ViewController *controller, DocumentPane::SegueIdentifier segue);
     void reportChange(DocumentChange change);
+    // The alert that a save went ahead although the file's earlier version could not be kept.
+    void tellVersionNotKept(const FileError &reason, std::function<void()> done);
 
     Encoding m_encoding;
     std::optional<Range> m_restoredRange;
@@ -262,6 +267,10 @@ private:
     bool m_hasSavedOnce = false;
     // Set by a save that failed because the text does not fit the encoding, until the next save.
     bool m_offersEncodingOnSave = false;
+    // Made by saveToURL for the writer writerForSave makes within it: where that writer leaves
+    // why the file's earlier version could not be kept.
+    std::shared_ptr<std::optional<FileError>> m_nextSaveVersionNotKept;
+    bool m_toldVersionNotKept = false;
     std::optional<TextBuffer> m_initialText;
     // The mark and byte order of the file as read in m_fileFormEncoding: saving in that encoding
     // keeps them, so an unedited save gives back the file's bytes.

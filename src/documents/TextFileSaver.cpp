@@ -6,12 +6,18 @@
 #include "platform/files/SafeSaver.h"
 
 std::optional<FileError> TextFileSaver::save(const QString &path, const QByteArray &data, Encoding encoding,
-                                             VersionStore *versions) {
-    if (versions)
-        if (std::optional<FileError> error = versions->keep(path))
-            return error;
+                                             VersionStore *versions,
+                                             std::optional<FileError> *versionNotKept) {
+    std::optional<FileError> notKept = versions ? versions->keep(path) : std::nullopt;
+    if (notKept && !versionNotKept)
+        return notKept;
     if (std::optional<FileError> error = SafeSaver::save(path, data))
         return error;
+    if (notKept) {
+        // What the file held before this session is gone now: later saves have nothing to keep.
+        versions->noteOverwrittenWithoutCopy(path);
+        *versionNotKept = std::move(notKept);
+    }
     writeEncodingAttribute(path, encoding);
     return std::nullopt;
 }

@@ -15,10 +15,12 @@ class VersionStore;
 class TextFileSaver {
 public:
     // With `versions`, the file's earlier contents are kept there first, and a failure to keep them
-    // fails the save before the file is touched. A failing attribute write does not fail the save.
-    // Answers nothing on success, else why the save failed.
+    // fails the save before the file is touched, unless `versionNotKept` is given: the save then
+    // goes ahead without the copy (the user asked for it) and the reason is left there. A failing
+    // attribute write does not fail the save. Answers nothing on success, else why the save failed.
     static std::optional<FileError> save(const QString &path, const QByteArray &data, Encoding encoding,
-                                         VersionStore *versions);
+                                         VersionStore *versions,
+                                         std::optional<FileError> *versionNotKept = nullptr);
     // Sets the encoding attribute; for an encoding without a CoreFoundation number, removes an
     // older one so that it cannot name the wrong encoding.
     static ExtendedAttributes::Outcome writeEncodingAttribute(const QString &path, Encoding encoding);

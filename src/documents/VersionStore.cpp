@@ -89,6 +89,14 @@ std::optional<FileError> VersionStore::keepContents(const QString &path, const Q
     return std::nullopt;
 }
 
+void VersionStore::noteOverwrittenWithoutCopy(const QString &path) {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return;
+    QMutexLocker lock(&m_mutex);
+    m_kept.insert(canonical);
+}
+
 void VersionStore::removeOldest() {
     // Names start with the time, so name order is age order.
     const QFileInfoList versions = QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);

@@ -28,6 +28,9 @@ public:
     // Keeps `contents` as a version of the file at `path` (which need not exist), every time: the
     // text of a document closed without saving. An error means nothing was kept.
     std::optional<FileError> keepContents(const QString &path, const QByteArray &contents);
+    // The file at `path` was overwritten although it could not be kept: its contents from before
+    // this session are gone, so later saves in this session have nothing to keep.
+    void noteOverwrittenWithoutCopy(const QString &path);
 
     const QString &folder() const noexcept { return m_folder; }
 
@@ -39,7 +42,8 @@ private:
     const QString m_folder;
     const qint64 m_byteLimit;
     QMutex m_mutex;
-    // Canonical paths kept in this session, and the names of the versions this session made.
+    // Canonical paths kept (or overwritten without a copy) in this session, and the names of the
+    // versions this session made.
     QSet<QString> m_kept;
     QSet<QString> m_sessionVersions;
 };

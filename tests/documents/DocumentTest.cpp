@@ -15,6 +15,7 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/SavePanel.h"
 #include "platform/ui/Window.h"
+#include "support/FakeClock.h"
 #include "support/QtPrinters.h"
 #include "support/TurnPump.h"
 
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTextCodec>
+#include <QThreadPool>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,6 +63,31 @@ struct PostCounter {
     }
     QObject context;
     int count = 0;
+};
+
+// While it lives, the shared version store's folder cannot be made, even by root: where its
+// parent should be lies a regular file.
+class BrokenVersionFolder {
+public:
+    BrokenVersionFolder()
+        : m_parent(QFileInfo(VersionStore::shared().folder()).absolutePath())
+        , m_aside(m_parent + QStringLiteral(".aside")) {
+        m_movedAside = QDir().rename(m_parent, m_aside);
+        QFile blocker(m_parent);
+        m_made = blocker.open(QIODevice::WriteOnly | QIODevice::NewOnly) && blocker.write("not a folder") > 0;
+    }
+    ~BrokenVersionFolder() {
+        QFile::remove(m_parent);
+        if (m_movedAside)
+            QDir().rename(m_aside, m_parent);
+    }
+    explicit operator bool() const { return m_made; }
+
+private:
+    QString m_parent;
+    QString m_aside;
+    bool m_movedAside = false;
+    bool m_made = false;
 };
 
 using DocumentTest = DocumentFixture;
@@ -575,4 +602,117 @@ TEST_F(DocumentTest, ExtraWindowsFollowTypeChangesAndCloseWithTheDocument) {
     EXPECT_EQ(second.closes, 1);
     EXPECT_TRUE(document->extraWindowControllers().empty());
     EXPECT_EQ(document->syntax(), nullptr);
+}
+
+// A version folder that cannot be made never blocks a save the user asks for: the file is written,
+// and the first such save of the document says that no earlier version was kept before it
+// completes (a closing window is still there for it).
+TEST_F(DocumentTest, ASaveGoesAheadWhenTheEarlierVersionCannotBeKeptAndSaysSoOnce) {
+    Defaults().setBool(true, Prefs::autoSave);
+    enum class How { save, close, quit };
+    const struct {
+        const char *name;
+        How how;
+    } cases[] = {{"save", How::save}, {"close", How::close}, {"quit", How::quit}};
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        // A file of its own each time: a file overwritten without its copy has nothing left to keep.
+        const QString name = QString::fromUtf8(row.name) + QStringLiteral(".txt");
+        const QString path = files.write(name, "original");
+        Documents::Document *document = open(path);
+        ASSERT_NE(document, nullptr);
+        const BrokenVersionFolder broken;
+        ASSERT_TRUE(broken);
+        document->insertText(QStringLiteral("A"));
+        pumpTurns(2);
+
+        std::optional<bool> done;
+        if (row.how == How::save)
+            document->saveDocumentWithCompletion([&](const std::optional<PlatformError> &e) { done = !e; });
+        else if (row.how == How::close)
+            document->windowForSheet()->performClose(nullptr);
+        else
+            documentController().reviewUnsavedDocuments([&](bool mayQuit) { done = mayQuit; });
+        ASSERT_TRUE(turnUntil([] { return !Alert::presentedAlerts().empty(); }));
+        ASSERT_EQ(Alert::presentedAlerts().size(), 1u);
+        Alert *alert = Alert::presentedAlerts().front();
+        EXPECT_EQ(alert->messageText(),
+                  QStringLiteral("The earlier version of “%1” could not be kept.").arg(name));
+        EXPECT_EQ(alert->informativeText(),
+                  QStringLiteral("The folder for earlier versions cannot be made."));
+        EXPECT_EQ(alert->buttonTitles(), QStringList{"OK"});
+        EXPECT_EQ(FileFixture::contents(path), QByteArray("Aoriginal"));
+        EXPECT_FALSE(done);
+        EXPECT_EQ(documentController().documents().size(), 1u);
+        alert->pressButton(0);
+        if (row.how == How::close) {
+            EXPECT_TRUE(turnUntil([&] { return documentController().documents().empty(); }));
+        } else {
+            ASSERT_TRUE(turnUntil([&] { return done.has_value(); }));
+            EXPECT_TRUE(*done);
+        }
+        if (row.how != How::save)
+            continue;
+
+        // Told once: a save over another file that cannot be kept either writes without a word.
+        EXPECT_FALSE(document->isDocumentEdited());
+        const QString other = files.write(QStringLiteral("other.txt"), "other");
+        document->insertText(QStringLiteral("B"));
+        EXPECT_EQ(save(document, QUrl::fromLocalFile(other), ::Document::SaveOperation::saveAs),
+                  std::nullopt);
+        EXPECT_TRUE(Alert::presentedAlerts().empty());
+        EXPECT_EQ(FileFixture::contents(other), QByteArray("ABoriginal"));
+        document->close();
+    }
+}
+
+// An autosave never writes without the copy: it waits, and the window says so, until the copy can
+// be made again or a save the user asks for goes ahead without it.
+TEST_F(DocumentTest, AutosaveWaitsForTheEarlierVersionAndTheWindowShowsThePause) {
+    Defaults().setBool(true, Prefs::autoSave);
+    for (const bool mendedByASave : {false, true}) {
+        SCOPED_TRACE(mendedByASave ? "an explicit save" : "the folder works again");
+        FakeClock clock;
+        const auto autosaveTime = [&] {
+            clock.advance(::Document::autosaveDelay + 1);
+            QThreadPool::globalInstance()->waitForDone();
+            pumpTurns(3);
+        };
+        const QString name = mendedByASave ? QStringLiteral("saved.txt") : QStringLiteral("mended.txt");
+        const QString path = files.write(name, "original");
+        Documents::Document *document = open(path);
+        ASSERT_NE(document, nullptr);
+        auto broken = std::make_optional<BrokenVersionFolder>();
+        ASSERT_TRUE(*broken);
+        document->insertText(QStringLiteral("A"));
+        pumpTurns(2); // the typing step closes
+        autosaveTime();
+        EXPECT_TRUE(turnUntil([&] { return document->isAutosavePaused(); }));
+        EXPECT_EQ(FileFixture::contents(path), QByteArray("original"));
+        EXPECT_EQ(document->windowForSheet()->title(), name + QStringLiteral(" (autosave paused)"));
+        EXPECT_TRUE(document->isDocumentEdited());
+        EXPECT_TRUE(Alert::presentedAlerts().empty());
+
+        if (mendedByASave) {
+            std::optional<bool> saved;
+            document->saveDocumentWithCompletion([&](const std::optional<PlatformError> &e) { saved = !e; });
+            ASSERT_TRUE(turnUntil([] { return !Alert::presentedAlerts().empty(); }));
+            Alert::presentedAlerts().front()->pressButton(0);
+            ASSERT_TRUE(turnUntil([&] { return saved.has_value(); }));
+            EXPECT_FALSE(document->isAutosavePaused());
+        } else {
+            broken.reset();
+        }
+        // Autosave writes again, the folder still broken after an explicit save: that save already
+        // replaced what there was to keep.
+        document->insertText(QStringLiteral("B"));
+        pumpTurns(2); // the typing step closes
+        autosaveTime();
+        EXPECT_TRUE(turnUntil([&] { return !document->isDocumentEdited(); }));
+        EXPECT_EQ(FileFixture::contents(path), QByteArray("ABoriginal"));
+        EXPECT_FALSE(document->isAutosavePaused());
+        EXPECT_EQ(document->windowForSheet()->title(), name);
+        EXPECT_EQ(keptVersions(name), mendedByASave ? 0 : 1);
+        document->close();
+    }
 }

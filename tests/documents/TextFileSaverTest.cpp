@@ -80,7 +80,10 @@ TEST(TextFileSaverTest, AnEuroInLatin1FailsAndLeavesTheFileAlone) {
     EXPECT_EQ(modificationDate(path), longAgo);
 }
 
-TEST(TextFileSaverTest, NoOverwriteWithoutAKeptVersion) {
+// A save that must keep the earlier version (an autosave) leaves the file alone when it cannot;
+// one the user asked for goes ahead, says why nothing was kept, and its later saves have nothing
+// left to keep.
+TEST(TextFileSaverTest, WithoutAKeptVersionOnlyASaveThatMayGoWithoutItWrites) {
     FileFixture files;
     const QString path = files.write(QStringLiteral("text"), "first");
     setModificationDate(path, longAgo);
@@ -91,6 +94,14 @@ TEST(TextFileSaverTest, NoOverwriteWithoutAKeptVersion) {
     EXPECT_EQ(FileFixture::contents(path), QByteArray("first"));
     EXPECT_EQ(modificationDate(path), longAgo);
     EXPECT_EQ(FileFixture::encodingAttribute(path), std::nullopt);
+
+    std::optional<FileError> notKept;
+    EXPECT_EQ(TextFileSaver::save(path, "second", utf8, &versions, &notKept), std::nullopt);
+    EXPECT_EQ(notKept, error);
+    EXPECT_EQ(FileFixture::contents(path), QByteArray("second"));
+    EXPECT_EQ(FileFixture::encodingAttribute(path), QByteArray("utf-8;134217984"));
+    EXPECT_EQ(TextFileSaver::save(path, "third", utf8, &versions), std::nullopt);
+    EXPECT_EQ(FileFixture::contents(path), QByteArray("third"));
 }
 
 TEST(TextFileSaverTest, AFailedWriteIsReported) {

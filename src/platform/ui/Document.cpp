@@ -80,8 +80,7 @@ void Document::setFileURL(const QUrl &url) {
     m_watcher->watch(url.isLocalFile() ? url.toLocalFile() : QString());
     m_fileMissing = false;
     m_fileReadOnly = url.isLocalFile() && !SafeSaver::mayWrite(url.toLocalFile());
-    for (const auto &controller : m_windowControllers)
-        controller->synchronizeWindowTitleWithDocumentName();
+    synchronizeWindowTitles();
     DocumentController::invalidateRestorableState();
 }
 
@@ -90,6 +89,17 @@ void Document::updateFileReadOnly() {
     if (readOnly == m_fileReadOnly)
         return;
     m_fileReadOnly = readOnly;
+    synchronizeWindowTitles();
+}
+
+void Document::setAutosavePaused(bool paused) {
+    if (paused == m_autosavePaused)
+        return;
+    m_autosavePaused = paused;
+    synchronizeWindowTitles();
+}
+
+void Document::synchronizeWindowTitles() {
     for (const auto &controller : m_windowControllers)
         controller->synchronizeWindowTitleWithDocumentName();
 }
@@ -524,6 +534,9 @@ void Document::writeData(const QUrl &url, const QString &type, SaveOperation ope
             }
             --self->m_savesInFlight;
             if (*result) {
+                // Not silently: the window shows that edits are no longer written.
+                if (operation == SaveOperation::autosaveInPlace)
+                    self->setAutosavePaused(true);
                 if (completion)
                     completion(saveError(**result, self->displayName()));
                 return;
@@ -540,6 +553,7 @@ void Document::writeData(const QUrl &url, const QString &type, SaveOperation ope
                 self->setFileType(type);
                 // The text is in a file now.
                 self->discardDraft();
+                self->setAutosavePaused(false);
                 // Edits made while the bytes were written stay unsaved.
                 if (token == self->m_changeCount)
                     self->updateChangeCount(operation == SaveOperation::autosaveInPlace ? changeAutosaved
@@ -715,7 +729,7 @@ void Document::canClose(std::function<void(bool)> completion) {
         return;
     }
     if (mayAutosaveInPlace()) {
-        autosaveWithCompletion(closingAfterSave(completion));
+        saveToURL(m_fileURL, m_fileType, SaveOperation::save, closingAfterSave(completion));
         return;
     }
     if (Window *window = windowForSheet())

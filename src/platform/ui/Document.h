@@ -64,6 +64,9 @@ public:
     // The file exists and this user may not write it: the window's title says so, autosave
     // leaves it alone, and saving explains and offers Save As… instead.
     bool isFileReadOnly() const { return m_fileReadOnly; }
+    // The last autosave could not write the file: the window's title says so until a save in
+    // place succeeds. Each later autosave tries again.
+    bool isAutosavePaused() const { return m_autosavePaused; }
 
     // The file's name, or "Untitled", "Untitled 2", ... for a document without a file.
     QString displayName() const;
@@ -198,7 +201,8 @@ public:
     Q_INVOKABLE void printDocument(QObject *sender);
 
     // Closing. canClose asks "Save / Cancel / Don't Save" for an edited document (an autosaving
-    // one with a file is written instead) and answers whether the document may close. When that
+    // one with a file is saved instead, as a save the user asked for: it goes ahead where an
+    // autosave would wait) and answers whether the document may close. When that
     // save fails it asks "Save As… / Cancel / Don't Save" (the save panel, where the document may
     // offer what would let it save), so that no edit keeps a document from closing.
     void canClose(std::function<void(bool)> completion);
@@ -242,6 +246,8 @@ private:
     bool mayAutosaveInPlace() const;
     // Looks again whether the file may be written, and retitles the windows when that changed.
     void updateFileReadOnly();
+    void setAutosavePaused(bool paused);
+    void synchronizeWindowTitles();
     // `token` is the change count the writer's contents belong to.
     void writeData(const QUrl &url, const QString &type, SaveOperation operation, qint64 token, Writer writer,
                    Completion completion);
@@ -266,6 +272,7 @@ private:
     qint64 m_savedChangeCount = 0;
     bool m_fileMissing = false;
     bool m_fileReadOnly = false;
+    bool m_autosavePaused = false;
     std::vector<std::unique_ptr<WindowController>> m_windowControllers;
     std::unique_ptr<OperationQueue> m_saveQueue;
     std::unique_ptr<FileWatcher> m_watcher;

@@ -59,7 +59,12 @@ void WindowController::synchronizeWindowTitleWithDocumentName() {
     if (!m_window || !m_document)
         return;
     const QString name = m_document->displayName();
-    m_window->setTitle(m_document->isFileReadOnly() ? LFString(LString("%@ (read-only)"), name) : name);
+    if (m_document->isFileReadOnly())
+        m_window->setTitle(LFString(LString("%@ (read-only)"), name));
+    else if (m_document->isAutosavePaused())
+        m_window->setTitle(LFString(LString("%@ (autosave paused)"), name));
+    else
+        m_window->setTitle(name);
     m_window->setRepresentedURL(m_document->fileURL());
     m_window->setDocumentEdited(m_document->isDocumentEdited());
 }

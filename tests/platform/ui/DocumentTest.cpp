@@ -794,6 +794,54 @@ TEST_F(DocumentTest, AFileTheUserMayNotWriteIsMarkedNeverAutosavedAndSavedOnlyEl
     EXPECT_EQ(document->windowForSheet()->title(), QStringLiteral("mine.txt"));
 }
 
+// An autosave that cannot write says so in the window's title, tries again at each later
+// autosave, and the mark goes once a save in place (either kind) writes the file.
+TEST_F(DocumentTest, AnAutosaveThatCannotWriteShowsThePauseUntilASaveInPlaceWrites) {
+    for (const bool explicitSave : {false, true}) {
+        SCOPED_TRACE(explicitSave ? "resumed by a save" : "resumed by a later autosave");
+        FakeClock clock;
+        const auto autosaveTime = [&] {
+            clock.advance(Document::autosaveDelay + 1);
+            QThreadPool::globalInstance()->waitForDone();
+            pumpTurns(3);
+        };
+        const auto edit = [](TextTestDocument *document, const QString &text) {
+            document->text = text;
+            document->updateChangeCount(Document::changeDone);
+        };
+        TextTestDocument *document = openFile(QStringLiteral("paused.txt"), "one");
+        ASSERT_NE(document, nullptr);
+        document->autosaves = true;
+        document->writeFailure = FileError(path, QStringLiteral("No space left on device"));
+        edit(document, QStringLiteral("two"));
+        autosaveTime();
+        ASSERT_TRUE(turnUntil([&] { return document->isAutosavePaused(); }));
+        EXPECT_EQ(document->windowForSheet()->title(), QStringLiteral("paused.txt (autosave paused)"));
+        EXPECT_TRUE(document->isDocumentEdited());
+        EXPECT_TRUE(Alert::presentedAlerts().empty());
+
+        edit(document, QStringLiteral("three"));
+        autosaveTime();
+        EXPECT_TRUE(turnUntil([&] { return document->failedWrites == 2; }));
+        pumpTurns(3);
+        EXPECT_TRUE(document->isAutosavePaused());
+        EXPECT_EQ(readFile(path), QByteArray("one"));
+
+        document->writeFailure.reset();
+        edit(document, QStringLiteral("four"));
+        if (explicitSave)
+            EXPECT_TRUE(save(document));
+        else
+            autosaveTime();
+        EXPECT_TRUE(turnUntil([&] { return !document->isDocumentEdited(); }));
+        EXPECT_EQ(readFile(path), QByteArray("four"));
+        EXPECT_FALSE(document->isAutosavePaused());
+        EXPECT_EQ(document->windowForSheet()->title(), QStringLiteral("paused.txt"));
+        document->close();
+        pumpTurns(2);
+    }
+}
+
 TEST_F(DocumentTest, AnAutosavingDocumentIsWrittenAfterAPauseAndWhenClosedWithoutAsking) {
     FakeClock clock;
     TextTestDocument *document = openFile(QStringLiteral("auto.txt"), "one");

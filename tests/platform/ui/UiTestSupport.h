@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -25,6 +26,9 @@ public:
     bool autosaves = false;
     bool concurrent = true;
     int reads = 0;
+    // While set, every write fails with it and leaves the file alone.
+    std::optional<WriteFailure> writeFailure;
+    std::atomic<int> failedWrites = 0;
 
     bool canConcurrentlyReadDocumentsOfType(const QString &) const override { return concurrent; }
     bool readFromData(const QByteArray &data, const QString &, PlatformError *) override {
@@ -34,6 +38,15 @@ public:
     }
     std::optional<QByteArray> dataOfType(const QString &, PlatformError *) override { return text.toUtf8(); }
     bool autosavesInPlace() const override { return autosaves; }
+    Writer writerForSave(const QString &path, const QString &type, SaveOperation operation,
+                         const QVariantMap &attributes, PlatformError *error) override {
+        if (writeFailure)
+            return [this, failure = *writeFailure]() -> std::optional<WriteFailure> {
+                ++failedWrites;
+                return failure;
+            };
+        return Document::writerForSave(path, type, operation, attributes, error);
+    }
 };
 
 // An application and the shared document controller with the test type; every document and
