@@ -96,10 +96,12 @@ void ColoringEngine::paragraphsReplaced(int first, int removed, int inserted) {
     const int cached = d->cache.size();
     d->pending.replace(first, removed, inserted);
     d->count += inserted - removed;
-    if (first + removed <= cached) {
+    if (first + removed < cached) {
         d->cache.replace(first, removed, inserted);
     } else if (first < cached) {
-        // The change runs past the cache, so everything after it was pending already.
+        // The change reaches the cache's end (text added at the end, as a file read in batches
+        // is): the cache ends where it starts, since everything after it is pending. Keeping the
+        // new entries would fill the cache with millions that the next edit above has to move.
         d->cache.replace(first, cached - first, 0);
     }
     // A removal that inserts nothing joins two coloured neighbours whose states were never
