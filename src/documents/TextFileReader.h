@@ -13,8 +13,9 @@
 // encoding attribute, UTF-8), then the detector, the guess, the candidate and the fall-backs
 // UTF-8, ISO Latin 1 and the locale's encoding. Only a decode without loss becomes the text, so
 // saving the text unedited in the chosen encoding and form gives back the file's bytes. The file
-// is read once and decoded straight into the pieces of a text buffer, so no string of the whole
-// text is made. Runs on any thread.
+// is decoded straight into the pieces of a text buffer, so no string of the whole text is made; a
+// UTF-8 file is decoded as it is read, in blocks, so its bytes are not held beside its text. Runs
+// on any thread.
 class TextFileReader {
 public:
     // The document's own encoding is no input: every step replaces it before it would be used.
@@ -58,4 +59,12 @@ public:
     // rules out for bytes that reach its fall-back.
     static std::optional<Result> decode(const QByteArray &bytes, const Request &request,
                                         Progress *progress = nullptr);
+
+private:
+    // The read of a file that the chain would take as UTF-8 at its first attempt, decoded as it
+    // is read so that its bytes are never held whole. None when the chain might decide otherwise
+    // (it then runs on the file's bytes, read again, after `progress` was told the attempt failed);
+    // an error where the file cannot be read.
+    static std::optional<FileResult<Result>> readAsUtf8(const QString &path, const Request &request,
+                                                        qint64 maximumSize, Progress *progress);
 };

@@ -104,6 +104,48 @@ TEST(TextFileReaderTest, ReadsEachFixtureAndSavesItBackUnchanged) {
     }
 }
 
+// A UTF-8 file is decoded as it is read; what the chain would decide on the bytes must come out
+// anyway, for the fixtures and for files that look like UTF-8 until late, or only at a glance.
+TEST(TextFileReaderTest, ReadingAsTheFileComesGivesWhatTheChainGivesOnItsBytes) {
+    FileFixture files;
+    std::vector<ReadCase> cases = readCases();
+    const QByteArray block(1 << 20, 'a');
+    const QByteArray asciiUtf16 = QStringLiteral("plain words\n").repeated(8).toUtf8();
+    QByteArray asciiUtf16Bytes;
+    for (const char c : asciiUtf16)
+        asciiUtf16Bytes += QByteArray(1, c) + QByteArray(1, '\0');
+    const auto attributed = [](Encoding encoding) {
+        return TextFileReader::Request{false, 0, EncodingAttribute::value(encoding), {}};
+    };
+    const std::vector<ReadCase> more = {
+        // Characters cut by the read's blocks.
+        {"japanese over blocks", japanese.repeated(20000).toUtf8(), utf8, {}},
+        {"invalid after the first blocks", block + block + "caf\xE9", {}, {}},
+        {"utf16 without a mark", asciiUtf16Bytes, {}, {}},
+        {"iso-2022-jp escapes", "\x1B$B$3$s$K$A$O\x1B(B", {}, {}},
+        {"an escape alone", "a\x1B[0m b", {}, {}},
+        {"single-byte attribute, ascii", "plain", {}, {}, attributed(windowsCP1251)},
+        {"single-byte attribute, utf8", japanese.toUtf8(), {}, {}, attributed(windowsCP1251)},
+        {"utf16 attribute", "abcd", {}, {}, attributed(utf16LittleEndian)},
+    };
+    cases.insert(cases.end(), more.begin(), more.end());
+    const QDir fixtures(qEnvironmentVariable("TERVANE_FIXTURES") + QStringLiteral("/encodings"));
+    for (const QString &name : fixtures.entryList(QDir::Files))
+        cases.push_back({"fixture", FileFixture::contents(fixtures.filePath(name)), {}, {}});
+    ASSERT_GT(cases.size(), more.size() + readCases().size());
+    int index = 0;
+    for (const ReadCase &row : cases) {
+        SCOPED_TRACE(testing::Message() << row.name << " " << index);
+        const QString path = files.write(QStringLiteral("case%1").arg(index++), row.bytes);
+        const FileResult<TextFileReader::Result> read = TextFileReader::read(path, row.request);
+        const std::optional<TextFileReader::Result> chain = TextFileReader::decode(row.bytes, row.request);
+        ASSERT_TRUE(read.ok() && chain);
+        EXPECT_EQ(read.value().encoding, chain->encoding);
+        EXPECT_EQ(read.value().form, chain->form);
+        EXPECT_TRUE(read.value().text.toString() == chain->text.toString());
+    }
+}
+
 TEST(TextFileReaderTest, DetectionNeverTakesALossyDecode) {
     // Invalid UTF-8 that no guess claims still opens: ISO Latin 1 gives every byte a character.
     const QByteArray bytes("\xC3\x28\xFF\xFE\x80\x81", 6);

@@ -37,3 +37,19 @@ Encoding DetectingReader::read(const QByteArray &bytes, const QByteArray &encodi
     }
     return Encodings::none;
 }
+
+bool DetectingReader::triesUtf8First(const QByteArray &head, bool plainAscii, bool hasEscape,
+                                     const QByteArray &encodingAttribute) {
+    const Encoding marked = ByteOrderMark::encodingOf(head);
+    if (marked == Encodings::none) {
+        // The attribute's encoding goes first unless it is single-byte and the bytes are not ASCII.
+        const Encoding attributed = EncodingAttribute::parse(encodingAttribute);
+        if (attributed != Encodings::none && attributed != Encodings::utf8 &&
+            !(EncodingTable::isSingleByte(attributed) && !plainAscii))
+            return false;
+    } else if (marked != Encodings::utf8) {
+        return false;
+    }
+    // read() passes UTF-8 over for these patterns; an escape in ASCII bytes may be one.
+    return EncodingGuesser::utf16ByZeroBytes(head) == Encodings::none && !(plainAscii && hasEscape);
+}

@@ -17,4 +17,10 @@ public:
     // The encoding of the first attempt that decoded, Encodings::none when none did.
     static Encoding read(const QByteArray &bytes, const QByteArray &encodingAttribute,
                          const DecodeAttempt &attempt);
+    // Whether read() would make its first attempt in UTF-8, for bytes known only by what a UTF-8
+    // decode of them on the way saw: `head`, their first EncodingGuesser::utf16PatternSample bytes
+    // (all of them when there are fewer), whether all were ASCII and whether an ESC was among them.
+    // False also where that does not settle it.
+    static bool triesUtf8First(const QByteArray &head, bool plainAscii, bool hasEscape,
+                               const QByteArray &encodingAttribute);
 };

@@ -12,7 +12,6 @@ namespace {
 
 // Enough text for uchardet to settle, and a bound on its cost for large files.
 constexpr qsizetype windowSize = qsizetype(64) << 10;
-constexpr qsizetype patternSample = qsizetype(64) << 10;
 constexpr qsizetype minimumPatternUnits = 4;
 
 struct DetectorDeleter {
@@ -48,7 +47,7 @@ Encoding EncodingGuesser::fromDetectorName(const QByteArray &name) {
 }
 
 Encoding EncodingGuesser::utf16ByZeroBytes(const QByteArray &bytes) {
-    const qsizetype size = std::min<qsizetype>(bytes.size(), patternSample) & ~qsizetype(1);
+    const qsizetype size = std::min<qsizetype>(bytes.size(), utf16PatternSample) & ~qsizetype(1);
     // A few units say nothing: "ab\0\n" is as likely a text with a stray NUL.
     if (size < 2 * minimumPatternUnits || bytes.size() % 2 != 0)
         return Encodings::none;

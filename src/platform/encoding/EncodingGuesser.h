@@ -17,6 +17,8 @@ public:
     // without the pattern. Such bytes are also valid UTF-8 when the text is ASCII. A guess only:
     // the bytes must still decode.
     static Encoding utf16ByZeroBytes(const QByteArray &bytes);
+    // How many leading bytes utf16ByZeroBytes looks at.
+    static constexpr qsizetype utf16PatternSample = qsizetype(64) << 10;
     // ISO-2022-JP, told by its escapes into a Japanese character set in bytes that are all 7-bit
     // (and so valid UTF-8 too); Encodings::none without them.
     static Encoding iso2022ByEscapes(const QByteArray &bytes);

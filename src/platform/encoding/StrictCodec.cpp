@@ -4,6 +4,7 @@
 #include "platform/encoding/EncodingTable.h"
 #include "platform/encoding/IcuConverter.h"
 #include "platform/encoding/Utf8.h"
+#include "platform/encoding/Utf8StreamDecoder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -202,30 +203,20 @@ bool StrictCodec::decodeInChunks(const QByteArray &bytes, Encoding encoding, qsi
     chunkUnits = std::max<qsizetype>(chunkUnits, 4);
     const char *data = bytes.constData();
     qsizetype size = bytes.size();
-    if (encoding == utf8 || encoding == isoLatin1) {
-        if (encoding == utf8 && ByteOrderMark::hasUtf8Mark(data, size)) {
-            report(form, {true, false});
-            data += 3;
-            size -= 3;
-        }
-        // One byte makes at most one unit, so a piece of `chunkUnits` bytes fits.
+    if (encoding == utf8) {
+        Utf8StreamDecoder decoder(chunkUnits, sink);
+        const bool decoded = decoder.feed(data, size) && decoder.finish();
+        report(form, {decoder.hasMark(), false});
+        return decoded;
+    }
+    if (encoding == isoLatin1) {
+        // One byte makes one unit, so a piece of `chunkUnits` bytes fits.
         QString piece(int(std::min(size, chunkUnits)), Qt::Uninitialized);
         auto *const out = reinterpret_cast<char16_t *>(piece.data());
         for (qsizetype start = 0; start < size;) {
-            qsizetype end = std::min(size, start + chunkUnits);
-            qsizetype length = end - start;
-            if (encoding == utf8) {
-                // Cut before a byte that starts a character; a longer run of continuation bytes
-                // is invalid and fails in either piece.
-                for (int back = 0; back < 3 && end < size && (quint8(data[end]) & 0xC0) == 0x80; ++back)
-                    --end;
-                length = Utf8::decodeInto(data + start, end - start, out);
-                if (length < 0)
-                    return false;
-            } else {
-                std::transform(data + start, data + end, out, [](char c) { return char16_t(quint8(c)); });
-            }
-            sink(QStringView(out, length));
+            const qsizetype end = std::min(size, start + chunkUnits);
+            std::transform(data + start, data + end, out, [](char c) { return char16_t(quint8(c)); });
+            sink(QStringView(out, end - start));
             start = end;
         }
         return true;
