@@ -206,6 +206,19 @@ std::vector<ParagraphHeightIndex::Entry> LayoutManager::estimatesForStoredParagr
     return entries;
 }
 
+void LayoutManager::replaceWithEstimates(qint64 first, qint64 removed, qint64 last) {
+    // In batches: the estimates of a whole text at once take 16 bytes a paragraph beside the
+    // index's 4 (30 MB more at the open of a 100 MB text).
+    constexpr qint64 batch = 65536;
+    if (last - first < batch) {
+        m_heights->replace(first, removed, estimatesForStoredParagraphs(first, last));
+        return;
+    }
+    m_heights->replace(first, removed, {});
+    for (qint64 from = first; from <= last; from += batch)
+        m_heights->replace(from, 0, estimatesForStoredParagraphs(from, std::min(last, from + batch - 1)));
+}
+
 TextStorageBase *LayoutManager::currentStorage() {
     // A storage may add this manager itself (addLayoutManager): start over on a storage not seen yet.
     if (textStorage() != m_knownStorage.data())
@@ -228,7 +241,7 @@ void LayoutManager::resetLayout() {
     m_wrapsLines = m_container && m_container->wrapsLines();
     if (storage) {
         updateEstimateMetrics();
-        m_heights->replace(0, 0, estimatesForStoredParagraphs(0, storage->string().lineCount() - 1));
+        replaceWithEstimates(0, 0, storage->string().lineCount() - 1);
     }
     m_backgroundNext = 0;
     if (m_backgroundLayoutEnabled)
@@ -659,9 +672,7 @@ void LayoutManager::invalidateLayoutForCharacterRange(Range characterRange, Rang
         lastStored = std::max(lastStored, it->first + it->second->storedParagraphCount() - 1);
         it = m_paragraphs.erase(it);
     }
-    const std::vector<ParagraphHeightIndex::Entry> estimates =
-        estimatesForStoredParagraphs(firstStored, lastStored);
-    m_heights->replace(firstStored, lastStored - firstStored + 1, estimates);
+    replaceWithEstimates(firstStored, lastStored - firstStored + 1, lastStored);
     const qint64 start = characterIndexForStoredParagraph(firstStored);
     const qint64 end = characterIndexForStoredParagraph(lastStored + 1);
     if (actualCharacterRange)
@@ -1092,8 +1103,7 @@ void LayoutManager::processEditingForTextStorage(TextStorageBase *storage, int e
                 m_paragraphs.emplace_hint(m_paragraphs.end(), stored, std::move(paragraph));
         }
         const qint64 newResetTo = resetTo + newCount - oldCount;
-        m_heights->replace(resetFrom, resetTo - resetFrom + 1,
-                           estimatesForStoredParagraphs(resetFrom, newResetTo));
+        replaceWithEstimates(resetFrom, resetTo - resetFrom + 1, newResetTo);
         m_backgroundNext = std::min(m_backgroundNext, resetFrom);
     }
     Range actual;

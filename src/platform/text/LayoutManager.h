@@ -182,6 +182,8 @@ private:
     bool terminatorEndsDisplayedParagraph(qint64 terminator, GlyphKind kind);
     qreal estimatedHeight(qint64 length) const;
     std::vector<ParagraphHeightIndex::Entry> estimatesForStoredParagraphs(qint64 first, qint64 last) const;
+    // Estimates of stored paragraphs [first, last] in place of `removed` heights from first.
+    void replaceWithEstimates(qint64 first, qint64 removed, qint64 last);
     std::vector<DisplayedParagraph::Segment>
     segmentsForRange(Range characterRange, const std::vector<ParagraphLayout::GlyphRun> &glyphRuns) const;
     qint64 displayedStartForStoredParagraph(qint64 storedParagraph);
