@@ -49,6 +49,7 @@ def figure(*parts, sep=" / ", unit=""):
 
 
 GBs = lambda b, n: (get(b, n, "bytes_per_second") or 0) / 1e9 or None
+TEXT_MENU = ("sortAscending", "unique", "entab", "detab")
 V = "bench_vintrel_syntax"
 C = "bench_vintrel_coloring"
 rows = [
@@ -148,6 +149,15 @@ rows = [
     ("commands", "word count of 20,000 lines / sort 100,000 lines",
      lambda: figure(get("bench_commands", "wordCount/20000", "real_ms"), get("bench_commands", "sortLines/100000", "real_ms"),
                     unit=" ms"), "—"),
+    ("commands", "Text menu on 100 MB / 2 M lines, action to text replaced: sort / unique / entab / detab",
+     lambda: figure(*(get("bench_text_menu", f"{name}/iterations:3/manual_time", "real_ms")
+                      for name in TEXT_MENU), unit=" ms"), "< 2 s each"),
+    ("commands", "the same: undo steps / storage edits / repaints beyond an idle second's, the most of the four",
+     lambda: figure(*(max(get("bench_text_menu", f"{name}/iterations:3/manual_time", counter)
+                          - (get("bench_text_menu", f"{name}/iterations:3/manual_time", idle) if idle else 0)
+                          for name in TEXT_MENU)
+                      for counter, idle in (("undo_steps", None), ("storage_edits", None), ("paints", "idle_paints")))),
+     "1 / 1 / 1"),
 ]
 
 date = datetime.date.today().isoformat()

@@ -19,7 +19,7 @@ bool isBlank(QStringView content) {
 std::optional<TextEdit> commentOrUncomment(QStringView region, Range selection, const QString &comment) {
     if (comment.isEmpty())
         return std::nullopt;
-    QList<TextLine> lines;
+    QVector<TextLine> lines;
     for (const TextLine &line : TextLines::split(region))
         if (!isBlank(region.mid(line.start, line.contentLength)))
             lines.append(line);

@@ -2,7 +2,7 @@
 
 #include "pavisk/TextEdit.h"
 
-#include <QList>
+#include <QVector>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -42,5 +42,5 @@ private:
     };
 
     QStringView m_text;
-    QList<Change> m_changes;
+    QVector<Change> m_changes;
 };

@@ -8,7 +8,7 @@ namespace IndentCommands {
 std::optional<TextEdit> shiftRight(QStringView region, Range selection, const QString &indent) {
     if (indent.isEmpty())
         return std::nullopt;
-    const QList<TextLine> lines = TextLines::split(region);
+    const QVector<TextLine> lines = TextLines::split(region);
     EditList edits(region);
     if (lines.isEmpty()) // the empty line after a final terminator, or an empty text
         edits.insert(0, indent);

@@ -1,12 +1,14 @@
 #include "pavisk/LineCommands.h"
 
+#include "pavisk/CollationKeys.h"
 #include "pavisk/TextCollator.h"
 #include "pavisk/TextLines.h"
 
-#include <QList>
-#include <QSet>
+#include <QVector>
 #include <algorithm>
+#include <bit>
 #include <initializer_list>
+#include <vector>
 
 namespace LineCommands {
 
@@ -14,23 +16,66 @@ namespace {
 
 // Joins `contents` (a subset or reordering of `lines`) so that the i-th line keeps the i-th
 // original terminator and the last one keeps the original last terminator.
-QString joined(QStringView text, const QList<TextLine> &lines, const QList<QStringView> &contents) {
-    QString result;
-    result.reserve(text.size());
+QString joined(QStringView text, const QVector<TextLine> &lines, const QVector<QStringView> &contents) {
+    const auto slot = [&](qsizetype i) -> const TextLine & {
+        return i + 1 == contents.size() ? lines.last() : lines[i];
+    };
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < contents.size(); ++i)
+        length += contents[i].size() + slot(i).terminatorLength;
+    QString result(length, Qt::Uninitialized);
+    QChar *out = result.data();
     for (qsizetype i = 0; i < contents.size(); ++i) {
-        const TextLine &slot = i + 1 == contents.size() ? lines.last() : lines[i];
-        result += contents[i];
-        result += text.mid(slot.contentEnd(), slot.terminatorLength);
+        // Reordered lines are read from all over the text: ask for the next ones early.
+        if (i + 16 < contents.size())
+            __builtin_prefetch(contents[i + 16].data());
+        out = std::copy(contents[i].begin(), contents[i].end(), out);
+        const QStringView terminator = text.mid(slot(i).contentEnd(), slot(i).terminatorLength);
+        out = std::copy(terminator.begin(), terminator.end(), out);
     }
     return result;
 }
 
-QList<QStringView> contentsOf(QStringView text, const QList<TextLine> &lines) {
-    QList<QStringView> contents;
+QVector<QStringView> contentsOf(QStringView text, const QVector<TextLine> &lines) {
+    QVector<QStringView> contents;
     contents.reserve(lines.size());
     for (const TextLine &line : lines)
         contents.append(text.mid(line.start, line.contentLength));
     return contents;
+}
+
+// The first of each run of equal strings, in order. An open-addressing table of indices with their
+// hashes (a slot of another string is passed without reading the text) takes one allocation for
+// all of them.
+QVector<QStringView> firstOccurrences(const QVector<QStringView> &strings) {
+    struct First {
+        uint hash;
+        int index;
+    };
+    const int bits = std::max(1, int(std::bit_width(std::size_t(strings.size()) * 2)));
+    const std::size_t mask = (std::size_t(1) << bits) - 1;
+    std::vector<First> firsts(mask + 1, First{0, -1});
+    std::vector<uint> hashes(std::size_t(strings.size()));
+    for (int i = 0; i < strings.size(); ++i)
+        hashes[std::size_t(i)] = qHash(strings[i]);
+    const auto home = [&](int i) { return (hashes[std::size_t(i)] * 0x9e3779b97f4a7c15u) >> (64 - bits); };
+    QVector<QStringView> kept;
+    kept.reserve(strings.size());
+    for (int i = 0; i < strings.size(); ++i) {
+        // The table is far larger than the caches: ask for the slots of the next strings early.
+        if (i + 16 < strings.size())
+            __builtin_prefetch(&firsts[home(i + 16)]);
+        const uint hash = hashes[std::size_t(i)];
+        std::size_t slot = home(i);
+        while (firsts[slot].index >= 0 &&
+               (firsts[slot].hash != hash || strings[firsts[slot].index] != strings[i]))
+            slot = (slot + 1) & mask;
+        if (firsts[slot].index < 0) {
+            firsts[slot] = {hash, i};
+            kept.append(strings[i]);
+        }
+    }
+    return kept;
 }
 
 // After a rewrite of the whole region: a selection covers the result, a caret stays put.
@@ -47,7 +92,7 @@ QString concatenated(std::initializer_list<QStringView> parts) {
 }
 
 QStringView lastTerminator(QStringView block) {
-    const QList<TextLine> lines = TextLines::split(block);
+    const QVector<TextLine> lines = TextLines::split(block);
     if (lines.isEmpty())
         return {};
     return block.mid(lines.last().contentEnd(), lines.last().terminatorLength);
@@ -56,28 +101,22 @@ QStringView lastTerminator(QStringView block) {
 } // namespace
 
 std::optional<TextEdit> sort(QStringView region, Range selection, bool reverse, const QLocale &locale) {
-    const QList<TextLine> lines = TextLines::split(region);
+    const QVector<TextLine> lines = TextLines::split(region);
     if (lines.size() < 2)
         return std::nullopt;
-    const QCollator collator = TextCollator::forLocale(locale);
-    QList<QStringView> contents = contentsOf(region, lines);
-    std::stable_sort(contents.begin(), contents.end(), [&](QStringView a, QStringView b) {
-        return reverse ? collator.compare(b, a) < 0 : collator.compare(a, b) < 0;
-    });
-    const QString sorted = joined(region, lines, contents);
+    const QVector<QStringView> contents = contentsOf(region, lines);
+    QVector<QStringView> ordered;
+    ordered.reserve(contents.size());
+    for (qsizetype line : CollationKeys(contents, TextCollator::forLocale(locale)).stableOrder(reverse))
+        ordered.append(contents[line]);
+    const QString sorted = joined(region, lines, ordered);
     return TextEdits::between(region, sorted, selectionAfterRewrite(selection, sorted.size()));
 }
 
 std::optional<TextEdit> unique(QStringView region, Range selection) {
-    const QList<TextLine> lines = TextLines::split(region);
-    QList<QStringView> kept;
-    QSet<QStringView> seen;
-    for (QStringView content : contentsOf(region, lines)) {
-        if (seen.contains(content))
-            continue;
-        seen.insert(content);
-        kept.append(content);
-    }
+    const QVector<TextLine> lines = TextLines::split(region);
+    const QVector<QStringView> contents = contentsOf(region, lines);
+    const QVector<QStringView> kept = firstOccurrences(contents);
     if (kept.size() == lines.size())
         return std::nullopt;
     const QString result = joined(region, lines, kept);

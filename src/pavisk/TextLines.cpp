@@ -62,17 +62,19 @@ Range lineRange(QStringView text, Range range) noexcept {
     return first.united(last);
 }
 
-QList<TextLine> split(QStringView text) {
-    QList<TextLine> lines;
+QVector<TextLine> split(QStringView text) {
+    QVector<TextLine> lines;
     qint64 start = 0;
+    const char16_t *units = text.utf16();
     for (qint64 i = 0; i < text.size();) {
-        if (const int length = terminatorLengthAt(text, i)) {
-            lines.append({start, i - start, length});
-            i += length;
-            start = i;
-        } else {
+        if (!LineTerminator::isLineTerminator(units[i])) {
             ++i;
+            continue;
         }
+        const int length = terminatorLengthAt(text, i);
+        lines.append({start, i - start, length});
+        i += length;
+        start = i;
     }
     if (start < text.size())
         lines.append({start, text.size() - start, 0});

@@ -2,7 +2,7 @@
 
 #include "platform/core/Range.h"
 
-#include <QList>
+#include <QVector>
 #include <QString>
 #include <QStringView>
 
@@ -33,7 +33,7 @@ Range lineRangeAt(QStringView text, qint64 index) noexcept;
 // The whole lines touched by `range`: those holding its start through its last character.
 Range lineRange(QStringView text, Range range) noexcept;
 // Every line of `text`; the empty line after a final terminator is not listed, so "" has none.
-QList<TextLine> split(QStringView text);
+QVector<TextLine> split(QStringView text);
 // The first terminator of `text`, or `fallback` when the text has none.
 QString firstTerminator(QStringView text, const QString &fallback);
 
