@@ -353,30 +353,32 @@ void Document::readInSteps(const QUrl &url, const QString &type, Completion comp
     m_readAbandoned = std::make_shared<std::atomic<bool>>(false);
     QPointer<Document> self(this);
     const QString path = url.toLocalFile();
-    // Steps are posted in order from the job's thread; the job's own apply is posted after them.
+    // Steps are posted in order from the job's thread, the job's own apply after them; each waits
+    // in the queue of applies, which puts one in place per turn.
     ReadStep step = [self, abandoned = m_readAbandoned, path](ReadApply apply) {
         if (*abandoned)
             return false;
         Main([self, apply = std::move(apply), path] {
-            if (self && !self->m_closed)
-                self->applyRead(apply, path, nullptr);
+            if (self)
+                self->queueReadApply([self, apply, path] { self->applyRead(apply, path, nullptr); });
         });
         return true;
     };
-    // Posted once more, so that it follows the steps also when the job ran on the main thread.
     m_readCompletion = std::move(completion);
     const auto finished = [self, path](const ReadApply &apply, const FileVersion &version) {
         Main([self, path, apply, version] {
-            if (!self || self->m_closed)
+            if (!self)
                 return;
-            PlatformError error;
-            const bool ok = self->applyRead(apply, path, &error);
-            if (ok)
-                self->noteReadVersion(version);
-            const Completion completion = std::exchange(self->m_readCompletion, {});
-            self->finishReading();
-            if (completion)
-                completion(ok ? std::nullopt : std::optional(error));
+            self->queueReadApply([self, path, apply, version] {
+                PlatformError error;
+                const bool ok = self->applyRead(apply, path, &error);
+                if (ok)
+                    self->noteReadVersion(version);
+                const Completion completion = std::exchange(self->m_readCompletion, {});
+                self->finishReading();
+                if (completion)
+                    completion(ok ? std::nullopt : std::optional(error));
+            });
         });
     };
     // A short read shows no progress: only one that lasts is worth the indication.
@@ -386,6 +388,25 @@ void Document::readInSteps(const QUrl &url, const QString &type, Completion comp
     });
     runReadJob(readJobForURL(url, type), path, canConcurrentlyReadDocumentsOfType(type), finished,
                std::move(step));
+}
+
+void Document::queueReadApply(std::function<void()> apply) {
+    if (m_closed)
+        return;
+    m_readApplies.push_back(std::move(apply));
+    if (m_readApplies.size() == 1)
+        Delay(0, this, [this] { applyQueuedRead(); });
+}
+
+void Document::applyQueuedRead() {
+    if (m_readApplies.empty() || m_closed)
+        return;
+    // Input and drawing come between two batches, however many the reading thread is ahead.
+    const std::function<void()> apply = std::move(m_readApplies.front());
+    m_readApplies.pop_front();
+    if (!m_readApplies.empty())
+        Delay(0, this, [this] { applyQueuedRead(); });
+    apply();
 }
 
 void Document::setReadProgress(double fraction) {
@@ -824,6 +845,7 @@ void Document::close() {
     if (m_readAbandoned)
         *m_readAbandoned = true;
     m_reading = false;
+    m_readApplies.clear();
     for (const auto &action : std::exchange(m_afterReading, {}))
         action(false);
     if (const Completion completion = std::exchange(m_readCompletion, {}))

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVariantMap>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -262,6 +263,9 @@ private:
     // first).
     void afterReading(std::function<void(bool run)> action);
     void finishReading();
+    // The applies of a read in steps, put in place one per turn.
+    void queueReadApply(std::function<void()> apply);
+    void applyQueuedRead();
     void showReadProgress();
 
     QUrl m_fileURL;
@@ -293,6 +297,7 @@ private:
     std::shared_ptr<std::atomic<bool>> m_readAbandoned;
     std::vector<std::function<void(bool run)>> m_afterReading;
     Completion m_readCompletion;
+    std::deque<std::function<void()>> m_readApplies;
     double m_readProgress = 0;
     bool m_showsReadProgress = false;
 };
