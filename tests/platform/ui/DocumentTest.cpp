@@ -202,6 +202,33 @@ public:
     }
 };
 
+// Reads in steps: the job hands "first" over as a step, waits at the gate of the moment, then
+// yields " rest".
+class SteppedDocument final : public Document {
+public:
+    static inline const QString type = QStringLiteral("org.tervane.test-stepped");
+    static inline std::shared_ptr<Gate> gate;
+
+    QString text;
+
+    bool canConcurrentlyReadDocumentsOfType(const QString &) const override { return true; }
+    bool readsInSteps(const QUrl &, const QString &) const override { return true; }
+    std::optional<QByteArray> dataOfType(const QString &, PlatformError *) override { return text.toUtf8(); }
+    ReadJob readJobForURL(const QUrl &, const QString &) const override {
+        return [gate = gate](const ReadStep &step) -> ReadApply {
+            step([](Document &document, PlatformError *) {
+                static_cast<SteppedDocument &>(document).text += QStringLiteral("first");
+                return true;
+            });
+            gate->wait();
+            return [](Document &document, PlatformError *) {
+                static_cast<SteppedDocument &>(document).text += QStringLiteral(" rest");
+                return true;
+            };
+        };
+    }
+};
+
 class DocumentTest : public UiTest {
 protected:
     TextTestDocument *open(const QString &path, bool *wasOpen = nullptr) {
@@ -869,3 +896,52 @@ TEST_F(DocumentTest, AnAutosavingDocumentIsWrittenAfterAPauseAndWhenClosedWithou
 }
 
 } // namespace
+
+TEST_F(DocumentTest, AReadInStepsShowsItsWindowFirstThenHoldsSavesAndLaterOpensUntilItsTextIsIn) {
+    if (!controller().documentType(SteppedDocument::type))
+        controller().registerDocumentType({SteppedDocument::type, {QStringLiteral("stepped")}, {}, [] {
+                                               return std::make_unique<SteppedDocument>();
+                                           }});
+    FakeClock clock;
+    SteppedDocument::gate = std::make_shared<Gate>();
+    const QString path = folder.filePath(QStringLiteral("large.stepped"));
+    writeFile(path, "on disk");
+    std::vector<std::pair<Document *, bool>> opens;
+    const auto opened = [&](Document *document, bool wasOpen, const std::optional<PlatformError> &error) {
+        EXPECT_FALSE(error.has_value());
+        opens.emplace_back(document, wasOpen);
+    };
+    controller().openDocumentWithContentsOfURL(QUrl::fromLocalFile(path), true, opened);
+    auto *document = dynamic_cast<SteppedDocument *>(controller().documentForURL(QUrl::fromLocalFile(path)));
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->windowForSheet(), nullptr);
+    EXPECT_TRUE(document->windowForSheet()->isVisible());
+    EXPECT_TRUE(document->isReading());
+    ASSERT_TRUE(turnUntil([&] { return document->text == QStringLiteral("first"); }));
+    // Another open of the file waits with the first.
+    controller().openDocumentWithContentsOfURL(QUrl::fromLocalFile(path), true, opened);
+
+    bool saved = false;
+    document->saveDocumentWithCompletion([&](const std::optional<PlatformError> &error) {
+        EXPECT_FALSE(error.has_value());
+        saved = true;
+    });
+    pumpTurns(3);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(opens.empty());
+    // Only a read that lasts shows its progress.
+    EXPECT_FALSE(document->windowForSheet()->progress().has_value());
+    clock.advance(Document::readProgressDelay);
+    pumpTurns(2);
+    EXPECT_TRUE(document->windowForSheet()->progress().has_value());
+
+    SteppedDocument::gate->open();
+    ASSERT_TRUE(turnUntil([&] { return saved && opens.size() == 2; }));
+    EXPECT_EQ(document->text, QStringLiteral("first rest"));
+    EXPECT_FALSE(document->isReading());
+    EXPECT_FALSE(document->windowForSheet()->progress().has_value());
+    EXPECT_EQ(readFile(path), QByteArray("first rest"));
+    using Open = std::pair<Document *, bool>;
+    EXPECT_EQ(opens[0], Open(document, false));
+    EXPECT_EQ(opens[1], Open(document, true));
+}
