@@ -23,7 +23,7 @@ window '^kept\.txt' >/dev/null || fail "the window of kept.txt did not come back
 type_into "$new" End exclam
 sleep 7
 grep -qs 'draft text!' "$drafts"/draft-* || fail "the restored document does not hold the typed text"
-[ "$(ls "$drafts" | wc -l)" -eq 1 ] || fail "the draft was not taken over by the restored document"
+[ "$(ls "$drafts" | grep -c '^draft-[0-9a-f]*$')" -eq 1 ] || fail "the draft was not taken over by the restored document"
 kill -9 "$pid"
 ends "$pid" || fail "the editor did not end when killed again"
 echo "end to end ($check): passed"

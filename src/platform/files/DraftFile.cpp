@@ -9,6 +9,9 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +21,10 @@ const QString draftsFolderName = QStringLiteral("Drafts");
 bool isDraftName(const QString &name) {
     static const QRegularExpression pattern(QStringLiteral("^draft-[0-9a-f]{32}$"));
     return pattern.match(name).hasMatch();
+}
+
+QByteArray lockPathOf(const QString &draft) {
+    return QFile::encodeName(draft + QStringLiteral(".lock"));
 }
 
 QString randomName() {
@@ -42,7 +49,9 @@ FileResult<std::shared_ptr<DraftFile>> DraftFile::make() {
     if (!folder)
         return folder.error();
     // 128 random bits: no other draft, of this run or another, has the name.
-    return std::make_shared<DraftFile>(folder.value(), randomName());
+    auto draft = std::make_shared<DraftFile>(folder.value(), randomName());
+    draft->hold();
+    return draft;
 }
 
 std::shared_ptr<DraftFile> DraftFile::named(const QString &name) {
@@ -50,7 +59,14 @@ std::shared_ptr<DraftFile> DraftFile::named(const QString &name) {
         return nullptr;
     const QString folder = StateFolder::path() + QLatin1Char('/') + draftsFolderName;
     auto draft = std::make_shared<DraftFile>(folder, name);
-    return QFileInfo(draft->path()).isFile() ? draft : nullptr;
+    if (!QFileInfo(draft->path()).isFile() || !draft->hold())
+        return nullptr;
+    // Its holder discarded it meanwhile: what is left of its lock is nobody's.
+    if (!QFileInfo(draft->path()).isFile()) {
+        ::unlink(lockPathOf(draft->path()).constData());
+        return nullptr;
+    }
+    return draft;
 }
 
 std::vector<std::shared_ptr<DraftFile>> DraftFile::all() {
@@ -65,7 +81,8 @@ std::vector<std::shared_ptr<DraftFile>> DraftFile::all() {
             qWarning("Drafts: more than %d in %s, the rest is left", maximumDrafts, qPrintable(folder));
             break;
         }
-        drafts.push_back(std::make_shared<DraftFile>(folder, file.fileName()));
+        if (std::shared_ptr<DraftFile> draft = named(file.fileName()))
+            drafts.push_back(std::move(draft));
     }
     return drafts;
 }
@@ -87,7 +104,24 @@ void DraftFile::discard() {
         remove();
 }
 
+bool DraftFile::hold() {
+    FileDescriptor lock(
+        ::open(lockPathOf(path()).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600));
+    // A folder where no lock can be made (read-only) leaves the draft unguarded, as it was.
+    if (!lock.isValid())
+        return true;
+    struct stat info;
+    // A lock file without a name was removed by its holder along with its draft.
+    if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(lock.get(), &info) != 0 || info.st_nlink == 0)
+        return false;
+    m_lock = std::move(lock);
+    return true;
+}
+
 void DraftFile::remove() {
     // Failures to remove are ignored: at worst the text comes back once more.
     ::unlink(QFile::encodeName(path()).constData());
+    // The lock goes last, held until then, so that nobody takes up the draft as it goes.
+    if (m_lock.isValid())
+        ::unlink(lockPathOf(path()).constData());
 }

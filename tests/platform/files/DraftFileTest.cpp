@@ -6,8 +6,11 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,8 +48,8 @@ TEST_F(DraftFileTest, ADraftIsPrivateInAPrivateFolderAndGoesForGoodWhenDiscarded
     EXPECT_EQ(modeOf(draft->path()), 0600u);
     EXPECT_EQ(modeOf(m_folder.path("state/Tervane/Drafts")), 0700u);
     EXPECT_EQ(modeOf(m_folder.path("state/Tervane")), 0700u);
-    ASSERT_NE(DraftFile::named(draft->name()), nullptr);
-    EXPECT_EQ(DraftFile::named(draft->name())->path(), draft->path());
+    // In use by its document: nobody else takes it up.
+    EXPECT_EQ(DraftFile::named(draft->name()), nullptr);
 
     // A write queued before the document was saved or closed comes too late to bring it back.
     draft->discard();
@@ -71,12 +74,14 @@ TEST_F(DraftFileTest, ADraftDiscardedWhileItIsWrittenIsRemovedByTheWrite) {
 }
 
 TEST_F(DraftFileTest, OnlyDraftsAreFoundAndNamesFromOutsideStayInTheFolder) {
-    std::vector<std::shared_ptr<DraftFile>> made;
+    // Left by a run that ended: their draft objects are gone, the files are not.
+    std::vector<QString> made;
     for (const char *text : {"old", "new"}) {
-        made.push_back(DraftFile::make().value());
-        ASSERT_EQ(made.back()->write(text), std::nullopt);
+        const std::shared_ptr<DraftFile> draft = DraftFile::make().value();
+        ASSERT_EQ(draft->write(text), std::nullopt);
+        made.push_back(draft->name());
         // Distinct dates: the oldest comes first.
-        QFile file(made.back()->path());
+        QFile file(draft->path());
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         file.setFileTime(QDateTime::currentDateTime().addSecs(qint64(made.size()) * 10),
                          QFileDevice::FileModificationTime);
@@ -89,12 +94,52 @@ TEST_F(DraftFileTest, OnlyDraftsAreFoundAndNamesFromOutsideStayInTheFolder) {
     std::vector<QString> found;
     for (const std::shared_ptr<DraftFile> &draft : DraftFile::all())
         found.push_back(draft->name());
-    EXPECT_EQ(found, (std::vector<QString>{made[0]->name(), made[1]->name()}));
+    EXPECT_EQ(found, made);
 
-    for (const QString &name : {QStringLiteral("../secret"), QStringLiteral("notes.txt"),
-                                QStringLiteral(".tervane-save-0123"), made[0]->name() + QStringLiteral("/"),
-                                QStringLiteral("draft-") + QString(32, QLatin1Char('0')), QString()})
+    for (const QString &name :
+         {QStringLiteral("../secret"), QStringLiteral("notes.txt"), QStringLiteral(".tervane-save-0123"),
+          made[0] + QStringLiteral("/"), QStringLiteral("draft-") + QString(32, QLatin1Char('0')), QString()})
         EXPECT_EQ(DraftFile::named(name), nullptr) << name.toStdString();
+}
+
+TEST_F(DraftFileTest, TheDraftsOfARunningInstanceAreLeftToItAndComeBackOnceItIsKilled) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Another instance with an untitled document, its draft written.
+        const FileResult<std::shared_ptr<DraftFile>> made = DraftFile::make();
+        const bool written = made && made.value()->write("theirs") == std::nullopt;
+        const QByteArray name = written ? made.value()->name().toLatin1() : QByteArray();
+        if (::write(ready[1], name.constData(), size_t(name.size())) < 0)
+            ::_exit(1);
+        ::close(ready[1]);
+        for (;;)
+            ::pause(); // until killed
+    }
+    ::close(ready[1]);
+    char buffer[64] = {};
+    const ssize_t got = ::read(ready[0], buffer, sizeof buffer - 1);
+    ::close(ready[0]);
+    const QString name = QString::fromLatin1(buffer, int(qMax<ssize_t>(got, 0)));
+
+    // Taking it up would give two documents one draft: a close in either removes the other's.
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_TRUE(DraftFile::all().empty());
+    EXPECT_EQ(DraftFile::named(name), nullptr);
+
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::vector<std::shared_ptr<DraftFile>> left = DraftFile::all();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front()->name(), name);
+    EXPECT_EQ(FilesTestFolder::contents(left.front()->path()), QByteArray("theirs"));
+    // Held now by this run: a second look does not find it again.
+    EXPECT_EQ(DraftFile::named(name), nullptr);
+    left.front()->discard();
+    EXPECT_EQ(QDir(m_folder.path("state/Tervane/Drafts")).entryList(QDir::Files | QDir::Hidden),
+              QStringList());
 }
 
 } // namespace

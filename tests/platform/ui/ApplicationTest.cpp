@@ -284,8 +284,13 @@ TEST_F(ApplicationTest, TheSessionIsWrittenASecondAfterTheLastChangeOfTheWindows
 }
 
 TEST_F(ApplicationTest, DraftsARunLeftComeBackOnceAsEditedDocumentsWithoutAFile) {
-    const std::shared_ptr<DraftFile> left = DraftFile::make().value();
-    ASSERT_EQ(left->write("left behind"), std::nullopt);
+    QString left;
+    {
+        // The run that left it has ended: nothing holds its draft any more.
+        const std::shared_ptr<DraftFile> draft = DraftFile::make().value();
+        ASSERT_EQ(draft->write("left behind"), std::nullopt);
+        left = draft->path();
+    }
     for (int look = 0; look < 2; ++look) {
         bool done = false;
         controller().reopenDrafts([&] { done = true; });
@@ -297,9 +302,9 @@ TEST_F(ApplicationTest, DraftsARunLeftComeBackOnceAsEditedDocumentsWithoutAFile)
     EXPECT_EQ(document->text, QStringLiteral("left behind"));
     EXPECT_TRUE(document->fileURL().isEmpty());
     EXPECT_TRUE(document->isDocumentEdited());
-    EXPECT_EQ(document->autosavedContentsFileURL(), QUrl::fromLocalFile(left->path()));
+    EXPECT_EQ(document->autosavedContentsFileURL(), QUrl::fromLocalFile(left));
     document->close();
-    EXPECT_TRUE(turnUntil([&] { return !QFileInfo::exists(left->path()); }));
+    EXPECT_TRUE(turnUntil([&] { return !QFileInfo::exists(left); }));
 }
 
 } // namespace
