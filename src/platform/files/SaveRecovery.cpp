@@ -86,6 +86,11 @@ bool finishInPlaceWrite(const SaveRecord &record) {
 bool SaveRecovery::settle(const SaveRecord &record) {
     if (!record.isTemporaryOfTarget())
         return true;
+    // Without the folder nothing tells what became of the files: a disk or share mounted after
+    // this start brings them back, the torn target with them.
+    struct stat folder;
+    if (::stat(record.target.left(record.target.lastIndexOf('/') + 1).constData(), &folder) != 0)
+        return keepForNextStart(record, errno);
     if (record.state == SaveRecord::State::temporary) {
         removeTemporary(record);
         return true;

@@ -7,7 +7,7 @@
 // temporary, which is removed then. A record is outside data: nothing is read, written or
 // removed unless the temporary is named as ours beside the target, is this user's regular file,
 // and (for a complete record) both files are still the ones recorded. A record naming files that
-// are gone settles with nothing to do.
+// are gone settles with nothing to do; one whose folder cannot be found waits for the next start.
 class SaveRecovery {
 public:
     // Whether the record is settled and may go; false when finishing the target failed and is

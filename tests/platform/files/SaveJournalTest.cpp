@@ -142,6 +142,29 @@ TEST(SaveJournalTest, ASaveStillRunningInAnotherProcessIsLeftToIt) {
     EXPECT_EQ(recordsIn(SaveJournal::shared().folder()), QStringList());
 }
 
+TEST(SaveJournalTest, ASaveKilledOnAFolderThatIsNotThereAtTheNextStartIsFinishedOnceItIs) {
+    // A disk or share mounted only after the editor started.
+    FilesTestFolder folder;
+    const QByteArray old(300000, 'o');
+    const QByteArray wanted(300000, 'n');
+    ASSERT_TRUE(QDir().mkpath(folder.path("share")));
+    const QString file = folder.write("share/file.txt", old);
+    ASSERT_EQ(::link(encoded(file).constData(), encoded(folder.path("share/link.txt")).constData()), 0);
+    const int status = saveAndCrash(file, wanted, {SafeSaver::Stage::recorded, true}, 100000);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+
+    ASSERT_TRUE(QDir().rename(folder.path("share"), folder.path("unmounted")));
+    SaveJournal::shared().recover();
+    EXPECT_EQ(recordsIn(SaveJournal::shared().folder()).size(), 1);
+
+    ASSERT_TRUE(QDir().rename(folder.path("unmounted"), folder.path("share")));
+    SaveJournal::shared().recover();
+    EXPECT_EQ(FilesTestFolder::contents(folder.path("share/link.txt")), wanted);
+    EXPECT_EQ(QDir(folder.path("share")).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"file.txt", "link.txt"}));
+    EXPECT_EQ(recordsIn(SaveJournal::shared().folder()), QStringList());
+}
+
 // A full or broken state folder must not block saving files elsewhere.
 TEST(SaveJournalTest, AJournalThatCannotBeWrittenLeavesSavesWorking) {
     FilesTestFolder folder;
