@@ -169,12 +169,12 @@ rows = [
     ("commands", "Text menu on 100 MB / 2 M lines, action to text replaced: sort / unique / entab / detab",
      lambda: figure(*(get("bench_text_menu", f"{name}/iterations:3/manual_time", "real_ms")
                       for name in TEXT_MENU), unit=" ms"), "< 2 s each"),
-    ("commands", "the same: undo steps / storage edits / repaints beyond an idle second's, the most of the four",
-     lambda: figure(*(max(get("bench_text_menu", f"{name}/iterations:3/manual_time", counter)
-                          - (get("bench_text_menu", f"{name}/iterations:3/manual_time", idle) if idle else 0)
-                          for name in TEXT_MENU)
-                      for counter, idle in (("undo_steps", None), ("storage_edits", None), ("paints", "idle_paints")))),
-     "1 / 1 / 1"),
+    ("commands", "the same: undo steps / storage edits / paints in the second after, the most of the four (a second "
+                 "without a command: the caret's blinking)",
+     lambda: figure(*(max(get("bench_text_menu", f"{name}/iterations:3/manual_time", counter) for name in TEXT_MENU)
+                      for counter in ("undo_steps", "storage_edits", "paints")))
+     + f" ({fmt(max(get('bench_text_menu', f'{name}/iterations:3/manual_time', 'idle_paints') for name in TEXT_MENU))})",
+     "1 / 1 / not per line"),
 ]
 
 date = datetime.date.today().isoformat()

@@ -1,10 +1,10 @@
 #include "pavisk/CollationKeys.h"
 
+#include "platform/core/ParallelParts.h"
+
 #include <algorithm>
 #include <climits>
-#include <functional>
 #include <memory>
-#include <thread>
 #include <unicode/ucol.h>
 #include <utility>
 
@@ -62,22 +62,8 @@ void writeKeys(const QStringView *strings, std::size_t count, UCollator *collato
     }
 }
 
-// Long lists are shared out among up to eight threads, parts of at least this many strings.
-std::size_t partsFor(std::size_t count) {
-    constexpr std::size_t stringsPerPart = 50'000;
-    return std::clamp<std::size_t>(
-        std::min<std::size_t>(std::thread::hardware_concurrency(), count / stringsPerPart), 1, 8);
-}
-
-// work(part) for every part, the first on this thread and each other on a thread of its own.
-void inParallel(std::size_t parts, const std::function<void(std::size_t)> &work) {
-    std::vector<std::thread> threads;
-    for (std::size_t part = 1; part < parts; ++part)
-        threads.emplace_back(work, part);
-    work(0);
-    for (std::thread &thread : threads)
-        thread.join();
-}
+// Long lists are shared out among threads, parts of at least this many strings.
+constexpr std::size_t stringsPerPart = 50'000;
 
 } // namespace
 
@@ -85,7 +71,7 @@ CollationKeys::CollationKeys(const QVector<QStringView> &strings, const QCollato
     const Collator collator = open(settings);
     const auto count = std::size_t(strings.size());
     // Each part has a clone of the collator of its own.
-    const std::size_t parts = partsFor(count);
+    const std::size_t parts = ParallelParts::partsFor(count, stringsPerPart);
     std::vector<Collator> clones(parts - 1);
     for (Collator &clone : clones) {
         UErrorCode status = U_ZERO_ERROR;
@@ -94,7 +80,7 @@ CollationKeys::CollationKeys(const QVector<QStringView> &strings, const QCollato
     m_buffers.resize(parts);
     std::vector<std::size_t> ends(count);
     const auto first = [&](std::size_t part) { return count * part / parts; };
-    inParallel(parts, [&](std::size_t part) {
+    ParallelParts::run(parts, [&](std::size_t part) {
         writeKeys(strings.constData() + first(part), first(part + 1) - first(part),
                   part == 0 ? collator.get() : clones[part - 1].get(), m_buffers[part],
                   ends.data() + first(part));
@@ -146,7 +132,7 @@ std::vector<qsizetype> CollationKeys::stableOrder(bool reverse) const {
     Entry *end = begin + entries.size();
     sortPart(begin, end, 0, reverse);
     // The runs are independent: each thread takes those starting in its share of the entries.
-    const std::size_t parts = partsFor(entries.size());
+    const std::size_t parts = ParallelParts::partsFor(entries.size(), stringsPerPart);
     std::vector<Entry *> bounds{begin};
     for (std::size_t part = 1; part < parts; ++part) {
         Entry *bound = std::max(begin + entries.size() * part / parts, bounds.back());
@@ -155,7 +141,8 @@ std::vector<qsizetype> CollationKeys::stableOrder(bool reverse) const {
         bounds.push_back(bound);
     }
     bounds.push_back(end);
-    inParallel(parts, [&](std::size_t part) { sortRuns(bounds[part], bounds[part + 1], 0, reverse); });
+    ParallelParts::run(parts,
+                       [&](std::size_t part) { sortRuns(bounds[part], bounds[part + 1], 0, reverse); });
     std::vector<qsizetype> order;
     order.reserve(entries.size());
     for (const Entry &entry : entries)

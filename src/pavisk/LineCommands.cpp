@@ -3,6 +3,7 @@
 #include "pavisk/CollationKeys.h"
 #include "pavisk/TextCollator.h"
 #include "pavisk/TextLines.h"
+#include "platform/core/ParallelParts.h"
 
 #include <QVector>
 #include <algorithm>
@@ -17,22 +18,29 @@ namespace {
 // Joins `contents` (a subset or reordering of `lines`) so that the i-th line keeps the i-th
 // original terminator and the last one keeps the original last terminator.
 QString joined(QStringView text, const QVector<TextLine> &lines, const QVector<QStringView> &contents) {
-    const auto slot = [&](qsizetype i) -> const TextLine & {
-        return i + 1 == contents.size() ? lines.last() : lines[i];
+    const auto terminator = [&](qsizetype i) {
+        const TextLine &slot = i + 1 == contents.size() ? lines.last() : lines[i];
+        return text.mid(slot.contentEnd(), slot.terminatorLength);
     };
-    qsizetype length = 0;
+    std::vector<qsizetype> starts(std::size_t(contents.size()) + 1, 0);
     for (qsizetype i = 0; i < contents.size(); ++i)
-        length += contents[i].size() + slot(i).terminatorLength;
-    QString result(length, Qt::Uninitialized);
+        starts[std::size_t(i) + 1] = starts[std::size_t(i)] + contents[i].size() + terminator(i).size();
+    QString result(int(starts.back()), Qt::Uninitialized);
     QChar *out = result.data();
-    for (qsizetype i = 0; i < contents.size(); ++i) {
-        // Reordered lines are read from all over the text: ask for the next ones early.
-        if (i + 16 < contents.size())
-            __builtin_prefetch(contents[i + 16].data());
-        out = std::copy(contents[i].begin(), contents[i].end(), out);
-        const QStringView terminator = text.mid(slot(i).contentEnd(), slot(i).terminatorLength);
-        out = std::copy(terminator.begin(), terminator.end(), out);
-    }
+    // Reordered lines are read from all over the text: several threads copy them, each asking for
+    // its next lines early.
+    const auto count = std::size_t(contents.size());
+    const std::size_t parts = ParallelParts::partsFor(count, 50'000);
+    ParallelParts::run(parts, [&](std::size_t part) {
+        const auto end = qsizetype(count * (part + 1) / parts);
+        for (auto i = qsizetype(count * part / parts); i < end; ++i) {
+            if (i + 16 < end)
+                __builtin_prefetch(contents[i + 16].data());
+            const QStringView ending = terminator(i);
+            std::copy(ending.begin(), ending.end(),
+                      std::copy(contents[i].begin(), contents[i].end(), out + starts[std::size_t(i)]));
+        }
+    });
     return result;
 }
 
