@@ -13,7 +13,9 @@ gone() {
     done
 }
 file="$work/c.txt"
-printf 'v1\n' >"$file"
+# Another program's save, in one step (a write in place may be seen as two changes, each asked about).
+outside() { printf '%s\n' "$1" >"$work/c.new" && mv "$work/c.new" "$file"; }
+outside v1
 printf 'other\n' >"$work/d.txt"
 
 # Autosave on (the default): unanswered, the question keeps autosave off the other program's text.
@@ -21,12 +23,12 @@ start_editor "$file" "$work/d.txt"
 doc=$(window '^c\.txt') || fail "no window for c.txt"
 window '^d\.txt' >/dev/null || fail "no window for d.txt"
 type_into "$doc" A
-printf 'v2\n' >"$file"
+outside v2
 alert=$(window "$question") || fail "no question about the outside change"
 sleep 6.5
 grep -qx v2 "$file" || fail "autosave wrote over the outside change: $(cat "$file")"
 # A second change while asked: Keep Changes, and it is asked about again; Revert reads it.
-printf 'v3\n' >"$file"
+outside v3
 type_into "$alert" Return
 gone "$alert" || fail "the question did not close"
 alert=$(window "$question") || fail "the change made while asking was not asked about"
@@ -61,7 +63,7 @@ done
 
 # Kept changes over an outside change: Ctrl+S asks before it writes.
 type_into "$doc" C
-printf 'v4\n' >"$file"
+outside v4
 alert=$(window "$question") || fail "no question about the outside change with autosave off"
 type_into "$alert" Return
 gone "$alert" || fail "the question did not close"
@@ -132,6 +134,8 @@ type_into "$ro" ctrl+s
 alert=$(window 'ro\.txt.* is read-only') || fail "Ctrl+S did not explain that the file is read-only"
 type_into "$alert" Return
 panel=$(window '^Save') || fail "Save As… did not open the save panel"
+# The panel takes keys once it has listed its folder.
+sleep 1
 type_into "$panel" ctrl+a k e p t period t x t Return
 printf 'Xread only\n' >"$work/expected"
 holds "$user/kept.txt" "$work/expected" || fail "Save As… did not keep the changes"
