@@ -41,7 +41,8 @@ void writeKeys(const QStringView *strings, std::size_t count, UCollator *collato
     std::size_t units = 0;
     for (std::size_t i = 0; i < count; ++i)
         units += std::size_t(strings[i].size());
-    buffer.resize(2 * units + 16);
+    // Latin text makes keys of a little more than a byte per unit.
+    buffer.resize(units + units / 4 + 64);
     std::size_t used = 0;
     for (std::size_t i = 0; i < count; ++i) {
         // An empty string orders before every other, as the collator has it, so its key is empty
