@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <limits>
 #include <unistd.h>
 
@@ -90,4 +91,10 @@ int FileDescriptor::readToEnd(QByteArray &out, qint64 sizeHint, qint64 maximum) 
         }
         used += count;
     }
+}
+
+void FileDescriptor::syncFolder(const QByteArray &folder) noexcept {
+    const FileDescriptor directory(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.isValid())
+        ::fsync(directory.get());
 }

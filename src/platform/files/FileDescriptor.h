@@ -32,6 +32,11 @@ public:
     int readToEnd(QByteArray &out, qint64 sizeHint,
                   qint64 maximum = std::numeric_limits<int>::max() - 64) const;
 
+    // Makes the names in a folder (files made, renamed or removed there) last through a power
+    // cut. A folder that cannot be synced (some file systems refuse) still holds its files, so
+    // this answers nothing.
+    static void syncFolder(const QByteArray &folder) noexcept;
+
 private:
     int m_fd = -1;
 };

@@ -95,14 +95,6 @@ int createSibling(const QByteArray &target, mode_t mode, Sibling &sibling) {
     return EEXIST;
 }
 
-void syncFolder(const QByteArray &folder) {
-    // A folder that cannot be synced (some file systems refuse) still holds the file, so this is
-    // not a failure of the save.
-    FileDescriptor directory(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.isValid())
-        ::fsync(directory.get());
-}
-
 int syncAndClose(FileDescriptor &file) {
     if (::fsync(file.get()) != 0)
         return errno;
@@ -165,7 +157,7 @@ std::optional<FileError> replaceFile(const QString &path, const QByteArray &targ
         return FileError::fromErrno(path, errno);
     sibling.path.clear();
     reach(SafeSaver::Stage::written);
-    syncFolder(folder);
+    FileDescriptor::syncFolder(folder);
     return std::nullopt;
 }
 
@@ -192,7 +184,7 @@ int prepareInPlaceWrite(const QByteArray &target, const struct stat &targetInfo,
         return error;
     reach(SafeSaver::Stage::temporaryWritten);
     // The record must not name a file that a power cut could take back.
-    syncFolder(folderOf(target));
+    FileDescriptor::syncFolder(folderOf(target));
     SaveRecord record;
     record.state = SaveRecord::State::complete;
     record.target = target;

@@ -26,12 +26,6 @@ QByteArray processId() {
     return QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
 }
 
-void syncFolder(const QByteArray &folder) {
-    FileDescriptor directory(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.isValid())
-        ::fsync(directory.get());
-}
-
 std::optional<SaveRecord> readRecord(const QByteArray &path) {
     FileDescriptor file(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat info;
@@ -125,7 +119,7 @@ bool SaveJournal::Entry::record(const SaveRecord &record) {
     m_written = true;
     // A record of a temporary only helps clear it after a kill, which the page cache survives.
     if (durable)
-        syncFolder(m_path.left(m_path.lastIndexOf('/')));
+        FileDescriptor::syncFolder(m_path.left(m_path.lastIndexOf('/')));
     return true;
 }
 
