@@ -13,9 +13,11 @@
 #include "find/FindStoryboard.h"
 #include "output/OutputStoryboard.h"
 #include "platform/core/Dispatch.h"
+#include "platform/core/Localized.h"
 #include "platform/core/MainQueue.h"
 #include "platform/encoding/Utf8.h"
 #include "platform/files/SaveJournal.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleInstance.h"
 #include "preferences/PreferencesStoryboard.h"
@@ -62,6 +64,22 @@ std::optional<QString> serviceText() {
         return text;
     }
     return QGuiApplication::clipboard()->text(QClipboard::Selection);
+}
+
+// Files the last run was killed while saving that this start could not finish: the user hears
+// which, and where their new contents are, before taking one of them for whole.
+void tellUnfinishedSaves(const std::vector<FileError> &torn) {
+    if (torn.empty())
+        return;
+    QStringList files;
+    for (const FileError &file : torn)
+        files << file.message();
+    auto *alert = new Alert;
+    alert->setMessageText(
+        QCoreApplication::translate("SaveJournal", "An interrupted save could not be finished."));
+    alert->setInformativeText(files.join(QLatin1Char('\n')));
+    alert->addButtonWithTitle(LString("OK"));
+    alert->beginSheetModalForWindow(nullptr, [](int) {});
 }
 } // namespace
 
@@ -116,7 +134,7 @@ int main(int argc, char **argv) {
     }
 
     // Before any file is read: a save the last run was killed in may have left one torn.
-    SaveJournal::shared().recover();
+    const std::vector<FileError> unfinishedSaves = SaveJournal::shared().recover();
     // The settings sync's store, given before the delegate registers the defaults.
     PreferencesController::shared().setKeyValueStore(
         std::make_unique<SyncFolderStore>(SyncFolderStore::folderPath()));
@@ -144,6 +162,7 @@ int main(int argc, char **argv) {
     QObject::connect(&instance, &SingleInstance::activateRequested, &delegate, &AppDelegate::reopen);
 
     application.finishLaunching(request.files, true);
+    tellUnfinishedSaves(unfinishedSaves);
     if (!request.action.isEmpty())
         application.performDesktopAction(request.action);
     // No instance was running: this one carries its own service out.

@@ -129,8 +129,9 @@ void SaveJournal::Entry::remove() {
     m_written = false;
 }
 
-void SaveJournal::recover() {
+std::vector<FileError> SaveJournal::recover() {
     const std::lock_guard<std::mutex> guard(m_mutex);
+    std::vector<FileError> torn;
     QDir folder(m_folder);
     // Records first: a process locks its file before it writes any, so a record listed here
     // whose process holds no lock belongs to a process that ended.
@@ -153,7 +154,10 @@ void SaveJournal::recover() {
                 const std::optional<SaveRecord> record = readRecord(path);
                 // One that does not read (a record is replaced whole, so only a damaged one) is
                 // not followed, only removed.
-                if (record && !SaveRecovery::settle(*record)) {
+                std::optional<FileError> failure;
+                if (record && !SaveRecovery::settle(*record, failure)) {
+                    if (failure)
+                        torn.push_back(std::move(*failure));
                     settled = false;
                     continue;
                 }
@@ -164,4 +168,5 @@ void SaveJournal::recover() {
         if (settled && lock.isValid())
             ::unlink(lockPath.constData());
     }
+    return torn;
 }

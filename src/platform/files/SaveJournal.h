@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/files/FileDescriptor.h"
+#include "platform/files/FileError.h"
 #include "platform/files/SaveRecord.h"
 
 #include <QByteArray>
 #include <QString>
 #include <mutex>
+#include <vector>
 
 // The records of saves in progress (SaveRecord), one file each in a folder of the user's state,
 // and the step at the next start that settles what the saves of a crashed run left.
@@ -44,8 +46,9 @@ public:
     Entry begin();
 
     // Settles what the saves of ended processes left (SaveRecovery) and removes their records.
-    // Run at launch, before any document is read.
-    void recover();
+    // Run at launch, before any document is read. Answers the files left torn because finishing
+    // them failed, for the user to hear of (their records stay for the next start).
+    std::vector<FileError> recover();
 
     QString folder() const { return m_folder; }
 

@@ -2,6 +2,7 @@
 
 #include "platform/files/FileDescriptor.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QtGlobal>
 #include <cerrno>
@@ -50,13 +51,17 @@ int copyContents(const FileDescriptor &from, const FileDescriptor &to, qint64 si
     return ::fsync(to.get()) == 0 ? 0 : errno;
 }
 
-bool keepForNextStart(const SaveRecord &record, int error) {
-    qWarning("Error: cannot finish the interrupted save of %s: %s", record.target.constData(),
-             std::strerror(error));
+bool keepForNextStart(const SaveRecord &record, int error, std::optional<FileError> &failure) {
+    failure = FileError(QFile::decodeName(record.target),
+                        QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(" ") +
+                            QCoreApplication::translate("SafeSaver", "(the new contents are in %1)")
+                                .arg(QFile::decodeName(record.temporary)),
+                        error);
+    qWarning("Error: cannot finish the interrupted save of %s", qPrintable(failure->message()));
     return false;
 }
 
-bool finishInPlaceWrite(const SaveRecord &record) {
+bool finishInPlaceWrite(const SaveRecord &record, std::optional<FileError> &failure) {
     FileDescriptor temporary(::open(record.temporary.constData(), O_RDONLY | openFlags));
     struct stat temporaryInfo;
     // Without the complete temporary there is nothing to finish from; a file of that name that is
@@ -65,8 +70,8 @@ bool finishInPlaceWrite(const SaveRecord &record) {
         temporaryInfo.st_ino != record.temporaryInode || temporaryInfo.st_size != record.size)
         return true;
     FileDescriptor target(::open(record.target.constData(), O_RDWR | openFlags));
-    if (!target.isValid() && errno != ENOENT && errno != ELOOP)
-        return keepForNextStart(record, errno);
+    if (!target.isValid() && errno != ENOENT && errno != ELOOP && errno != EISDIR)
+        return keepForNextStart(record, errno, failure);
     struct stat targetInfo;
     // The target is gone, or another file stands under its name now: the torn one is no more.
     // The two were in one folder, so on one file system.
@@ -76,24 +81,25 @@ bool finishInPlaceWrite(const SaveRecord &record) {
         return true;
     }
     if (const int error = copyContents(temporary, target, record.size))
-        return keepForNextStart(record, error);
+        return keepForNextStart(record, error, failure);
     ::unlink(record.temporary.constData());
     return true;
 }
 
 } // namespace
 
-bool SaveRecovery::settle(const SaveRecord &record) {
+bool SaveRecovery::settle(const SaveRecord &record, std::optional<FileError> &failure) {
+    failure.reset();
     if (!record.isTemporaryOfTarget())
         return true;
     // Without the folder nothing tells what became of the files: a disk or share mounted after
     // this start brings them back, the torn target with them.
     struct stat folder;
     if (::stat(record.target.left(record.target.lastIndexOf('/') + 1).constData(), &folder) != 0)
-        return keepForNextStart(record, errno);
+        return false;
     if (record.state == SaveRecord::State::temporary) {
         removeTemporary(record);
         return true;
     }
-    return finishInPlaceWrite(record);
+    return finishInPlaceWrite(record, failure);
 }

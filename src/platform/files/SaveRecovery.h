@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/files/FileError.h"
 #include "platform/files/SaveRecord.h"
+
+#include <optional>
 
 // Settles what one save left when its process ended midway: a temporary that was still being
 // written is removed; a target that was being written in place is finished from its complete
@@ -10,7 +13,9 @@
 // are gone settles with nothing to do; one whose folder cannot be found waits for the next start.
 class SaveRecovery {
 public:
-    // Whether the record is settled and may go; false when finishing the target failed and is
-    // worth trying again at the next start (the temporary is kept for it).
-    static bool settle(const SaveRecord &record);
+    // Whether the record is settled and may go; false when it is worth trying again at the next
+    // start (the temporary is kept for it): while its folder is not there, or when finishing the
+    // torn target failed, which `failure` then tells (naming the target, and the temporary that
+    // holds its new contents).
+    static bool settle(const SaveRecord &record, std::optional<FileError> &failure);
 };

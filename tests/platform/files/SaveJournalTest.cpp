@@ -165,6 +165,52 @@ TEST(SaveJournalTest, ASaveKilledOnAFolderThatIsNotThereAtTheNextStartIsFinished
     EXPECT_EQ(recordsIn(SaveJournal::shared().folder()), QStringList());
 }
 
+TEST(SaveJournalTest, ATornFileTheStartCannotFinishIsToldOfAndFinishedAtTheNextStart) {
+    FilesTestFolder folder;
+    const QByteArray old(300000, 'o');
+    const QByteArray wanted(300000, 'n');
+    const QString file = folder.write("file.txt", old);
+    ASSERT_EQ(::link(encoded(file).constData(), encoded(folder.path("link.txt")).constData()), 0);
+    const int status = saveAndCrash(file, wanted, {SafeSaver::Stage::recorded, true}, 100000);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+
+    // A start whose writes fail part way, as on a full disk: what it answers, in a pipe.
+    int answer[2];
+    ASSERT_EQ(::pipe(answer), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 150000;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        QByteArray told;
+        for (const FileError &torn : SaveJournal::shared().recover())
+            told += torn.message().toUtf8() + '\n';
+        ::_exit(::write(answer[1], told.constData(), size_t(told.size())) == told.size() ? 0 : 1);
+    }
+    ::close(answer[1]);
+    QByteArray told;
+    char chunk[4096];
+    for (ssize_t got; (got = ::read(answer[0], chunk, sizeof chunk)) > 0;)
+        told.append(chunk, int(got));
+    ::close(answer[0]);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+
+    // One file, named with where its new contents are, which stay for the next start.
+    EXPECT_EQ(told.count('\n'), 1) << told.constData();
+    EXPECT_TRUE(told.startsWith(encoded(file) + ':')) << told.constData();
+    const QStringList temporaries = temporariesIn(folder.path("."));
+    ASSERT_EQ(temporaries.size(), 1);
+    EXPECT_TRUE(told.contains(encoded(folder.path(temporaries.front())))) << told.constData();
+    EXPECT_EQ(recordsIn(SaveJournal::shared().folder()).size(), 1);
+
+    EXPECT_TRUE(SaveJournal::shared().recover().empty());
+    EXPECT_EQ(FilesTestFolder::contents(folder.path("link.txt")), wanted);
+    EXPECT_EQ(folder.entries(), QStringList({"file.txt", "link.txt"}));
+    EXPECT_EQ(recordsIn(SaveJournal::shared().folder()), QStringList());
+}
+
 // A full or broken state folder must not block saving files elsewhere.
 TEST(SaveJournalTest, AJournalThatCannotBeWrittenLeavesSavesWorking) {
     FilesTestFolder folder;
@@ -257,6 +303,12 @@ TEST(SaveJournalTest, TheRecoveryFollowsARecordOnlyWithinItsRules) {
     ASSERT_EQ(::unlink(gone.target.constData()), 0);
     leave(gone.encoded());
 
+    // A folder under its name is not the torn file either.
+    SaveRecord folded = crashed("folded.txt", "folded");
+    ASSERT_EQ(::unlink(folded.target.constData()), 0);
+    ASSERT_TRUE(QDir().mkpath(folder.path("folded.txt")));
+    leave(folded.encoded());
+
     SaveRecord resized = crashed("resized.txt", "longer than recorded");
     resized.size = 3;
     leave(resized.encoded());
@@ -289,7 +341,8 @@ TEST(SaveJournalTest, TheRecoveryFollowsARecordOnlyWithinItsRules) {
     leave(unfinished.encoded());
     leave("not a record");
 
-    SaveJournal(journal).recover();
+    // Nothing is left torn that the user would have to hear of.
+    EXPECT_TRUE(SaveJournal(journal).recover().empty());
 
     EXPECT_EQ(FilesTestFolder::contents(folder.path("finished.txt")), QByteArray("whole"));
     EXPECT_EQ(FilesTestFolder::contents(folder.path("replaced.txt")), QByteArray("another program's"));
@@ -301,7 +354,8 @@ TEST(SaveJournalTest, TheRecoveryFollowsARecordOnlyWithinItsRules) {
     EXPECT_EQ(FilesTestFolder::contents(folder.path("victim.txt")), QByteArray("victim"));
     EXPECT_TRUE(S_ISLNK(FilesTestFolder::statOf(folder.path(".tervane-save-dd")).st_mode));
     EXPECT_EQ(FilesTestFolder::contents(folder.path("unfinished.txt")), QByteArray("old"));
-    // Only the temporaries of the records that are ours went: finished, replaced, gone, unfinished.
+    // Only the temporaries of the records that are ours went: finished, replaced, gone, folded,
+    // unfinished.
     const QStringList left = temporariesIn(folder.path("."));
     EXPECT_EQ(left.size(), 5) << left.join(' ').toStdString();
     EXPECT_TRUE(
