@@ -11,16 +11,7 @@ printf 'half a save\n' >"$work/.tervane-save-3c4d"
 printf 'the old text\n' >"$work/renamed.txt"
 saves="$XDG_STATE_HOME/Tervane/Saves"
 mkdir -p "$saves"
-cat >"$saves/0123456789abcdef-0.save" <<RECORD
-tervane-save-record 1
-state complete
-target $file
-temporary $work/.tervane-save-1a2b
-size $(stat -c %s "$work/.tervane-save-1a2b")
-target-inode $(stat -c %i "$file")
-temporary-inode $(stat -c %i "$work/.tervane-save-1a2b")
-end
-RECORD
+complete_save_record "$file" "$work/.tervane-save-1a2b" "$saves/0123456789abcdef-0.save"
 cat >"$saves/0123456789abcdef-1.save" <<RECORD
 tervane-save-record 1
 state temporary

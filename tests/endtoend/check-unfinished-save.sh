@@ -8,16 +8,7 @@ head -c 300000 /dev/zero | tr '\0' o >"$file"
 ln "$file" "$work/other-name.txt"
 saves="$XDG_STATE_HOME/Tervane/Saves"
 mkdir -p "$saves"
-cat >"$saves/0123456789abcdef-0.save" <<RECORD
-tervane-save-record 1
-state complete
-target $file
-temporary $work/.tervane-save-5e6f
-size 300000
-target-inode $(stat -c %i "$file")
-temporary-inode $(stat -c %i "$work/.tervane-save-5e6f")
-end
-RECORD
+complete_save_record "$file" "$work/.tervane-save-5e6f" "$saves/0123456789abcdef-0.save"
 
 # Files may grow to 100 KiB only; past that a write fails instead of ending the editor.
 (trap '' XFSZ; ulimit -f 100; exec "$binary") >"$log" 2>&1 &

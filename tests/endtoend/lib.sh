@@ -46,3 +46,17 @@ start_editor() {
 }
 # Saves a screenshot of the whole display to $1 (for looking at a failure, or bench/).
 screenshot() { command -v import >/dev/null 2>&1 && import -window root "$1" 2>/dev/null || true; }
+# Leaves in file $3 the save journal record of an in-place write killed part way: the target $1
+# torn, its complete new contents in the temporary $2.
+complete_save_record() {
+    cat >"$3" <<RECORD
+tervane-save-record 1
+state complete
+target $1
+temporary $2
+size $(stat -c %s "$2")
+target-inode $(stat -c %i "$1")
+temporary-inode $(stat -c %i "$2")
+end
+RECORD
+}
