@@ -354,6 +354,8 @@ void Document::makeExtraWindowSyntax(ExtraWindowControllerRole &controller) {
     Document *shown = controller.extraDocument();
     DocumentPane *pane = controller.textViewController();
     BasicTextView *view = pane ? pane->textView() : nullptr;
+    if (view && shown && shown->isReading())
+        view->setEditable(false);
     if (!shown || !shown->syntaxType() || !view)
         return;
     controller.setSyntax(SyntaxHelper::createClass(*shown->syntaxType(), view));
@@ -694,7 +696,6 @@ void Document::appendReadText(const TextBuffer &text, bool restart, double fract
             m_initialText->replaceWithSnapshot(Range(m_initialText->length(), 0), text.snapshot());
         return;
     }
-    view->setEditable(false);
     TextStorageBase *storage = view->textStorage();
     if (restart || storage->length() == 0) {
         view->setString(text.snapshot());
@@ -716,6 +717,9 @@ void Document::finishReadText(Encoding encoding, ByteOrderMark::Form form) {
     m_encoding = encoding;
     m_fileForm = form;
     m_fileFormEncoding = encoding;
+    for (const std::unique_ptr<ExtraWindowControllerRole> &controller : m_extraWindowControllers)
+        if (DocumentPane *pane = controller->textViewController(); pane && pane->textView())
+            pane->textView()->setEditable(true);
     BasicTextView *view = paneTextView();
     if (!view)
         return;

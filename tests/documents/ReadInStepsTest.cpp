@@ -76,10 +76,15 @@ TEST_F(ReadInStepsTest, ALargeFileShowsItsWindowFirstThenItsTextInBatchesAndIsEd
     EXPECT_TRUE(document->windowController()->window()->isVisible());
     EXPECT_TRUE(document->isReading());
     EXPECT_FALSE(opened);
-    // Refused while the text comes in.
+    // Refused while the text comes in, in an extra window of the document too.
     view->insertText(QStringLiteral("typed"), Range(0, 0));
     EXPECT_EQ(view->textStorage()->length(), 0);
     EXPECT_FALSE(document->isDocumentEdited());
+    ExtraWindowRecord record;
+    document->addExtraWindowController(std::make_unique<TestExtraWindow>(document, &record));
+    BasicTextView *extra = document->extraWindowControllers().back()->textViewController()->textView();
+    document->makeExtraWindowSyntax(*document->extraWindowControllers().back());
+    EXPECT_FALSE(extra->isEditable());
 
     ASSERT_TRUE(turnUntil([&] { return opened; }));
     EXPECT_FALSE(lastError.has_value());
@@ -98,6 +103,7 @@ TEST_F(ReadInStepsTest, ALargeFileShowsItsWindowFirstThenItsTextInBatchesAndIsEd
     EXPECT_FALSE(document->isReading());
     EXPECT_EQ(document->encoding(), Encodings::utf8);
     EXPECT_FALSE(document->windowController()->window()->progress().has_value());
+    EXPECT_TRUE(extra->isEditable());
 
     view->setSelectedRange(Range(0, 0));
     view->insertText(QStringLiteral("typed "), Range(0, 0));

@@ -431,11 +431,16 @@ void Document::finishReading() {
     Q_EMIT readingDidFinish();
 }
 
-void Document::afterReading(std::function<void(bool run)> action) {
-    if (m_reading)
-        m_afterReading.push_back(std::move(action));
-    else
-        action(true);
+bool Document::waitsForReading(const Completion &completion, std::function<void()> action) {
+    if (!m_reading)
+        return false;
+    m_afterReading.push_back([completion, action = std::move(action)](bool run) {
+        if (run)
+            action();
+        else if (completion)
+            completion(PlatformError::cancelled());
+    });
+    return true;
 }
 
 bool Document::readFromData(const QByteArray &, const QString &type, PlatformError *error) {
@@ -486,16 +491,11 @@ bool Document::prepareSavePanel(SavePanel &) {
 
 void Document::saveToURL(const QUrl &url, const QString &type, SaveOperation operation,
                          Completion completion) {
-    if (m_reading) {
-        // The text is not all in yet: a save now would write part of the file.
-        afterReading([this, url, type, operation, completion = std::move(completion)](bool run) {
-            if (run)
-                saveToURL(url, type, operation, completion);
-            else if (completion)
-                completion(PlatformError::cancelled());
-        });
+    // The text is not all in yet: a save now would write part of the file.
+    if (waitsForReading(completion, [this, url, type, operation, completion] {
+            saveToURL(url, type, operation, completion);
+        }))
         return;
-    }
     // The writer holds the contents as of now: edits made from here on stay unsaved.
     const qint64 token = m_changeCount;
     PlatformError attributesError;
@@ -705,15 +705,10 @@ void Document::revertToContentsOfURL(const QUrl &url, const QString &type, Compl
 }
 
 void Document::reread(const QUrl &url, const QString &type, bool forChangeOnDisk, Completion completion) {
-    if (m_reading) {
-        afterReading([this, url, type, forChangeOnDisk, completion = std::move(completion)](bool run) {
-            if (run)
-                reread(url, type, forChangeOnDisk, completion);
-            else if (completion)
-                completion(PlatformError::cancelled());
-        });
+    if (waitsForReading(completion, [this, url, type, forChangeOnDisk, completion] {
+            reread(url, type, forChangeOnDisk, completion);
+        }))
         return;
-    }
     const quint64 generation = ++m_readGeneration;
     const qint64 changeCount = m_changeCount;
     m_rereadingOutsideChange = forChangeOnDisk;

@@ -259,9 +259,9 @@ private:
     // edited document is asked about the change instead.
     void reread(const QUrl &url, const QString &type, bool forChangeOnDisk, Completion completion);
     void fileDeletedOnDisk();
-    // Runs `action` now, or with true once the read in steps is in (false: the document closed
-    // first).
-    void afterReading(std::function<void(bool run)> action);
+    // While a read in steps goes on, keeps `action` for when the text is all in and answers true;
+    // `completion` gets the cancel error instead when the document closes first.
+    bool waitsForReading(const Completion &completion, std::function<void()> action);
     void finishReading();
     // The applies of a read in steps, put in place one per turn.
     void queueReadApply(std::function<void()> apply);

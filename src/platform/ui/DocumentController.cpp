@@ -183,28 +183,34 @@ void DocumentController::openInSteps(const QUrl &url, std::unique_ptr<Document> 
     Document *opened = document.release();
     opened->setFileURL(url);
     addDocument(opened);
-    noteNewRecentDocumentURL(url);
     QPointer<DocumentController> self(this);
     QPointer<Document> reading(opened);
     opened->readInSteps(url, opened->fileType(),
                         [self, url, reading](const std::optional<PlatformError> &error) {
-                            if (!self)
-                                return;
-                            std::vector<OpenCompletion> completions = self->m_opening.take(url);
-                            // Closed by its user while it was read: nothing failed, and nothing is open.
-                            const std::optional<PlatformError> failure =
-                                error && !error->isUserCancelled() ? error : std::nullopt;
-                            if (failure && reading)
-                                reading->close();
-                            Document *opened = error ? nullptr : reading.data();
-                            for (size_t i = 0; i < completions.size(); ++i)
-                                if (completions[i])
-                                    completions[i](opened, i > 0 && opened, failure);
+                            if (self)
+                                self->finishOpeningInSteps(url, reading, error);
                         });
     if (display) {
         opened->makeWindowControllers();
         opened->showWindows();
     }
+}
+
+void DocumentController::finishOpeningInSteps(const QUrl &url, Document *document,
+                                              const std::optional<PlatformError> &error) {
+    std::vector<OpenCompletion> completions = m_opening.take(url);
+    // Closed by its user while it was read: nothing failed, and nothing is open.
+    const std::optional<PlatformError> failure = error && !error->isUserCancelled() ? error : std::nullopt;
+    if (failure && document)
+        document->close();
+    QPointer<Document> opened(error ? nullptr : document);
+    // Noted once open, as a file read at once is: the list is written and synced, which must not
+    // hold up the window and its first text.
+    if (opened)
+        noteNewRecentDocumentURL(url);
+    for (size_t i = 0; i < completions.size(); ++i)
+        if (completions[i])
+            completions[i](opened, i > 0 && opened, failure);
 }
 
 void DocumentController::openDocumentsWithContentsOfURLs(const QList<QUrl> &urls,

@@ -125,6 +125,8 @@ private:
     int nextUntitledNumber() const;
     // Adds and shows a document whose read goes in steps before reading it.
     void openInSteps(const QUrl &url, std::unique_ptr<Document> document, bool display);
+    // `document` none: it went before its read ended.
+    void finishOpeningInSteps(const QUrl &url, Document *document, const std::optional<PlatformError> &error);
     void reopenDraft(const std::shared_ptr<DraftFile> &draft, OpenCompletion completion);
     void finishOpening(const QUrl &url, std::unique_ptr<Document> document, bool display,
                        const std::optional<PlatformError> &error);

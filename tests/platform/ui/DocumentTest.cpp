@@ -918,6 +918,7 @@ TEST_F(DocumentTest, AReadInStepsShowsItsWindowFirstThenHoldsSavesAndLaterOpensU
     EXPECT_TRUE(document->windowForSheet()->isVisible());
     EXPECT_TRUE(document->isReading());
     ASSERT_TRUE(turnUntil([&] { return document->text == QStringLiteral("first"); }));
+    EXPECT_FALSE(controller().recentDocumentURLs().contains(QUrl::fromLocalFile(path)));
     // Another open of the file waits with the first.
     controller().openDocumentWithContentsOfURL(QUrl::fromLocalFile(path), true, opened);
 
@@ -941,6 +942,7 @@ TEST_F(DocumentTest, AReadInStepsShowsItsWindowFirstThenHoldsSavesAndLaterOpensU
     EXPECT_FALSE(document->isReading());
     EXPECT_FALSE(document->windowForSheet()->progress().has_value());
     EXPECT_EQ(readFile(path), QByteArray("first rest"));
+    EXPECT_TRUE(controller().recentDocumentURLs().contains(QUrl::fromLocalFile(path)));
     using Open = std::pair<Document *, bool>;
     EXPECT_EQ(opens[0], Open(document, false));
     EXPECT_EQ(opens[1], Open(document, true));
