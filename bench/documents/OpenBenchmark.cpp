@@ -151,11 +151,11 @@ void registerAll() {
 } // namespace
 
 int main(int argc, char **argv) {
-    // As the program sets them up: private settings and state, the same allocator threshold.
-    const QTemporaryDir &dir = folder();
-    for (const char *variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, QFile::encodeName(dir.path()));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Private settings and state; the allocator and drawing set up as the program sets them.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder().path()));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(folder().path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder().path()));
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
@@ -164,6 +164,7 @@ int main(int argc, char **argv) {
     AppDelegate delegate;
     Application application;
     application.setDelegate(&delegate);
+    // The program's controllers, so that the window is the program's own, menus included.
     delegate.documentController().registerDocumentType(Documents::Document::documentType());
     registerMenuControllers(storyboard());
     TextMenuController::registerIn(storyboard());
