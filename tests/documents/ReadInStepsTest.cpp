@@ -62,6 +62,8 @@ protected:
     bool opened = false;
     QPointer<Document> openedDocument;
     std::vector<Edit> edits;
+    // Outlives the extra windows, which close with the fixture's documents after the members go.
+    static inline ExtraWindowRecord extraRecord;
 };
 
 } // namespace
@@ -80,8 +82,7 @@ TEST_F(ReadInStepsTest, ALargeFileShowsItsWindowFirstThenItsTextInBatchesAndIsEd
     view->insertText(QStringLiteral("typed"), Range(0, 0));
     EXPECT_EQ(view->textStorage()->length(), 0);
     EXPECT_FALSE(document->isDocumentEdited());
-    ExtraWindowRecord record;
-    document->addExtraWindowController(std::make_unique<TestExtraWindow>(document, &record));
+    document->addExtraWindowController(std::make_unique<TestExtraWindow>(document, &extraRecord));
     BasicTextView *extra = document->extraWindowControllers().back()->textViewController()->textView();
     document->makeExtraWindowSyntax(*document->extraWindowControllers().back());
     EXPECT_FALSE(extra->isEditable());
