@@ -1,17 +1,9 @@
 #include "app/App.h"
 #include "app/AppDelegate.h"
-#include "app/AppDocumentController.h"
-#include "app/MainStoryboard.h"
-#include "app/MenuControllers.h"
 #include "app/PreferencesController.h"
 #include "app/ReleaseFeedUpdater.h"
 #include "app/ServicesController.h"
 #include "app/SyncFolderStore.h"
-#include "documents/Document.h"
-#include "documents/TextMenuController.h"
-#include "editor/EditorStoryboard.h"
-#include "find/FindStoryboard.h"
-#include "output/OutputStoryboard.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/Localized.h"
 #include "platform/core/MainQueue.h"
@@ -20,9 +12,7 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleInstance.h"
-#include "preferences/PreferencesStoryboard.h"
-#include "tools/ToolsStoryboard.h"
-#include "windows/DocumentWindowsStoryboard.h"
+#include "program/Program.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,7 +21,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
 #include <optional>
 #include <unistd.h>
 
@@ -91,14 +80,7 @@ int main(int argc, char **argv) {
         }
     }
 
-    // Blocks of 256 KiB and more (a file's bytes, an index growing) are mapped and go back to the
-    // system when freed. Left to itself the allocator raises this threshold to the largest block
-    // freed so far, and later such blocks stay resident in the heap after use: 40 MiB after opening
-    // a 100 MB file.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    // Every view draws with the raster engine: windows that could take GL make the window system load
-    // a GL driver for each (tens of megabytes resident, software GL on a virtual display).
-    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    Program::prepareProcess();
     QApplication qtApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tervane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TERVANE_VERSION));
@@ -144,17 +126,7 @@ int main(int argc, char **argv) {
     application.setDelegate(&delegate);
     delegate.setUpdateChecking(std::make_unique<ReleaseFeedUpdater>());
     application.setDesktopActions({{QStringLiteral("new"), QStringLiteral("newDocumentFromDockMenu:")}});
-    delegate.documentController().registerDocumentType(Documents::Document::documentType());
-    registerMenuControllers(storyboard());
-    TextMenuController::registerIn(storyboard());
-    Editor::registerEditorControllers(storyboard());
-    registerDocumentWindowControllers(storyboard());
-    registerFindControllers(storyboard());
-    registerOutputControllers(storyboard());
-    registerToolsControllers(storyboard());
-    registerPreferencesControllers(storyboard());
-    delegate.documentController().setWindowRestorer(
-        [](const QString &identifier) { app().restoreSingleInstanceWindow(identifier); });
+    Program::registerControllers(delegate);
 
     QObject::connect(&instance, &SingleInstance::openRequested, &application, &Application::openFiles);
     QObject::connect(&instance, &SingleInstance::actionRequested, &application,

@@ -11,13 +11,9 @@
 #include "app/AppDelegate.h"
 #include "app/AppDocumentController.h"
 #include "app/DocumentWindowRole.h"
-#include "app/MainStoryboard.h"
-#include "app/MenuControllers.h"
 #include "documents/Document.h"
 #include "documents/DocumentPane.h"
-#include "documents/TextMenuController.h"
 #include "documents/TextStorage.h"
-#include "editor/EditorStoryboard.h"
 #include "pavisk/BasicTextView.h"
 #include "platform/core/UndoManager.h"
 #include "platform/text/LayoutManager.h"
@@ -25,9 +21,8 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/Window.h"
-#include "tools/ToolsStoryboard.h"
-#include "windows/DocumentWindowsStoryboard.h"
 
+#include "program/Program.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -108,15 +103,10 @@ public:
 };
 
 // The program as main() puts it together, with the file open in its document window.
-struct Program {
-    Program() {
+struct OpenProgram {
+    OpenProgram() {
         application.setDelegate(&delegate);
-        documentController().registerDocumentType(Documents::Document::documentType());
-        registerMenuControllers(storyboard());
-        TextMenuController::registerIn(storyboard());
-        Editor::registerEditorControllers(storyboard());
-        registerDocumentWindowControllers(storyboard());
-        registerToolsControllers(storyboard());
+        Program::registerControllers(delegate);
         delegate.applicationWillFinishLaunching();
         documentController().openDocumentWithContentsOfURL(QUrl::fromLocalFile(filePath()), true,
                                                            [](auto *, bool, const auto &) {});
@@ -129,7 +119,7 @@ struct Program {
         view()->setSelectedRange(Range(0, 0));
         turnFor(500);
     }
-    ~Program() {
+    ~OpenProgram() {
         for (::Document *open : documentController().documents())
             open->close();
         QThreadPool::globalInstance()->waitForDone();
@@ -159,10 +149,10 @@ struct Program {
 };
 
 void textMenuCommand(benchmark::State &state, const QString &action) {
-    Program program;
+    OpenProgram program;
     MenuItem *item = program.item(action);
-    BasicTextView *view = Program::view();
-    UndoManager *undo = Program::document()->undoManager();
+    BasicTextView *view = OpenProgram::view();
+    UndoManager *undo = OpenProgram::document()->undoManager();
     TextStorageBase *storage = view->textStorage();
     const qint64 lengthBefore = storage->length();
     int undoSteps = 0, edits = 0, invalidations = 0;

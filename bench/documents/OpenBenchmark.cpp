@@ -5,31 +5,22 @@
 // longest turn of the main thread meanwhile.
 #include "app/AppDelegate.h"
 #include "app/AppDocumentController.h"
-#include "app/MainStoryboard.h"
-#include "app/MenuControllers.h"
 #include "documents/Document.h"
 #include "documents/DocumentPane.h"
-#include "documents/TextMenuController.h"
-#include "editor/EditorStoryboard.h"
-#include "find/FindStoryboard.h"
-#include "output/OutputStoryboard.h"
 #include "pavisk/BasicTextView.h"
 #include "platform/core/MainQueue.h"
 #include "platform/text/TextStorageBase.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowController.h"
-#include "preferences/PreferencesStoryboard.h"
-#include "tools/ToolsStoryboard.h"
-#include "windows/DocumentWindowsStoryboard.h"
 
+#include "program/Program.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 namespace {
 
@@ -157,23 +148,14 @@ int main(int argc, char **argv) {
     qputenv("XDG_DATA_HOME", QFile::encodeName(folder().path()));
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    Program::prepareProcess();
     QApplication qtApplication(argc, argv);
     MainQueue::instance();
     AppDelegate delegate;
     Application application;
     application.setDelegate(&delegate);
     // The program's controllers, so that the window is the program's own, menus included.
-    delegate.documentController().registerDocumentType(Documents::Document::documentType());
-    registerMenuControllers(storyboard());
-    TextMenuController::registerIn(storyboard());
-    Editor::registerEditorControllers(storyboard());
-    registerDocumentWindowControllers(storyboard());
-    registerFindControllers(storyboard());
-    registerOutputControllers(storyboard());
-    registerToolsControllers(storyboard());
-    registerPreferencesControllers(storyboard());
+    Program::registerControllers(delegate);
     benchmark::Initialize(&argc, argv);
     registerAll();
     benchmark::RunSpecifiedBenchmarks();
