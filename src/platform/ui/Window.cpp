@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -115,14 +116,20 @@ void Window::setWindowController(WindowController *controller) {
 }
 
 QRect Window::frame() const {
-    return m_widget->geometry();
+    return QRect(m_widget->pos(), m_widget->size());
 }
 
 void Window::setFrame(const QRect &frame, bool display) {
     m_settingFrame = true;
-    const bool moved = frame.topLeft() != m_widget->geometry().topLeft();
-    const bool resized = frame.size() != m_widget->geometry().size();
-    m_widget->setGeometry(frame);
+    const QRect old = this->frame();
+    const bool moved = frame.topLeft() != old.topLeft();
+    const bool resized = frame.size() != old.size();
+    m_widget->resize(frame.size());
+    m_widget->move(frame.topLeft());
+    // A shown window the window manager has not framed yet knows no title bar: its widget would
+    // put the content where the frame goes. The window system places the frame itself.
+    if (QWindow *handle = m_widget->windowHandle())
+        handle->setFramePosition(frame.topLeft());
     m_settingFrame = false;
     if (display)
         m_widget->update();

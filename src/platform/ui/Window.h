@@ -67,6 +67,8 @@ public:
     WindowController *windowController() const;
     void setWindowController(WindowController *controller);
 
+    // The position is that of the window manager's frame, title bar included, so that a frame at
+    // the top of the screen keeps its title bar on it; the size is the content's.
     QRect frame() const;
     void setFrame(const QRect &frame, bool display = true);
     // Puts the frame's top-left corner at `topLeft` (a null point leaves it) and answers where the
