@@ -1,8 +1,9 @@
 # Another program writes the open file: the editor asks, and neither autosave nor Ctrl+S writes
 # over the change unasked; a second change while the question is open is asked about after it.
 # A file the user may not write (as an ordinary user) opens read-only and is never replaced.
-# A session holding frames far off the screen and a stored sort order outside its values still
-# bring every window back on screen, and a bus request for a file URL holding a NUL opens nothing.
+# A session of frames far off the screen (under a stored sort order outside its values) brings
+# every window back on the screen, and a file URL holding a NUL, from the session or the bus,
+# opens nothing.
 question="changed by another application"
 # Waits up to 30 s until window $1 is no longer shown.
 gone() {
@@ -41,11 +42,14 @@ holds "$file" "$work/expected" || fail "Revert did not read the latest change: $
 type_into "$doc" ctrl+q
 ends "$pid" || fail "the editor did not quit"
 
-# Autosave off, a sort order outside its values, and a session of frames off every screen.
+# Autosave off, a sort order outside its values, and a session of frames off every screen and of
+# a URL holding a NUL.
 printf '{"AutoSave": false, "SortDocuments": 4, "WindowFrame DocumentWindowAutosaveFrame": "%s"}\n' \
     '{{0, 0}, {2000000000, 2000000000}}' >"$XDG_CONFIG_HOME/Tervane/Settings.json"
+printf 'e\n' >"$work/e.txt"
 cat >"$XDG_STATE_HOME/Tervane/Session.json" <<SESSION
 {"windows": [
+    {"frame": "{{22, 22}, {900, 640}}", "state": {}, "url": "file://$work/e.txt%00.bak"},
     {"frame": "{{0, 0}, {2000000000, 2000000000}}", "state": {}, "url": "file://$work/d.txt"},
     {"frame": "{{-50000, -50000}, {900, 640}}", "state": {}, "url": "file://$file"}
 ]}
@@ -81,8 +85,8 @@ type_into "$alert" Return
 printf 'CBv3\n' >"$work/expected"
 holds "$file" "$work/expected" || fail "Save Anyway did not save: $(cat "$file")"
 
-# A file URL whose path holds a NUL opens nothing, not the file of the path before it.
-printf 'e\n' >"$work/e.txt"
+# A file URL whose path holds a NUL, from the session or the bus, opens nothing, not the file of
+# the path before it.
 printf 'f\n' >"$work/f.txt"
 open() {
     gdbus call --session --dest org.tervane.Tervane --object-path /org/tervane/Tervane \
