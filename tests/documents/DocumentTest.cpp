@@ -373,6 +373,39 @@ TEST_F(DocumentTest, AnEditTheEncodingCannotHoldIsNeverTrapped) {
     }
 }
 
+// A full disk may fail the save and the keeping of the text alike: Don't Save then does not drop
+// the text unsaid, it asks once more.
+TEST_F(DocumentTest, TextThatCannotBeSavedNorKeptGoesOnlyWhenTheUserSaysSoKnowingIt) {
+    Defaults().setBool(true, Prefs::autoSave);
+    const QString path = files.write(QStringLiteral("cp1252.txt"), "caf\xE9\n");
+    Documents::Document *document = open(path);
+    ASSERT_NE(document, nullptr);
+    document->setEncoding(windowsCP1252);
+    viewOf(document)->insertText(QStringLiteral("ж"), Range(0, 0));
+    pumpTurns(2); // the typing step closes
+    const BrokenVersionFolder broken;
+    ASSERT_TRUE(broken);
+    for (const int answer : {0, 1}) {
+        SCOPED_TRACE(answer == 0 ? "Cancel" : "Don't Save");
+        std::optional<bool> closes;
+        document->canClose([&](bool mayClose) { closes = mayClose; });
+        ASSERT_TRUE(turnUntil([] { return !Alert::presentedAlerts().empty(); }));
+        Alert::presentedAlerts().front()->pressButton(2); // Don't Save, after the failed save
+        ASSERT_TRUE(turnUntil([] { return !Alert::presentedAlerts().empty(); }));
+        Alert *alert = Alert::presentedAlerts().front();
+        EXPECT_EQ(alert->messageText(), QStringLiteral("The text of “cp1252.txt” could not be kept."));
+        EXPECT_FALSE(alert->informativeText().isEmpty());
+        EXPECT_EQ(alert->buttonTitles(), (QStringList{"Cancel", "Don’t Save"}));
+        EXPECT_FALSE(closes.has_value());
+        alert->pressButton(answer);
+        ASSERT_TRUE(turnUntil([&] { return closes.has_value(); }));
+        EXPECT_EQ(*closes, answer == 1);
+        EXPECT_TRUE(document->isDocumentEdited());
+    }
+    document->close();
+    pumpTurns(2);
+}
+
 TEST_F(DocumentTest, ASaveWritesTheTextAsItWasWhenTheSaveStarted) {
     const QString path = files.write(QStringLiteral("snapshot.txt"), "before\n");
     Documents::Document *document = open(path);

@@ -797,9 +797,14 @@ void Document::reviewFailedSave(const PlatformError &error, std::function<void(b
                 self->runSavePanel(SaveOperation::saveAs, self->closingAfterSave(completion));
             } else if (answer == 2) {
                 PlatformError kept;
-                if (!self->keepUnsavedContents(&kept))
-                    qWarning("Error: %s", qPrintable(kept.localizedDescription()));
-                completion(true);
+                if (self->keepUnsavedContents(&kept)) {
+                    completion(true);
+                    return;
+                }
+                // Closing now would lose the text it was just promised to keep: only knowingly.
+                self->ask(kept.localizedDescription(), kept.localizedRecoverySuggestion(),
+                          {LString("Cancel"), LString("Don’t Save")},
+                          [completion](int again) { completion(again == 1); });
             } else {
                 completion(false);
             }

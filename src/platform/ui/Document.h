@@ -205,7 +205,9 @@ public:
     // one with a file is saved instead, as a save the user asked for: it goes ahead where an
     // autosave would wait) and answers whether the document may close. When that
     // save fails it asks "Save As… / Cancel / Don't Save" (the save panel, where the document may
-    // offer what would let it save), so that no edit keeps a document from closing.
+    // offer what would let it save), so that no edit keeps a document from closing. Don't Save
+    // there keeps the text (keepUnsavedContents); when that fails, the error is asked about
+    // ("Cancel / Don't Save") before the text goes.
     void canClose(std::function<void(bool)> completion);
     // Keeps the text of a document closed with Don't Save after its save failed, where the user
     // can find it again; the default keeps nothing. False, with `error`, when it could not.
