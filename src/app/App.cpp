@@ -140,11 +140,13 @@ void App::updateSyntaxArray() {
 QVariantList App::sharingItems(Document *document) {
     AppDocument *appDocument = AppDocument::of(document);
     EditorTextView *textView = appDocument ? appDocument->textView() : nullptr;
-    const QString text = textView ? textView->string() : QString();
+    // Snapshots, not strings: the menu of services is made from these items when the File menu
+    // opens, and a copy of a large text each time would cost its size.
+    const TextSnapshot text = textView ? textView->sharedText() : TextSnapshot();
     const Range selection = textView ? textView->selectedRange() : Range::zero();
     if (selection.length > 0)
-        return {text.mid(int(selection.location), int(selection.length))};
-    QVariantList items{text};
+        return {QVariant::fromValue(text.slice(selection))};
+    QVariantList items{QVariant::fromValue(text)};
     if (document && !document->fileURL().isEmpty())
         items.append(document->fileURL());
     return items;

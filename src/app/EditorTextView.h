@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Range.h"
+#include "platform/text/TextSnapshot.h"
 
 #include <QString>
 
@@ -11,8 +12,8 @@ class EditorTextView {
 public:
     // The widget that becomes its window's first responder.
     virtual QWidget *view() = 0;
-    // A contiguous copy of the text: for sharing only, never on a keystroke's path.
-    virtual QString string() const = 0;
+    // The text as it is now, shared (O(1)): later edits leave it as it is.
+    virtual TextSnapshot sharedText() const = 0;
     virtual Range selectedRange() const = 0;
     // As typed by the user: undoable, through the view's delegate.
     virtual void insertText(const QString &text, Range replacementRange) = 0;

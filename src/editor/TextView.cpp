@@ -519,6 +519,11 @@ void TextView::snippetShortcutFired(QAction *sender) {
         Text::insertSnippet(text.toString(), this);
 }
 
+TextSnapshot TextView::sharedText() const {
+    const TextStorageBase *storage = textStorage();
+    return storage ? storage->string().snapshot() : TextSnapshot();
+}
+
 QString TextView::accessibilityLabel() const {
     return LString(QStringLiteral("Document"));
 }

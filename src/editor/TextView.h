@@ -78,7 +78,7 @@ public:
 
     // As the application core reaches the pane's text view.
     QWidget *view() override { return this; }
-    QString string() const override { return BasicTextView::string(); }
+    TextSnapshot sharedText() const override;
     Range selectedRange() const override { return BasicTextView::selectedRange(); }
     bool insertTextAsOneStep(const QString &text, Range range, bool newLine) override;
 

@@ -9,6 +9,7 @@
 #include "app/DocumentWindowRole.h"
 #include "app/EditorTextView.h"
 #include "pavisk/Defaults.h"
+#include "platform/text/TextBuffer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowController.h"
@@ -63,7 +64,7 @@ public:
     QString text;
     Range selection;
     QWidget *view() override { return widget; }
-    QString string() const override { return text; }
+    TextSnapshot sharedText() const override { return TextBuffer(text).snapshot(); }
     Range selectedRange() const override { return selection; }
     void insertText(const QString &inserted, Range range) override {
         text.replace(int(range.location), int(range.length), inserted);

@@ -122,7 +122,12 @@ TEST_F(AppTest, SharingGivesTheSelectionAloneOrTheWholeTextAndTheFile) {
         document->editor->selection = row.selection;
         if (!row.pane)
             document->editor.reset();
-        EXPECT_EQ(App::sharingItems(document), row.items);
+        QVariantList items = App::sharingItems(document);
+        // The text is a snapshot: making the share menu (each time the File menu opens) copies none.
+        ASSERT_FALSE(items.isEmpty());
+        EXPECT_EQ(items.front().userType(), qMetaTypeId<TextSnapshot>());
+        items.front() = items.front().value<TextSnapshot>().toString();
+        EXPECT_EQ(items, row.items);
         document->close();
     }
 }

@@ -65,6 +65,12 @@ QString TextSnapshot::substring(Range range) const {
     return result;
 }
 
+TextSnapshot TextSnapshot::slice(Range range) const {
+    const qint64 start = std::clamp<qint64>(range.location, 0, length());
+    const qint64 end = std::clamp<qint64>(range.end(), start, length());
+    return TextSnapshot(RopeNode::slice(m_root, start, end));
+}
+
 QString TextSnapshot::toString() const {
     return substring(Range(0, length()));
 }

@@ -3,6 +3,7 @@
 #include "platform/core/LineTerminator.h"
 #include "platform/core/Range.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QStringView>
 #include <functional>
@@ -28,6 +29,9 @@ public:
     // Contiguous copies, made only on request: O(length of the result).
     QString toString() const;
     QString substring(Range range) const;
+    // The units of range (clamped to the text) as a text of their own, sharing this one's nodes:
+    // O(log² n), whatever the range's length.
+    TextSnapshot slice(Range range) const;
 
     // Calls visit with consecutive pieces covering range (clamped to the text) until it returns false.
     void forEachChunk(Range range, const std::function<bool(QStringView)> &visit) const;
@@ -76,3 +80,5 @@ private:
     void getBlockStart(LineTerminator::Kind kind, qint64 *start, qint64 *end, qint64 *contentsEnd,
                        Range range) const;
 };
+
+Q_DECLARE_METATYPE(TextSnapshot)

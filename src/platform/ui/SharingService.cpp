@@ -1,6 +1,7 @@
 #include "platform/ui/SharingService.h"
 
 #include "platform/core/Localized.h"
+#include "platform/text/TextSnapshot.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,14 +9,24 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 #include <utility>
 
 namespace {
+// A text comes as a string or as a snapshot of a document's text, which becomes a string only
+// when a service performs: the menu of services is made without a copy of the text.
+bool isText(const QVariant &item) {
+    return item.userType() == QMetaType::QString || item.userType() == qMetaTypeId<TextSnapshot>();
+}
+
 QStringList textsOf(const QVariantList &items) {
     QStringList texts;
-    for (const QVariant &item : items)
+    for (const QVariant &item : items) {
         if (item.userType() == QMetaType::QString)
             texts.append(item.toString());
+        else if (isText(item))
+            texts.append(item.value<TextSnapshot>().toString());
+    }
     return texts;
 }
 
@@ -46,7 +57,7 @@ std::vector<SharingService *> SharingService::servicesForItems(const QVariantLis
 }
 
 bool SharingService::canPerformWithItems(const QVariantList &items) const {
-    if (textsOf(items).isEmpty() && filesOf(items).isEmpty())
+    if (std::none_of(items.begin(), items.end(), isText) && filesOf(items).isEmpty())
         return false;
     return m_kind == Kind::copy || !QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty();
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/SharingService.h"
 
+#include "platform/text/TextBuffer.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
@@ -19,15 +20,19 @@ SharingService *copyService(const QVariantList &items) {
 
 TEST(SharingService, CopyPutsTheTextAndFilesOnTheClipboard) {
     const QUrl file = QUrl::fromLocalFile(QStringLiteral("/docs/a.txt"));
-    const QVariantList items{QStringLiteral("whole text"), file};
-    SharingService *copy = copyService(items);
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->title(), QStringLiteral("Copy"));
-    ASSERT_TRUE(copy->performWithItems(items));
-    const QMimeData *data = QApplication::clipboard()->mimeData();
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data->text(), QStringLiteral("whole text"));
-    EXPECT_EQ(data->urls(), QList<QUrl>{file});
+    // A text as a string, or as a document's snapshot that becomes one only here.
+    for (const QVariant &text : {QVariant(QStringLiteral("whole text")),
+                                 QVariant::fromValue(TextBuffer(QStringLiteral("whole text")).snapshot())}) {
+        const QVariantList items{text, file};
+        SharingService *copy = copyService(items);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->title(), QStringLiteral("Copy"));
+        ASSERT_TRUE(copy->performWithItems(items));
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->text(), QStringLiteral("whole text"));
+        EXPECT_EQ(data->urls(), QList<QUrl>{file});
+    }
 }
 
 TEST(SharingService, NothingToShareOffersNoService) {
