@@ -17,7 +17,6 @@
 #include "vintrel/Syntax.h"
 
 #include <QLocale>
-#include <QScopeGuard>
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -64,33 +63,56 @@ std::unique_ptr<icu::RegexPattern> compile(const QString &pattern) {
     return compiled;
 }
 
-// The functions of a document with a syntax, in text order.
-std::optional<FunctionsController::FunctionList>
-matchFunctions(const FunctionsController::ParseInput &input) {
-    std::unique_ptr<icu::RegexPattern> pattern;
-    {
-        // From the membership test to the insertion no other parse looks at the list.
+// A document's place in the loading set, left when the last holder lets go; any thread.
+class LoadingClaim {
+public:
+    explicit LoadingClaim(Documents::Document *document)
+        : m_document(document) {}
+    LoadingClaim(const LoadingClaim &) = delete;
+    LoadingClaim &operator=(const LoadingClaim &) = delete;
+    ~LoadingClaim() {
         const std::lock_guard lock(loadingMutex);
-        if (isLoading(input.document))
-            return std::nullopt;
-        // A syntax without functions has an empty list, so a menu waiting for it shows that.
-        if (input.functionPattern.isEmpty())
-            return FunctionsController::FunctionList{};
-        pattern = compile(input.functionPattern);
-        if (!pattern)
-            return std::nullopt;
-        loadingDocuments.push_back(input.document);
+        std::erase(loadingDocuments, m_document);
     }
-    // Out of the list again on every way out of the parse.
-    const auto leave = qScopeGuard([&input] {
-        const std::lock_guard lock(loadingMutex);
-        std::erase(loadingDocuments, input.document);
-    });
+
+private:
+    Documents::Document *m_document;
+};
+
+// What beginning a parse found: either its answer at once (none when the document is being
+// parsed already or its pattern is not a valid expression, empty without a syntax or a pattern), or
+// the compiled pattern and the document's claim in the loading set.
+struct ParseStart {
+    std::optional<FunctionsController::FunctionList> answer;
+    std::shared_ptr<const icu::RegexPattern> pattern;
+    std::shared_ptr<const LoadingClaim> claim;
+};
+
+ParseStart startParse(const FunctionsController::ParseInput &input) {
+    if (!input.document || !input.hasSyntax)
+        return {FunctionsController::FunctionList{}, nullptr, nullptr};
+    // From the membership test to the insertion no other parse looks at the list.
+    const std::lock_guard lock(loadingMutex);
+    if (isLoading(input.document))
+        return {};
+    // A syntax without functions has an empty list, so a menu waiting for it shows that.
+    if (input.functionPattern.isEmpty())
+        return {FunctionsController::FunctionList{}, nullptr, nullptr};
+    std::shared_ptr<const icu::RegexPattern> pattern = compile(input.functionPattern);
+    if (!pattern)
+        return {};
+    loadingDocuments.push_back(input.document);
+    return {std::nullopt, std::move(pattern), std::make_shared<const LoadingClaim>(input.document)};
+}
+
+// The functions of a started parse, in text order; any thread.
+std::optional<FunctionsController::FunctionList> matchFunctions(const FunctionsController::ParseInput &input,
+                                                                const icu::RegexPattern &pattern) {
     const auto isOpen = [&input] { return input.hasWindowController && !input.alive.isNull(); };
 
     UErrorCode status = U_ZERO_ERROR;
     icu::LocalUTextPointer text(TextUText::open(nullptr, input.text, &status));
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(status));
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(status));
     if (U_FAILURE(status))
         return std::nullopt;
     matcher->reset(text.getAlias());
@@ -136,8 +158,10 @@ FunctionsController::ParseInput FunctionsController::ParseInput::of(Documents::D
         input.functionStripString = syntax->functionStripString();
     }
     if (const BasicTextView *view = textViewOf(document))
-        if (const TextStorageBase *storage = view->textStorage())
+        if (const TextStorageBase *storage = view->textStorage()) {
             input.text = storage->string().snapshot();
+            input.textVersion = storage->string().version();
+        }
     return input;
 }
 
@@ -154,15 +178,11 @@ FunctionsController::parseFunctions(Documents::Document *document, bool sortAllo
 std::optional<FunctionsController::FunctionList> FunctionsController::parseFunctions(const ParseInput &input,
                                                                                      bool sortAllowed) {
     const bool optionDown = OptionPressed();
-    FunctionList functions;
-    if (input.document && input.hasSyntax) {
-        std::optional<FunctionList> matched = matchFunctions(input);
-        if (!matched)
-            return std::nullopt;
-        functions = std::move(*matched);
-    }
-    if (sortAllowed && optionDown)
-        sortByName(functions);
+    ParseStart start = startParse(input);
+    std::optional<FunctionList> functions =
+        start.pattern ? matchFunctions(input, *start.pattern) : std::move(start.answer);
+    if (functions && sortAllowed && optionDown)
+        sortByName(*functions);
     return functions;
 }
 
@@ -241,8 +261,33 @@ void FunctionsController::moveToFunction(bool forward) {
     BasicTextView *view = textViewOf(document);
     if (!view)
         return;
-    const qint64 caretLine = view->currentLineNumber();
-    const std::optional<FunctionList> functions = parseFunctions(document, false);
+    ParseInput input = ParseInput::of(document);
+    ParseStart start = startParse(input);
+    // Answered at once (a press while the document is parsed already among them): no matching.
+    if (!start.pattern) {
+        moveFrom(*view, start.answer, forward);
+        return;
+    }
+    const Range selection = view->selectedRange();
+    // The claim lasts until the answer is applied, so that a press before then beeps.
+    Background([input = std::move(input), pattern = std::move(start.pattern), claim = std::move(start.claim),
+                selection, forward]() mutable {
+        std::optional<FunctionList> functions = matchFunctions(input, *pattern);
+        Main([input, functions = std::move(functions), claim = std::move(claim), selection, forward] {
+            // The answer is for the text and the caret it was asked about; anything since cancels it.
+            Documents::Document *document = currentDocument();
+            BasicTextView *view = textViewOf(document);
+            if (!document || document != input.alive || !view || view->selectedRange() != selection ||
+                !view->textStorage() || view->textStorage()->string().version() != input.textVersion)
+                return;
+            moveFrom(*view, functions, forward);
+        });
+    });
+}
+
+void FunctionsController::moveFrom(BasicTextView &view, const std::optional<FunctionList> &functions,
+                                   bool forward) {
+    const qint64 caretLine = view.currentLineNumber();
     std::optional<qint64> line;
     if (functions && forward) {
         const auto after =
@@ -259,7 +304,7 @@ void FunctionsController::moveToFunction(bool forward) {
         }
     }
     if (line)
-        view->selectLineNumber(*line);
+        view.selectLineNumber(*line);
     else
         beep();
 }

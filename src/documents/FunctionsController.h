@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class BasicTextView;
 class Menu;
 namespace Documents {
 class Document;
@@ -42,14 +43,16 @@ public:
         QString functionStripString;
         // The text of the document's editor pane; empty without one.
         TextSnapshot text;
+        // The version of the pane's text when it was taken: 0 without a pane.
+        quint64 textVersion = 0;
     };
 
     static FunctionsController &shared();
 
     // No list when the document is being parsed already, when its pattern is not a valid
     // expression, or when it is closed before or while its text is matched; an empty list for no
-    // document, no syntax, an empty pattern or no match. In text order, unless `sortAllowed` and the Option key is
-    // down: then by name, numbers compared by value. Main thread.
+    // document, no syntax, an empty pattern or no match. In text order, unless `sortAllowed` and the Option
+    // key is down: then by name, numbers compared by value. Main thread.
     static std::optional<FunctionList> parseFunctions(Documents::Document *document, bool sortAllowed);
     // The same on values taken earlier; any thread. Linear in the text (the patterns are written
     // so), plus O(log n) per match for its line.
@@ -75,7 +78,9 @@ public:
     Q_INVOKABLE void goToFunctionOnLine(QObject *sender);
 
     // Select the line of the nearest function before (after) the caret's line in the current
-    // document; beep when there is none or the document has no function list. Main thread.
+    // document; beep when there is none or the document has no function list. The text is matched
+    // off the main thread; its answer moves the caret only while the same document is current with
+    // its text and selection as they were when asked. Main thread.
     void previousFunction();
     void nextFunction();
 
@@ -83,4 +88,5 @@ private:
     FunctionsController() = default;
 
     void moveToFunction(bool forward);
+    static void moveFrom(BasicTextView &view, const std::optional<FunctionList> &functions, bool forward);
 };

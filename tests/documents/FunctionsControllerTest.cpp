@@ -2,6 +2,7 @@
 
 #include "DocumentFixture.h"
 #include "pavisk/KeyboardModifiers.h"
+#include "platform/core/Dispatch.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItem.h"
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QStringList>
 #include <QThreadPool>
+#include <functional>
 
 void PrintTo(const Function &function, std::ostream *os) {
     *os << '{' << function.line << ", \"" << function.name.toStdString() << "\"}";
@@ -70,6 +72,13 @@ protected:
     }
 
     static FunctionsController &controller() { return FunctionsController::shared(); }
+
+    static void press(bool forward) {
+        if (forward)
+            controller().nextFunction();
+        else
+            controller().previousFunction();
+    }
 
     Application application;
 };
@@ -266,10 +275,11 @@ TEST_F(FunctionsControllerTest, PreviousAndNextMoveToTheNearestFunctionLineOrBee
             const qint64 expected = forward ? row.next : row.previous;
             putCaretOnLine(document, row.caret);
             const int beeps = application.beepCount();
-            if (forward)
-                controller().nextFunction();
-            else
-                controller().previousFunction();
+            press(forward);
+            ASSERT_TRUE(turnUntil([&] {
+                return application.beepCount() != beeps || viewOf(document)->currentLineNumber() != row.caret;
+            }));
+            settle();
             EXPECT_EQ(application.beepCount() - beeps, expected == beep ? 1 : 0);
             EXPECT_EQ(viewOf(document)->currentLineNumber(), expected == beep ? row.caret : expected);
         }
@@ -281,6 +291,66 @@ TEST_F(FunctionsControllerTest, PreviousAndNextMoveToTheNearestFunctionLineOrBee
     controller().previousFunction();
     controller().nextFunction();
     EXPECT_EQ(application.beepCount() - beeps, 2);
+}
+
+TEST_F(FunctionsControllerTest, AnEditOrCaretMoveDuringTheParseCancelsTheMove) {
+    const QString function = QStringLiteral("function f() {}\n");
+    Documents::Document *document =
+        openCurrent(QStringLiteral("cancel.js"), lines(9) + function + lines(9) + function);
+    ASSERT_NE(document, nullptr);
+    BasicTextView *view = viewOf(document);
+    const struct {
+        const char *change;
+        std::function<void()> apply;
+        qint64 caretAfter;
+    } cases[] = {
+        {"edit", [view] { view->insertText(QStringLiteral("x"), view->selectedRange()); }, 1},
+        {"caret move", [document] { putCaretOnLine(document, 5); }, 5},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.change);
+        putCaretOnLine(document, 1);
+        const int beeps = application.beepCount();
+        controller().nextFunction();
+        // Before any turn, so before the answer can arrive.
+        row.apply();
+        settle();
+        EXPECT_EQ(view->currentLineNumber(), row.caretAfter);
+        EXPECT_EQ(application.beepCount(), beeps);
+        EXPECT_TRUE(FunctionsController::loadingDocumentArray().empty());
+    }
+}
+
+TEST_F(FunctionsControllerTest, APressWhileTheMoveParsesBeepsAndTheFirstMoveStillLands) {
+    const QString function = QStringLiteral("function f() {}\n");
+    Documents::Document *document = openCurrent(QStringLiteral("twice.js"), lines(9) + function);
+    ASSERT_NE(document, nullptr);
+    putCaretOnLine(document, 1);
+    const int beeps = application.beepCount();
+    controller().nextFunction();
+    EXPECT_EQ(FunctionsController::loadingDocumentArray(), std::vector{document});
+    controller().nextFunction();
+    EXPECT_EQ(application.beepCount() - beeps, 1);
+    ASSERT_TRUE(turnUntil([&] { return viewOf(document)->currentLineNumber() == 10; }));
+    settle();
+    EXPECT_EQ(application.beepCount() - beeps, 1);
+}
+
+TEST_F(FunctionsControllerTest, TheMainThreadTurnsWhileABigTextIsParsed) {
+    QString text;
+    for (int i = 0; i < 200000; ++i)
+        text += QStringLiteral("function f%1() {}\n").arg(i);
+    Documents::Document *document = openCurrent(QStringLiteral("big.js"), text);
+    ASSERT_NE(document, nullptr);
+    putCaretOnLine(document, 1);
+    controller().nextFunction();
+    // The press returns before its answer, and the loop goes on turning meanwhile.
+    EXPECT_EQ(viewOf(document)->currentLineNumber(), 1);
+    bool turned = false;
+    Main([&turned] { turned = true; });
+    pumpTurns(1);
+    EXPECT_TRUE(turned);
+    ASSERT_TRUE(turnUntil([&] { return viewOf(document)->currentLineNumber() == 2; }));
 }
 
 } // namespace
