@@ -42,6 +42,36 @@ void writeSessionFile(const QString &path, const QByteArray &session) {
     if (const auto error = SafeSaver::save(path, session))
         qWarning("Error: %s", qPrintable(error->message()));
 }
+
+// Restored windows come on screen as their documents finish reading, in no set order. This puts
+// them (`listed` back to front) in the order the session lists them, in the places on screen they
+// hold, so that windows opened meanwhile from elsewhere keep theirs; the frontmost window becomes
+// key. Raising is what moves windows on screen, so every window from the deepest of them up is
+// raised again, back to front.
+void orderAsListed(const std::vector<QPointer<Window>> &listed) {
+    std::vector<Window *> order = WindowList::shared().orderedWindows();
+    const auto onScreen = [&order](Window *window) {
+        return std::find(order.begin(), order.end(), window) != order.end();
+    };
+    std::vector<Window *> restored; // front first
+    for (auto window = listed.rbegin(); window != listed.rend(); ++window)
+        if (*window && onScreen(*window) &&
+            std::find(restored.begin(), restored.end(), window->data()) == restored.end())
+            restored.push_back(*window);
+    if (restored.empty())
+        return;
+    auto next = restored.begin();
+    for (Window *&place : order)
+        if (std::find(restored.begin(), restored.end(), place) != restored.end())
+            place = *next++;
+    const auto deepest = std::find(order.begin(), order.end(), restored.back());
+    for (auto window = std::make_reverse_iterator(deepest + 1); window != order.rend(); ++window)
+        (*window)->orderFront();
+    const auto key =
+        std::find_if(order.begin(), order.end(), [](Window *window) { return window->canBecomeKeyWindow(); });
+    if (key != order.end())
+        (*key)->makeKeyWindow();
+}
 } // namespace
 
 DocumentController::DocumentController()
@@ -494,7 +524,9 @@ void DocumentController::restoreSession(std::function<void()> done) {
     ++m_restoringSession;
     QPointer<DocumentController> self(this);
     auto remaining = std::make_shared<int>(1);
-    auto finished = [self, remaining, done] {
+    // Each entry's window once it is open, in the session's order.
+    auto listed = std::make_shared<std::vector<QPointer<Window>>>();
+    auto finished = [self, remaining, listed, done] {
         if (--*remaining > 0)
             return;
         if (!self) {
@@ -503,7 +535,8 @@ void DocumentController::restoreSession(std::function<void()> done) {
             return;
         }
         // Drafts the session did not name (it is written a moment after they are) come back too.
-        self->reopenDrafts([self, done] {
+        self->reopenDrafts([self, listed, done] {
+            orderAsListed(*listed);
             if (self && --self->m_restoringSession == 0)
                 self->scheduleSessionWrite();
             if (done)
@@ -520,16 +553,24 @@ void DocumentController::restoreSession(std::function<void()> done) {
         if (const QJsonValue identifier = entry.value(QStringLiteral("restore")); identifier.isString()) {
             if (m_windowRestorer)
                 m_windowRestorer(identifier.toString());
+            for (Window *window : WindowList::shared().windows())
+                if (window->windowController() &&
+                    window->windowController()->restorationIdentifier() == identifier.toString())
+                    listed->push_back(window);
             continue;
         }
         const QRect frame = Window::frameFromString(entry.value(QStringLiteral("frame")).toString());
         const QVariant state = PropertyList::fromJson(entry.value(QStringLiteral("state")));
-        const OpenCompletion placeWindow = [frame, state, finished](Document *document, bool,
-                                                                    const std::optional<PlatformError> &) {
+        const std::size_t place = listed->size();
+        listed->emplace_back();
+        const OpenCompletion placeWindow = [frame, state, finished, listed,
+                                            place](Document *document, bool,
+                                                   const std::optional<PlatformError> &) {
             const auto controllers =
                 document ? document->windowControllers() : std::vector<WindowController *>();
             if (!controllers.empty()) {
                 WindowController *controller = controllers.front();
+                (*listed)[place] = controller->window();
                 if (!frame.isNull())
                     controller->window()->setFrame(frame);
                 controller->restoreState(StateCoder(state.toMap()));

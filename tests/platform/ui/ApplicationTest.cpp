@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
@@ -282,6 +283,111 @@ TEST_F(ApplicationTest, TheSessionIsWrittenASecondAfterTheLastChangeOfTheWindows
     clock.advance(DocumentController::sessionWriteDelay + 0.1);
     EXPECT_TRUE(turnUntil([&] { return !writtenSession().contains(url); }));
 }
+
+// A document whose read waits until its turn comes: documents finish reading in a set order.
+class GatedDocument final : public Document {
+public:
+    static inline const QString type = QStringLiteral("org.tervane.test-gated");
+    // File name → the turn its read finishes in; a name not given reads at once.
+    static inline QHash<QString, int> turns;
+    static inline std::atomic<int> turnsGiven = 0;
+
+    bool canConcurrentlyReadDocumentsOfType(const QString &) const override { return true; }
+    ReadJob readJobForURL(const QUrl &url, const QString &fileType) const override {
+        return [read = Document::readJobForURL(url, fileType),
+                turn = turns.value(QFileInfo(url.path()).fileName())](const ReadStep &step) {
+            for (int wait = 0; turnsGiven < turn && wait < 1000; ++wait)
+                QThread::msleep(10);
+            return read(step);
+        };
+    }
+    bool readFromData(const QByteArray &, const QString &, PlatformError *) override { return true; }
+};
+
+struct RestoreOrderCase {
+    const char *name;
+    std::vector<QString> files;     // opened in this order: the last is frontmost
+    std::vector<QString> finishing; // the order their reads finish in at the restore
+    QString missing;                // removed before the restore
+};
+
+void PrintTo(const RestoreOrderCase &order, std::ostream *out) {
+    *out << order.name;
+}
+
+class RestoredWindowOrderTest : public ApplicationTest,
+                                public ::testing::WithParamInterface<RestoreOrderCase> {
+protected:
+    RestoredWindowOrderTest() {
+        if (!controller().documentType(GatedDocument::type))
+            controller().registerDocumentType({GatedDocument::type, {QStringLiteral("gated")}, {}, [] {
+                                                   return std::make_unique<GatedDocument>();
+                                               }});
+        GatedDocument::turns.clear();
+        GatedDocument::turnsGiven = 0;
+    }
+    ~RestoredWindowOrderTest() override { GatedDocument::turns.clear(); }
+
+    static std::vector<QString> windowNames() {
+        std::vector<QString> names;
+        for (Window *window : WindowList::shared().orderedWindows())
+            if (Document *document = controller().documentForWindow(window))
+                names.push_back(document->fileURL().fileName());
+        return names;
+    }
+};
+
+TEST_P(RestoredWindowOrderTest, WindowsComeBackInTheOrderTheyWereLeftInWhateverOrderTheyFinishReading) {
+    const RestoreOrderCase &order = GetParam();
+    for (const QString &name : order.files) {
+        bool opened = false;
+        controller().openDocumentWithContentsOfURL(QUrl::fromLocalFile(writeFile(name, "")), true,
+                                                   [&](Document *, bool, const auto &) { opened = true; });
+        ASSERT_TRUE(turnUntil([&] { return opened; }));
+    }
+    std::vector<QString> leftOrder(order.files.rbegin(), order.files.rend());
+    ASSERT_EQ(windowNames(), leftOrder);
+    controller().saveSession();
+    controller().closeAllDocuments();
+    pumpTurns(2);
+    if (!order.missing.isEmpty()) {
+        ASSERT_TRUE(QFile::remove(folder.filePath(order.missing)));
+        leftOrder.erase(std::find(leftOrder.begin(), leftOrder.end(), order.missing));
+    }
+
+    for (std::size_t turn = 0; turn < order.finishing.size(); ++turn)
+        GatedDocument::turns.insert(order.finishing[turn], int(turn) + 1);
+    bool restored = false;
+    controller().restoreSession([&] { restored = true; });
+    for (std::size_t turn = 0; turn < order.finishing.size(); ++turn) {
+        GatedDocument::turnsGiven = int(turn) + 1;
+        // One at a time: each finished window comes on screen in front of those before it, until
+        // the last ends the restore.
+        ASSERT_TRUE(turnUntil([&] { return windowNames().size() == turn + 1; }));
+        if (turn + 1 < order.finishing.size()) {
+            EXPECT_EQ(windowNames().front(), order.finishing[turn]);
+        }
+    }
+    ASSERT_TRUE(turnUntil([&] { return restored; }));
+    EXPECT_EQ(windowNames(), leftOrder);
+    ASSERT_NE(WindowList::shared().keyWindow(), nullptr);
+    EXPECT_EQ(WindowList::shared().keyWindow(), WindowList::shared().orderedWindows().front());
+    EXPECT_EQ(WindowList::shared().mainWindow(), WindowList::shared().orderedWindows().front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RestoredWindowOrderTest,
+    ::testing::Values(
+        RestoreOrderCase{"TwoFinishingBackFirst", {"a.gated", "b.gated"}, {"b.gated", "a.gated"}, {}},
+        RestoreOrderCase{"ThreeFinishingBackFirst",
+                         {"a.gated", "b.gated", "c.gated"},
+                         {"c.gated", "b.gated", "a.gated"},
+                         {}},
+        RestoreOrderCase{
+            "ThreeFinishingMixed", {"a.gated", "b.gated", "c.gated"}, {"a.gated", "c.gated", "b.gated"}, {}},
+        RestoreOrderCase{
+            "AMissingFileAmongThem", {"a.gated", "b.gated", "c.gated"}, {"c.gated", "a.gated"}, "b.gated"}),
+    [](const ::testing::TestParamInfo<RestoreOrderCase> &info) { return std::string(info.param.name); });
 
 TEST_F(ApplicationTest, DraftsARunLeftComeBackOnceAsEditedDocumentsWithoutAFile) {
     QString left;
