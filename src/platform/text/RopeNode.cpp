@@ -1,5 +1,7 @@
 #include "platform/text/RopeNode.h"
 
+#include "platform/core/ParallelParts.h"
+
 #include <QtGlobal>
 #include <algorithm>
 #include <atomic>
@@ -65,28 +67,53 @@ RopeNodePtr RopeNode::fromChildren(std::vector<RopeNodePtr> children) {
 
 // Splits count items into the fewest groups of at most max items whose sizes differ by at most one,
 // so that every group but a lone one is at least max / 2.
+namespace {
+struct Grouping {
+    Grouping(std::size_t count, std::size_t max)
+        : groups((count + max - 1) / max)
+        , size(count / groups)
+        , larger(count % groups) {}
+    std::size_t from(std::size_t group) const noexcept { return group * size + std::min(group, larger); }
+    std::size_t sizeOf(std::size_t group) const noexcept { return size + (group < larger ? 1 : 0); }
+
+    std::size_t groups;
+    std::size_t size;
+    std::size_t larger; // the first `larger` groups hold one item more
+};
+} // namespace
+
 template <typename Make>
 static std::vector<RopeNodePtr> grouped(std::size_t count, std::size_t max, Make make) {
-    const std::size_t groups = (count + max - 1) / max;
+    const Grouping grouping(count, max);
     std::vector<RopeNodePtr> result;
-    result.reserve(groups);
-    std::size_t from = 0;
-    for (std::size_t g = 0; g < groups; ++g) {
-        const std::size_t size = count / groups + (g < count % groups ? 1 : 0);
-        result.push_back(make(from, size));
-        from += size;
-    }
+    result.reserve(grouping.groups);
+    for (std::size_t g = 0; g < grouping.groups; ++g)
+        result.push_back(make(grouping.from(g), grouping.sizeOf(g)));
     return result;
+}
+
+// The leaves of a long text are copied and summarised on several threads: a whole text set at once
+// (a paste, a revert) waits for this before its first frame, and most of it is the kernel's first
+// touch of the new pages, which runs in parallel.
+static std::vector<RopeNodePtr> leavesOf(QStringView text) {
+    constexpr std::size_t leavesPerPart = 256; // half a million units
+    const char16_t *units = text.utf16();
+    const Grouping grouping(std::size_t(text.size()), std::size_t(RopeNode::maxLeafLength));
+    std::vector<RopeNodePtr> leaves(grouping.groups);
+    const std::size_t parts = ParallelParts::partsFor(grouping.groups, leavesPerPart);
+    ParallelParts::run(parts, [&](std::size_t part) {
+        for (std::size_t g = grouping.groups * part / parts; g < grouping.groups * (part + 1) / parts; ++g) {
+            const char16_t *from = units + grouping.from(g);
+            leaves[g] = std::make_shared<RopeNode>(std::vector<char16_t>(from, from + grouping.sizeOf(g)));
+        }
+    });
+    return leaves;
 }
 
 RopeNodePtr RopeNode::build(QStringView text) {
     if (text.isEmpty())
         return {};
-    const char16_t *units = text.utf16();
-    std::vector<RopeNodePtr> level = grouped(
-        std::size_t(text.size()), std::size_t(maxLeafLength), [units](std::size_t from, std::size_t size) {
-            return std::make_shared<RopeNode>(std::vector<char16_t>(units + from, units + from + size));
-        });
+    std::vector<RopeNodePtr> level = leavesOf(text);
     while (level.size() > 1) {
         level = grouped(level.size(), maxChildren * 3 / 4, [&level](std::size_t from, std::size_t size) {
             return fromChildren(std::vector<RopeNodePtr>(level.begin() + qsizetype(from),
