@@ -1,6 +1,7 @@
 #include "platform/text/DisplayedParagraph.h"
 
 #include <algorithm>
+#include <iterator>
 
 DisplayedParagraph::DisplayedParagraph(qint64 storedParagraphCount, qint64 length, bool wraps,
                                        std::vector<Segment> segments,
@@ -58,6 +59,16 @@ void DisplayedParagraph::replaceInSegment(std::size_t index, Range oldRange, qin
     for (std::size_t i = index + 1; i < m_segments.size(); ++i)
         m_segments[i].offset += delta;
     m_length += delta;
+}
+
+void DisplayedParagraph::append(qint64 appendedLength,
+                                const std::vector<ParagraphLayout::GlyphRun> &glyphRuns,
+                                std::vector<Segment> lastSegments) {
+    for (const auto &run : glyphRuns)
+        m_glyphRuns.push_back({run.offset + m_length, run.length, run.kind});
+    m_length += appendedLength;
+    m_segments.pop_back();
+    std::move(lastSegments.begin(), lastSegments.end(), std::back_inserter(m_segments));
 }
 
 std::size_t DisplayedParagraph::segmentForOffset(qint64 offset) const {

@@ -33,6 +33,10 @@ public:
     // the given glyph runs (offsets from oldRange's start); later segments and runs move.
     void replaceInSegment(std::size_t index, Range oldRange, qint64 newLength,
                           const std::vector<ParagraphLayout::GlyphRun> &glyphRuns);
+    // Text appended at the paragraph's end: appendedLength characters with the given glyph runs
+    // (offsets from the old end); lastSegments (offsets from the paragraph's start) replace the last one.
+    void append(qint64 appendedLength, const std::vector<ParagraphLayout::GlyphRun> &glyphRuns,
+                std::vector<Segment> lastSegments);
     bool wraps() const noexcept { return m_wraps; }
 
     std::size_t segmentCount() const noexcept { return m_segments.size(); }

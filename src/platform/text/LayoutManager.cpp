@@ -170,14 +170,15 @@ std::vector<ParagraphHeightIndex::Entry> LayoutManager::estimatesForStoredParagr
         entries.assign(std::size_t(last - first + 1), {m_lineHeight, false});
         return entries;
     }
-    // One pass over the characters: lengths without a lookup per paragraph.
+    // One pass over the characters: lengths without a lookup per paragraph. The last paragraph's
+    // length is known from its start: a long last paragraph is not scanned.
     const TextSnapshot &text = textStorage()->string();
     const qint64 start = text.offsetForLineIndex(first);
-    const qint64 end = text.offsetForLineIndex(last + 1);
+    const qint64 lastStart = text.offsetForLineIndex(last);
     qint64 paragraphStart = start;
     qint64 position = start;
     qint64 lineFeedOfCrlf = -1;
-    text.forEachChunk(Range(start, end - start), [&](QStringView piece) {
+    text.forEachChunk(Range(start, lastStart - start), [&](QStringView piece) {
         const char16_t *units = reinterpret_cast<const char16_t *>(piece.data());
         const qsizetype count = piece.size();
         for (qsizetype i = 0; i < count; ++i) {
@@ -189,7 +190,7 @@ std::vector<ParagraphHeightIndex::Entry> LayoutManager::estimatesForStoredParagr
             if (at == lineFeedOfCrlf)
                 continue;
             const bool crlf =
-                u == LineTerminator::carriageReturn && at + 1 < end &&
+                u == LineTerminator::carriageReturn && at + 1 < lastStart &&
                 (i + 1 < count ? units[i + 1] : text.unitAt(at + 1)) == LineTerminator::lineFeed;
             const qint64 paragraphEnd = at + (crlf ? 2 : 1);
             entries.push_back({estimatedHeight(paragraphEnd - paragraphStart), false});
@@ -200,9 +201,8 @@ std::vector<ParagraphHeightIndex::Entry> LayoutManager::estimatesForStoredParagr
         position += count;
         return true;
     });
-    while (qint64(entries.size()) < last - first + 1)
-        entries.push_back({estimatedHeight(end - paragraphStart), false});
-    entries.resize(std::size_t(last - first + 1));
+    entries.resize(std::size_t(last - first), {m_lineHeight, false});
+    entries.push_back({estimatedHeight(text.offsetForLineIndex(last + 1) - lastStart), false});
     return entries;
 }
 
@@ -1052,6 +1052,37 @@ bool LayoutManager::editInsideSegment(qint64 storedParagraph, Range newCharacter
     return true;
 }
 
+bool LayoutManager::appendToParagraph(qint64 storedParagraph, Range newCharacterRange,
+                                      qint64 changeInLength) {
+    // Text added at the end of a long last paragraph (a file read in steps): only the added text and
+    // the last segment are redone, not the whole paragraph.
+    auto it = m_paragraphs.find(storedParagraph);
+    if (it == m_paragraphs.end() || it->second->storedParagraphCount() != 1 ||
+        changeInLength != newCharacterRange.length || newCharacterRange.end() != textStorage()->length())
+        return false;
+    DisplayedParagraph *paragraph = it->second.get();
+    const qint64 start = characterIndexForStoredParagraph(storedParagraph);
+    if (start + paragraph->length() != newCharacterRange.location)
+        return false;
+    GlyphRunCollector collector(currentStorage(), newCharacterRange.location);
+    qint64 glyph = newCharacterRange.location;
+    qint64 character = newCharacterRange.location;
+    m_glyphGenerator->generateGlyphsForGlyphStorage(&collector, newCharacterRange.length, &glyph, &character);
+    const DisplayedParagraph::Segment &last = paragraph->segment(paragraph->segmentCount() - 1);
+    const Range lastRange(last.offset, paragraph->length() - last.offset);
+    std::vector<ParagraphLayout::GlyphRun> runs = paragraph->glyphRunsIn(lastRange);
+    for (const auto &run : collector.runs())
+        runs.push_back({run.offset + lastRange.length, run.length, run.kind});
+    auto segments = segmentsForRange(
+        Range(start + lastRange.location, lastRange.length + newCharacterRange.length), runs);
+    for (auto &segment : segments)
+        segment.offset += lastRange.location;
+    paragraph->append(newCharacterRange.length, collector.runs(), std::move(segments));
+    updateHeight(storedParagraph, paragraph);
+    m_backgroundNext = std::min(m_backgroundNext, storedParagraph);
+    return true;
+}
+
 void LayoutManager::processEditingForTextStorage(TextStorageBase *storage, int editMask,
                                                  Range newCharacterRange, qint64 changeInLength,
                                                  Range invalidatedRange) {
@@ -1073,7 +1104,8 @@ void LayoutManager::processEditingForTextStorage(TextStorageBase *storage, int e
         const qint64 tail = newCount - 1 - newLast;
         const qint64 oldLast = std::max(first - 1, oldCount - 1 - tail);
         if (newCount == oldCount && first == newLast && oldLast == first &&
-            editInsideSegment(first, newCharacterRange, changeInLength, invalidatedRange)) {
+            (editInsideSegment(first, newCharacterRange, changeInLength, invalidatedRange) ||
+             appendToParagraph(first, newCharacterRange, changeInLength))) {
             invalidateDisplayForCharacterRange(invalidatedRange);
             Q_EMIT layoutChanged();
             return;

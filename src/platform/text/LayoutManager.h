@@ -211,6 +211,7 @@ private:
     void forEachSegmentInRange(Range glyphRange, const std::function<void(const SegmentVisit &)> &visit);
     bool editInsideSegment(qint64 storedParagraph, Range newCharacterRange, qint64 changeInLength,
                            Range invalidatedRange);
+    bool appendToParagraph(qint64 storedParagraph, Range newCharacterRange, qint64 changeInLength);
     void backgroundLayoutStep();
     void
     changeTemporaryAttributes(Range characterRange,

@@ -531,6 +531,28 @@ TEST(LayoutDisplay, editsAndTemporaryColoursAskForTheirRepaint) {
     EXPECT_EQ(repaints, (std::vector<Range>{{4, 3}, {4, 10}, {0, 4}}));
 }
 
+TEST(LayoutLongLine, aLineReadInStepsLaysOutAsTheWholeLine) {
+    QString text;
+    for (int i = 0; i < 30000; ++i)
+        text += QStringLiteral("w%1 ").arg(i % 1000, 3, 10, QLatin1Char('0'));
+    for (const qreal width : {TextContainer::unlimitedWidth, 600.0}) {
+        SCOPED_TRACE(width);
+        Laid<> whole(text, width);
+        Laid<> steps(text.left(5000), width);
+        // Each step is shown before the next comes, as while a file is read.
+        for (qint64 at = 5000; at < text.size(); at += 37000) {
+            steps.caretPoint(steps.storage.length());
+            steps.storage.replaceCharacters(Range(at, 0), text.mid(at, 37000));
+        }
+        ASSERT_EQ(steps.storage.length(), text.size());
+        for (const qint64 position :
+             {qint64(0), qint64(4999), qint64(60001), qint64(text.size() - 1), qint64(text.size())})
+            EXPECT_EQ(steps.caretPoint(position), whole.caretPoint(position)) << position;
+        EXPECT_EQ(steps.manager.usedRectForTextContainer(nullptr),
+                  whole.manager.usedRectForTextContainer(nullptr));
+    }
+}
+
 TEST(LayoutFold, aFoldInAVeryLongLineTakesNoRoomInAnyMode) {
     for (const qreal width : {TextContainer::unlimitedWidth, 300.0}) {
         SCOPED_TRACE(width);
