@@ -1,12 +1,12 @@
 #include "platform/files/DraftFile.h"
 
+#include "platform/files/RandomName.h"
 #include "platform/files/SafeSaver.h"
 #include "platform/files/StateFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
 #include <fcntl.h>
@@ -27,13 +27,6 @@ QByteArray lockPathOf(const QString &draft) {
     return QFile::encodeName(draft + QStringLiteral(".lock"));
 }
 
-QString randomName() {
-    QRandomGenerator *random = QRandomGenerator::system();
-    return QStringLiteral("draft-%1%2")
-        .arg(random->generate64(), 16, 16, QLatin1Char('0'))
-        .arg(random->generate64(), 16, 16, QLatin1Char('0'));
-}
-
 } // namespace
 
 DraftFile::DraftFile(QString folder, QString name)
@@ -49,7 +42,7 @@ FileResult<std::shared_ptr<DraftFile>> DraftFile::make() {
     if (!folder)
         return folder.error();
     // 128 random bits: no other draft, of this run or another, has the name.
-    auto draft = std::make_shared<DraftFile>(folder.value(), randomName());
+    auto draft = std::make_shared<DraftFile>(folder.value(), randomName(QStringLiteral("draft-")));
     draft->hold();
     return draft;
 }

@@ -1,11 +1,11 @@
 #include "platform/files/PrivateTemporaryFolder.h"
 
 #include "platform/files/FileDescriptor.h"
+#include "platform/files/RandomName.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -18,13 +18,6 @@ bool isPrivateFolder(const QByteArray &path) {
     struct stat info;
     return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
            (info.st_mode & 077) == 0;
-}
-
-QString randomName() {
-    QRandomGenerator *random = QRandomGenerator::system();
-    return QStringLiteral("tmp-%1%2")
-        .arg(random->generate64(), 16, 16, QLatin1Char('0'))
-        .arg(random->generate64(), 16, 16, QLatin1Char('0'));
 }
 
 } // namespace
@@ -52,7 +45,7 @@ FileResult<QString> PrivateTemporaryFolder::newPath() {
     if (!folder)
         return folder;
     // 128 random bits: a name nobody has used, and nobody else can create one in the folder.
-    return folder.value() + QLatin1Char('/') + randomName();
+    return folder.value() + QLatin1Char('/') + randomName(QStringLiteral("tmp-"));
 }
 
 FileResult<QString> PrivateTemporaryFolder::createFile() {
@@ -64,7 +57,7 @@ FileResult<QString> PrivateTemporaryFolder::createFile(const QByteArray &content
     if (!folder)
         return folder;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString file = folder.value() + QLatin1Char('/') + randomName();
+        const QString file = folder.value() + QLatin1Char('/') + randomName(QStringLiteral("tmp-"));
         FileDescriptor created(::open(QFile::encodeName(file).constData(),
                                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600));
         if (created.isValid()) {

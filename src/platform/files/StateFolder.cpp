@@ -30,7 +30,7 @@ std::optional<FileError> makePrivateFolder(const QString &folder) {
 
 QString StateFolder::path() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification says to ignore a relative path.
+    // A relative XDG folder is not to be trusted: it would change with the working folder.
     if (state.isEmpty() || QDir::isRelativePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
     return state + QStringLiteral("/Tervane");
