@@ -15,6 +15,7 @@
 #include "platform/ui/SearchField.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "support/FieldFades.h"
 #include "support/TurnPump.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,7 @@ protected:
     ~FindWindowTest() override {
         find->operationQueue().waitUntilAllOperationsAreFinished();
         pumpTurns(2);
+        finishFieldFades(controller->window()->widget());
         app().findWindowController.reset();
         for (const QString &key :
              {Prefs::AdvancedFind::ignoreCase, Prefs::AdvancedFind::useRegularExpressions,
