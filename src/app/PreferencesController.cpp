@@ -5,6 +5,7 @@
 #include "app/KeyValueStore.h"
 #include "app/PreferencesTab.h"
 #include "app/SortDocuments.h"
+#include "pavisk/Const.h"
 #include "pavisk/Defaults.h"
 #include "pavisk/LineEnding.h"
 #include "pavisk/PrefsForms.h"
@@ -30,6 +31,19 @@ bool isArrayOfDictionaries(const QVariant &value) {
     const QVariantList list = value.toList();
     return std::all_of(list.begin(), list.end(),
                        [](const QVariant &entry) { return entry.userType() == QMetaType::QVariantMap; });
+}
+
+// A snippet or command record whose known fields hold their own types: names and texts are
+// strings, the two switches Booleans. A record of another shape never reaches the menus.
+bool isWellTypedRecord(const QVariant &record) {
+    const QVariantMap fields = record.toMap();
+    for (const QString &key : {Const::Key::name, Const::Key::text})
+        if (fields.contains(key) && fields.value(key).userType() != QMetaType::QString)
+            return false;
+    for (const QString &key : {Const::Key::inline_, Const::Key::suppressCommandResult})
+        if (fields.contains(key) && fields.value(key).userType() != QMetaType::Bool)
+            return false;
+    return true;
 }
 
 // The font and colour keys a theme sets, in their order of observation.
@@ -117,8 +131,13 @@ void PreferencesController::initializeKeyValueStore() {
     m_keyValueStore->setExternalChangeHandler([self](const QVariantMap &information) {
         Main(self, [self, information] { self->updatedKeyValueStoreItems(information); });
     });
-    observeValues();
     m_keyValueStore->synchronize();
+    // What the store held before this start (other machines' changes made while this program
+    // was not running) is no outside change the store reports: it is taken as a pull takes it.
+    removeValuesObserver();
+    for (const QString &key : mirroredKeys())
+        takeFromStore(key);
+    observeValues();
 }
 
 void PreferencesController::observeValues() {
@@ -185,8 +204,6 @@ void PreferencesController::updatedKeyValueStoreItems(const QVariantMap &informa
     removeValuesObserver();
     for (const QVariant &entry : keys) {
         const QString key = entry.toString();
-        // The store is outside data: only the mirrored lists, and only in their own shape, reach
-        // the settings; a missing or malformed value never replaces or deletes the local list.
         if (std::find(mirroredKeys().begin(), mirroredKeys().end(), key) == mirroredKeys().end()) {
             static QSet<QString> logged;
             if (!logged.contains(key)) {
@@ -195,14 +212,30 @@ void PreferencesController::updatedKeyValueStoreItems(const QVariantMap &informa
             }
             continue;
         }
-        const QVariant value = m_keyValueStore->objectForKey(key);
-        if (!isArrayOfDictionaries(value))
-            continue;
-        Defaults().setObject(value, key);
-        if (key == Prefs::themes)
-            insertCurrentTheme();
+        takeFromStore(key);
     }
     observeValues();
+}
+
+void PreferencesController::takeFromStore(const QString &key) {
+    // The store is outside data: only the mirrored lists, and only in their own shape, reach the
+    // settings; a missing or malformed value never replaces or deletes the local list.
+    const QVariant value = m_keyValueStore->objectForKey(key);
+    if (!isArrayOfDictionaries(value))
+        return;
+    if (key != Prefs::themes) {
+        const QVariantList records = value.toList();
+        if (!std::all_of(records.begin(), records.end(), isWellTypedRecord)) {
+            qWarning("Key-value store: the list %s holds records of the wrong type; ignored",
+                     qPrintable(key));
+            return;
+        }
+    }
+    if (Defaults().objectForKey(key) == value)
+        return;
+    Defaults().setObject(value, key);
+    if (key == Prefs::themes)
+        insertCurrentTheme();
 }
 
 QVariantMap PreferencesController::defaultsTable() {

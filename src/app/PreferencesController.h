@@ -43,6 +43,8 @@ public:
     void insertCurrentTheme();
     // Fills "Snippets" and "Commands" from the resources when absent (an empty list stays).
     void insertDefaultData();
+    // When "SyncKeyValue" is on: listens to the store, takes the lists it holds that differ from
+    // the local ones, and observes the three lists.
     void initializeKeyValueStore();
     // The observations of the three mirrored lists.
     void observeValues();
@@ -60,6 +62,9 @@ private:
     // index lies inside it.
     static std::optional<std::pair<int, QVariantList>> currentThemeAndList();
     void pushToStore(const QString &key);
+    // Copies the store's value of a mirrored list into the defaults when it is valid and differs.
+    // The caller has removed the observations of the three lists.
+    void takeFromStore(const QString &key);
 
     std::unique_ptr<KeyValueStore> m_keyValueStore;
     bool m_started = false;

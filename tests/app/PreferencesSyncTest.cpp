@@ -3,10 +3,12 @@
 #include "app/PreferencesController.h"
 #include "app/SyncFolderStore.h"
 #include "pavisk/Defaults.h"
+#include "platform/files/SyncFolder.h"
 #include "support/QtPrinters.h"
 #include "support/TurnPump.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -42,6 +44,11 @@ void waitFor(const std::function<bool()> &done) {
         pumpTurns(1);
         QThread::msleep(10);
     }
+}
+
+QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QVariant colour(double red) {
@@ -186,6 +193,71 @@ TEST_F(PreferencesSyncTest, ForeignKeysMissingAndMalformedValuesChangeNothingLoc
     EXPECT_EQ(Defaults().objectForKey(Prefs::snippets), QVariant(local));
     EXPECT_EQ(Defaults().objectForKey(Prefs::commands), QVariant(local));
     EXPECT_EQ(Defaults().arrayForKey(Prefs::themes).size(), 2);
+}
+
+// Command and snippet records from the store are outside data too: a list holding a record whose
+// known fields have the wrong type is refused whole.
+TEST_F(PreferencesSyncTest, PulledListsWithWrongTypedRecordsChangeNothingLocal) {
+    RecordingStore &store = startSync();
+    const QVariantList local = list({{{"name", "mine"}, {"text", "echo mine"}}});
+    Defaults().setObject(local, Prefs::commands);
+    const struct {
+        const char *name;
+        QVariantMap record;
+    } table[] = {
+        {"name a number", {{"name", 42}, {"text", "echo"}}},
+        {"name an object", {{"name", QVariantMap{{"x", 1}}}, {"text", "echo"}}},
+        {"text a list", {{"name", "n"}, {"text", QVariantList{"echo"}}}},
+        {"inline a string", {{"name", "n"}, {"text", "echo"}, {"inline", "yes"}}},
+        {"suppress a number", {{"name", "n"}, {"suppressCommandResult", 1}}},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.name);
+        store.entries[Prefs::commands] = list({{{"name", "fine"}, {"text", "echo"}}, row.record});
+        store.handler({{KeyValueStore::changeReasonKey, qint64(KeyValueStore::serverChange)},
+                       {KeyValueStore::changedKeysKey, QVariantList{Prefs::commands}}});
+        pumpTurns(1);
+        EXPECT_EQ(Defaults().objectForKey(Prefs::commands), QVariant(local));
+    }
+    // Unknown fields of any type are the record's own business.
+    const QVariantList extra = list({{{"name", "n"}, {"text", "echo"}, {"colour", 3}}});
+    store.entries[Prefs::commands] = extra;
+    store.handler({{KeyValueStore::changeReasonKey, qint64(KeyValueStore::serverChange)},
+                   {KeyValueStore::changedKeysKey, QVariantList{Prefs::commands}}});
+    pumpTurns(1);
+    EXPECT_EQ(Defaults().objectForKey(Prefs::commands), QVariant(extra));
+}
+
+// The folder held other machines' lists before this program started: they are taken at start,
+// with the checks of a pull, and not sent back.
+TEST_F(PreferencesSyncTest, ListsInTheSyncFolderAtStartAreTaken) {
+    QTemporaryDir folder;
+    const QVariantList local = list({{{"name", "mine"}, {"text", "1"}}});
+    Defaults().setObject(local, Prefs::snippets);
+    Defaults().setObject(local, Prefs::commands);
+    // As another machine's program left them.
+    const auto write = [&folder](const QString &key, const QByteArray &json) {
+        QFile file(folder.filePath(key + ".json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(json);
+    };
+    write(Prefs::snippets, R"([{"name": "theirs", "text": "2"}])");
+    write(Prefs::commands, R"([{"name": 7, "text": "echo"}])");
+    write(Prefs::themes, R"([{"TextColor": [0.8, 0.5, 0.5, 1.0]}])");
+    const QVariantList theirs = list({{{"name", "theirs"}, {"text", "2"}}});
+    const QByteArray commandsFile = readAll(folder.filePath(Prefs::commands + ".json"));
+
+    controller.setKeyValueStore(std::make_unique<SyncFolderStore>(folder.path()));
+    Defaults().setBool(true, Prefs::syncKeyValue);
+    controller.initializeKeyValueStore();
+    EXPECT_EQ(Defaults().objectForKey(Prefs::snippets), QVariant(theirs));
+    EXPECT_EQ(Defaults().objectForKey(Prefs::commands), QVariant(local));
+    EXPECT_EQ(Defaults().objectForKey(Prefs::Color::text), colour(0.8));
+    EXPECT_EQ(readAll(folder.filePath(Prefs::commands + ".json")), commandsFile);
+
+    // Observed from then on.
+    Defaults().setObject(local, Prefs::snippets);
+    EXPECT_EQ(controller.keyValueStore()->objectForKey(Prefs::snippets), QVariant(local));
 }
 
 // A theme is copied as font and colours only: other keys, and entries of the wrong type, stay out.
