@@ -9,6 +9,7 @@
 #include "platform/core/MainQueue.h"
 #include "platform/encoding/Utf8.h"
 #include "platform/files/SaveJournal.h"
+#include "platform/files/StateFolder.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleInstance.h"
@@ -70,6 +71,21 @@ void tellUnfinishedSaves(const std::vector<FileError> &torn) {
     alert->addButtonWithTitle(LString("OK"));
     alert->beginSheetModalForWindow(nullptr, [](int) {});
 }
+// Drafts, save records and the session all live in the state folder: when it cannot be used, the
+// user hears at once that a crash would lose unsaved text, and why.
+void tellCrashProtectionOff(const FileResult<QString> &stateFolder) {
+    if (stateFolder)
+        return;
+    auto *alert = new Alert;
+    alert->setMessageText(QCoreApplication::translate("StateFolder", "Crash protection is off."));
+    alert->setInformativeText(
+        QCoreApplication::translate("StateFolder",
+                                    "Unsaved text is not kept safe from a crash, and windows are not "
+                                    "restored, because the folder %1 cannot be used: %2.")
+            .arg(stateFolder.error().path(), stateFolder.error().reason()));
+    alert->addButtonWithTitle(LString("OK"));
+    alert->beginSheetModalForWindow(nullptr, [](int) {});
+}
 } // namespace
 
 int main(int argc, char **argv) {
@@ -115,6 +131,7 @@ int main(int argc, char **argv) {
         break;
     }
 
+    const FileResult<QString> stateFolder = StateFolder::make();
     // Before any file is read: a save the last run was killed in may have left one torn.
     const std::vector<FileError> unfinishedSaves = SaveJournal::shared().recover();
     // The settings sync's store, given before the delegate registers the defaults.
@@ -135,6 +152,7 @@ int main(int argc, char **argv) {
 
     application.finishLaunching(request.files, true);
     tellUnfinishedSaves(unfinishedSaves);
+    tellCrashProtectionOff(stateFolder);
     if (!request.action.isEmpty())
         application.performDesktopAction(request.action);
     // No instance was running: this one carries its own service out.

@@ -23,6 +23,18 @@ bool isDraftName(const QString &name) {
     return pattern.match(name).hasMatch();
 }
 
+// Only a regular file of this user with no other name is a draft: a link planted under a draft's
+// name (symbolic or hard) would open, and then autosave over, whatever it points to.
+bool isDraftFile(const QString &path) {
+    struct stat info;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_nlink == 1)
+        return true;
+    qWarning("Drafts: %s is not a file of this user; ignored", qPrintable(path));
+    return false;
+}
+
 QByteArray lockPathOf(const QString &draft) {
     return QFile::encodeName(draft + QStringLiteral(".lock"));
 }
@@ -52,10 +64,10 @@ std::shared_ptr<DraftFile> DraftFile::named(const QString &name) {
         return nullptr;
     const QString folder = StateFolder::path() + QLatin1Char('/') + draftsFolderName;
     auto draft = std::make_shared<DraftFile>(folder, name);
-    if (!QFileInfo(draft->path()).isFile() || !draft->hold())
+    if (!isDraftFile(draft->path()) || !draft->hold())
         return nullptr;
     // Its holder discarded it meanwhile: what is left of its lock is nobody's.
-    if (!QFileInfo(draft->path()).isFile()) {
+    if (!isDraftFile(draft->path())) {
         ::unlink(lockPathOf(draft->path()).constData());
         return nullptr;
     }
@@ -84,7 +96,7 @@ std::optional<FileError> DraftFile::write(const QByteArray &data) {
     State expected = State::idle;
     if (!m_state.compare_exchange_strong(expected, State::writing))
         return std::nullopt;
-    std::optional<FileError> failed = SafeSaver::save(path(), data, 0600);
+    std::optional<FileError> failed = SafeSaver::replaceInOwnFolder(path(), data, 0600);
     expected = State::writing;
     // Discarded while it wrote: the removal is this thread's.
     if (!m_state.compare_exchange_strong(expected, State::idle))

@@ -244,6 +244,16 @@ std::optional<FileError> writeInPlace(const QString &path, const QByteArray &tar
 
 } // namespace
 
+std::optional<FileError> SafeSaver::replaceInOwnFolder(const QString &path, const QByteArray &data,
+                                                       unsigned newFileMode) {
+    const QByteArray target = QFile::encodeName(path);
+    if (!target.startsWith('/'))
+        return FileError::fromErrno(path, ENOENT);
+    // The name is replaced by a new file whatever stands there: a link planted under it is
+    // replaced, never followed, and a hard link to another file is not written through.
+    return replaceFile(path, target, data, nullptr, mode_t(newFileMode));
+}
+
 bool SafeSaver::mayWrite(const QString &path) {
     const QByteArray encoded = QFile::encodeName(path);
     return ::faccessat(AT_FDCWD, encoded.constData(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;

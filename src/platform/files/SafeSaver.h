@@ -25,6 +25,12 @@ public:
     // `newFileMode` less the umask; an existing one keeps its own.
     static std::optional<FileError> save(const QString &path, const QByteArray &data,
                                          unsigned newFileMode = 0666);
+    // The save of a file in one of the program's own folders (drafts, sync files, the session),
+    // whose name anyone who could write the folder may have turned into a link: a new file with
+    // `newFileMode` less the umask is always renamed over the name, so whatever stood there is
+    // replaced, never followed or written into. `path` is absolute.
+    static std::optional<FileError> replaceInOwnFolder(const QString &path, const QByteArray &data,
+                                                       unsigned newFileMode = 0666);
     // Whether an existing file may be written by this process (what save() asks first); a
     // missing file may.
     static bool mayWrite(const QString &path);

@@ -65,9 +65,17 @@ bool SaveJournal::holdLock() {
     if (m_lock.isValid())
         return true;
     const QByteArray folder = QFile::encodeName(m_folder);
-    QDir().mkpath(QFileInfo(m_folder).path());
-    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
-        return false;
+    // The user's journal is made, and checked, as everything in the state folder is: none is
+    // kept where the state folder is refused.
+    const QString name = QFileInfo(m_folder).fileName();
+    if (m_folder == StateFolder::path(name)) {
+        if (!StateFolder::make(name))
+            return false;
+    } else {
+        QDir().mkpath(QFileInfo(m_folder).path());
+        if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
     const QByteArray path = folder + '/' + m_id + ".lock";
     // A recover() elsewhere may take and remove a lock file before its owner locks it: then the
     // lock is on a file no longer in the folder, and a new one is made.
@@ -107,8 +115,10 @@ bool SaveJournal::Entry::record(const SaveRecord &record) {
         return false;
     const bool durable = record.state == SaveRecord::State::complete;
     const QByteArray next = m_path + ".new";
+    // Made afresh: whatever was left under the name (a link of any kind) is not written through.
+    ::unlink(next.constData());
     FileDescriptor file(
-        ::open(next.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600));
+        ::open(next.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600));
     bool written = file.isValid() && file.writeAll(record.encoded()) == 0 &&
                    (!durable || ::fsync(file.get()) == 0) && file.close() == 0 &&
                    ::rename(next.constData(), QByteArray(m_path + ".save").constData()) == 0;

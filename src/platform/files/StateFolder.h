@@ -14,6 +14,7 @@ public:
     static QString path(const QString &name);
     // The state folder (or the folder `name` in it), made when missing and kept at mode 0700:
     // it holds text nobody else was meant to read. An existing path that is not a folder of this
-    // user is an error.
+    // user is an error. The state folder may be a link to a folder of this user that others may
+    // not write; the folders inside it may not be links.
     static FileResult<QString> make(const QString &name = QString());
 };

@@ -1,6 +1,7 @@
 #include "platform/files/SyncFolder.h"
 
 #include "platform/core/PropertyList.h"
+#include "platform/files/FileDescriptor.h"
 #include "platform/files/SafeSaver.h"
 
 #include <QCoreApplication>
@@ -11,17 +12,31 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
 const QString suffix = QStringLiteral(".json");
 
+// Far more than the lists take; a larger file is not read.
+constexpr qint64 maximumValueSize = 16 << 20;
+
 std::optional<QVariant> readValue(const QString &file) {
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly))
+    // A link in the folder is not followed: it could lead anywhere, and nothing of ours makes one.
+    const QByteArray name = QFile::encodeName(file);
+    FileDescriptor input(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat info;
+    if (!input.isValid() && errno == ELOOP)
+        qWarning("Sync folder: %s is a link; ignored", qPrintable(file));
+    if (!input.isValid() || ::fstat(input.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    QByteArray bytes;
+    if (input.readToEnd(bytes, info.st_size, maximumValueSize) != 0)
         return std::nullopt;
     QJsonParseError error;
-    const QJsonDocument json = QJsonDocument::fromJson(input.readAll(), &error);
+    const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || json.isNull())
         return std::nullopt;
     return PropertyList::fromJson(json.isArray() ? QJsonValue(json.array()) : QJsonValue(json.object()));
@@ -31,7 +46,7 @@ std::optional<QVariant> readValue(const QString &file) {
 
 SyncFolder::SyncFolder(QString path, QObject *parent)
     : QObject(parent)
-    , m_path(std::move(path)) {
+    , m_path(QDir(path).absolutePath()) {
     QDir().mkpath(m_path);
     const QStringList files = QDir(m_path).entryList({QStringLiteral("*") + suffix}, QDir::Files, QDir::Name);
     for (const QString &file : files)
@@ -78,7 +93,7 @@ std::optional<FileError> SyncFolder::setValue(const QVariant &value, const QStri
                          QCoreApplication::translate("SyncFolder", "Not a value of the sync folder"));
     const QByteArray data =
         json.isArray() ? QJsonDocument(json.toArray()).toJson() : QJsonDocument(json.toObject()).toJson();
-    if (std::optional<FileError> failed = SafeSaver::save(fileOf(key), data))
+    if (std::optional<FileError> failed = SafeSaver::replaceInOwnFolder(fileOf(key), data))
         return failed;
     // Our own write is no change from outside.
     m_known.insert(key, PropertyList::fromJson(json));

@@ -39,7 +39,7 @@ void writeSessionFile(const QString &path, const QByteArray &session) {
         qWarning("Error: %s", qPrintable(folder.error().message()));
         return;
     }
-    if (const auto error = SafeSaver::save(path, session))
+    if (const auto error = SafeSaver::replaceInOwnFolder(path, session))
         qWarning("Error: %s", qPrintable(error->message()));
 }
 

@@ -102,6 +102,35 @@ TEST_F(DraftFileTest, OnlyDraftsAreFoundAndNamesFromOutsideStayInTheFolder) {
         EXPECT_EQ(DraftFile::named(name), nullptr) << name.toStdString();
 }
 
+// Whoever can write the drafts folder may plant links under draft names: none is opened as a
+// draft, and a draft's write replaces whatever stands under its name.
+TEST_F(DraftFileTest, LinksUnderDraftNamesAreNeitherTakenUpNorWrittenThrough) {
+    const QString victim = m_folder.write("victim.txt", "victim");
+    ASSERT_TRUE(DraftFile::make()); // makes the folder
+    const QString drafts = m_folder.path("state/Tervane/Drafts/");
+    const QString symbolic = QStringLiteral("draft-") + QString(32, QLatin1Char('a'));
+    const QString hard = QStringLiteral("draft-") + QString(32, QLatin1Char('b'));
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(drafts + symbolic).constData()),
+        0);
+    ASSERT_EQ(::link(QFile::encodeName(victim).constData(), QFile::encodeName(drafts + hard).constData()), 0);
+    EXPECT_TRUE(DraftFile::all().empty());
+    EXPECT_EQ(DraftFile::named(symbolic), nullptr);
+    EXPECT_EQ(DraftFile::named(hard), nullptr);
+
+    // A link planted under the name of a draft in use.
+    const std::shared_ptr<DraftFile> draft = DraftFile::make().value();
+    ASSERT_EQ(draft->write("first"), std::nullopt);
+    ASSERT_EQ(::unlink(QFile::encodeName(draft->path()).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(draft->path()).constData()),
+              0);
+    ASSERT_EQ(draft->write("second"), std::nullopt);
+    EXPECT_EQ(FilesTestFolder::contents(victim), QByteArray("victim"));
+    EXPECT_TRUE(S_ISREG(FilesTestFolder::statOf(draft->path()).st_mode));
+    EXPECT_EQ(FilesTestFolder::contents(draft->path()), QByteArray("second"));
+    draft->discard();
+}
+
 TEST_F(DraftFileTest, TheDraftsOfARunningInstanceAreLeftToItAndComeBackOnceItIsKilled) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,6 +66,25 @@ TEST(SyncFolderTest, AHalfWrittenFileIsNeverReadAsAValue) {
     run(3 * SyncFolder::settleDelay);
     ASSERT_EQ(announced.count(), 1);
     EXPECT_EQ(here.value("Snippets"), QVariant(QVariantList{QVariantMap{{"name", "b"}}}));
+}
+
+// A link in the sync folder (made by anyone who can write it) leads nowhere: it is not read, and
+// a write replaces it with the value's own file.
+TEST(SyncFolderTest, LinksInTheFolderAreNotReadAndAreReplacedByWrites) {
+    FilesTestFolder folder;
+    const QString victim = folder.write("victim.rc", "[{\"name\": \"victim\"}]");
+    ASSERT_TRUE(QDir().mkpath(folder.path("sync")));
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(),
+                        QFile::encodeName(folder.path("sync/Commands.json")).constData()),
+              0);
+    SyncFolder here(folder.path("sync"));
+    EXPECT_FALSE(here.value("Commands").isValid());
+
+    const QVariantList list{QVariantMap{{"name", "mine"}}};
+    ASSERT_FALSE(here.setValue(list, "Commands").has_value());
+    EXPECT_EQ(FilesTestFolder::contents(victim), QByteArray("[{\"name\": \"victim\"}]"));
+    EXPECT_TRUE(S_ISREG(FilesTestFolder::statOf(folder.path("sync/Commands.json")).st_mode));
+    EXPECT_EQ(here.value("Commands"), QVariant(list));
 }
 
 } // namespace
