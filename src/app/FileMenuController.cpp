@@ -67,11 +67,9 @@ bool FileMenuController::validateMenuItem(MenuItem *item) {
     if (action == QLatin1String("preview:") || action == QLatin1String("quickLook:"))
         return hasFile(document);
     if (action == QLatin1String("previewExternal:")) {
-        const std::optional<QString> name =
-            hasFile(document) ? File::defaultLocalizedAppName(document->fileURL()) : std::nullopt;
-        item->setTitle(name ? LString(QStringLiteral("Preview")) + QStringLiteral(" - ") + *name
-                            : LString(QStringLiteral("Preview")));
-        return bool(name);
+        bool available = false;
+        item->setTitle(externalPreviewTitle(document, &available));
+        return available;
     }
     if (action == QLatin1String("revealInFinder:"))
         return hasFile(document) && !FolderPath::isUbiquitous(document->fileURL());
@@ -83,6 +81,14 @@ bool FileMenuController::validateMenuItem(MenuItem *item) {
         return document;
     }
     return true;
+}
+
+QString FileMenuController::externalPreviewTitle(const Document *document, bool *available) {
+    const std::optional<QString> name =
+        hasFile(document) ? File::defaultLocalizedAppName(document->fileURL()) : std::nullopt;
+    *available = bool(name);
+    return name ? LString(QStringLiteral("Preview")) + QStringLiteral(" - ") + *name
+                : LString(QStringLiteral("Preview"));
 }
 
 void FileMenuController::fillShareMenu(MenuItem *item, Document *document) {

@@ -26,6 +26,11 @@ public:
 
     bool validateMenuItem(MenuItem *item) override;
 
+    // The external preview's title, "Preview - " and the name of the file's default application,
+    // or "Preview" alone when `document` has no file or the file no application (`available`
+    // false: the command cannot run). Every menu offering the command titles it so.
+    static QString externalPreviewTitle(const Document *document, bool *available);
+
 private:
     void fillShareMenu(MenuItem *item, Document *document);
 };

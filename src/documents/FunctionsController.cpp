@@ -17,6 +17,7 @@
 #include "vintrel/Syntax.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -232,14 +233,26 @@ void FunctionsController::buildFunctionsMenu(QPointer<Menu> menu, const Function
     // Lines count from 1: 0 marks no item without a text view.
     const qint64 caretLine = view ? view->currentLineNumber() : 0;
     for (const Function &function : list) {
-        auto item = std::make_unique<MenuItem>(function.name + QStringLiteral("  \u2013  ") +
-                                                   QString::number(function.line),
-                                               QStringLiteral("goToFunctionOnLine:"));
+        auto item = std::make_unique<MenuItem>(menuTitle(function), QStringLiteral("goToFunctionOnLine:"));
         item->setTag(function.line);
         item->setTarget(target);
         item->setState(caretLine == function.line ? MenuItem::State::on : MenuItem::State::off);
         menu->addItem(std::move(item));
     }
+}
+
+QString FunctionsController::menuTitle(const Function &function) {
+    static const QRegularExpression lineBreaks(QStringLiteral("\\s*[\\n\\r\\x{2028}\\x{2029}\\x{85}]\\s*"));
+    QString name = QString(function.name).replace(lineBreaks, QStringLiteral(" "));
+    const QString line = QStringLiteral("  \u2013  ") + QString::number(function.line);
+    const int room = std::max(2, maximumTitleLength - int(line.size()));
+    if (name.size() > room) {
+        // Both ends tell most: the return type and name at the front, the last parameters behind.
+        const int head = room / 2;
+        const int tail = room - 1 - head;
+        name = name.left(head) + QChar(0x2026) + name.right(tail);
+    }
+    return name + line;
 }
 
 void FunctionsController::goToFunctionOnLine(QObject *sender) {

@@ -73,6 +73,11 @@ public:
     static void buildFunctionsMenu(QPointer<Menu> menu, const FunctionList &list,
                                    QPointer<FunctionsController> target);
 
+    // A function's menu title: its name on one line (every run of white space holding a line
+    // break becomes one space), shortened in the middle to at most maximumTitleLength characters.
+    static constexpr int maximumTitleLength = 80;
+    static QString menuTitle(const Function &function);
+
     // The items' action: selects the line numbered by the item's tag in whatever document is
     // current now.
     Q_INVOKABLE void goToFunctionOnLine(QObject *sender);

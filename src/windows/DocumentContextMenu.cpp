@@ -1,6 +1,7 @@
 #include "windows/DocumentContextMenu.h"
 
 #include "app/App.h"
+#include "app/FileMenuController.h"
 #include "documents/Document.h"
 #include "pavisk/FolderPath.h"
 #include "pavisk/MenuItemClosure.h"
@@ -30,7 +31,13 @@ void DocumentContextMenu::addCommands(Menu *menu, const QPointer<Documents::Docu
     menu->addItem(MenuItemClosure::item(LString(QStringLiteral("Info")), send("showInfo:")));
     if (document && !document->fileURL().isEmpty() && !FolderPath::isUbiquitous(document->fileURL()))
         menu->addItem(
-            MenuItemClosure::item(LString(QStringLiteral("Reveal in Finder")), send("revealInFinder:")));
-    menu->addItem(MenuItemClosure::item(LString(QStringLiteral("Preview")), send("showPreview:")));
+            MenuItemClosure::item(LString(QStringLiteral("Show in File Manager")), send("revealInFinder:")));
+    // The File menu's Preview: the file in its default application.
+    bool available = false;
+    const QString previewTitle = FileMenuController::externalPreviewTitle(document, &available);
+    if (available)
+        menu->addItem(MenuItemClosure::item(previewTitle, send("previewExternal:")));
+    else
+        menu->addItem(previewTitle, QString()); // no action: validated disabled
     menu->addItem(MenuItemClosure::item(LString(QStringLiteral("Quick Look")), send("showQuickLook:")));
 }

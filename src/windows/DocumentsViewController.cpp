@@ -213,7 +213,7 @@ std::vector<TableViewRowAction> DocumentsViewController::rowActionsForRow(TableV
                  }}};
     if (document->fileURL().isEmpty())
         return {};
-    return {{LString(QStringLiteral("Reveal in Finder")), TableViewRowAction::Style::regular, QColor(),
+    return {{LString(QStringLiteral("Show in File Manager")), TableViewRowAction::Style::regular, QColor(),
              [self, document] {
                  if (self)
                      self->sendToDocument(document, "revealInFinder:");

@@ -8,6 +8,7 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/Window.h"
 #include "support/QtPrinters.h"
+#include "support/ShownMenu.h"
 #include "support/TurnPump.h"
 
 #include <QCoreApplication>
@@ -189,6 +190,32 @@ TEST_F(FunctionsControllerTest, TheMenuShowsLoadingThenOneItemPerFunctionWithThe
     controller().insertFunctionsIntoMenu(gone.get());
     gone.reset();
     settle();
+}
+
+TEST_F(FunctionsControllerTest, TitlesShowAmpersandsKeepToOneLineAndShortenLongSignaturesInTheMiddle) {
+    const QString longName = QStringLiteral("std::vector<int> transform(") + QString(100, QLatin1Char('x')) +
+                             QStringLiteral(", int last)");
+    const struct {
+        Function function;
+        QString shown;
+    } cases[] = {
+        {{3, QStringLiteral("void swap(T const& __x)")}, QStringLiteral("void swap(T const& __x)  –  3")},
+        {{7, QStringLiteral("int sum(int a,\n        int b)")},
+         QStringLiteral("int sum(int a, int b)  –  7")},
+        {{9, QStringLiteral("f(a,\r\n  b)")}, QStringLiteral("f(a, b)  –  9")},
+        {{120, longName},
+         longName.left(36) + QChar(0x2026) + longName.right(35) + QStringLiteral("  –  120")},
+    };
+    FunctionList list;
+    QStringList expected;
+    for (const auto &entry : cases) {
+        list.push_back(entry.function);
+        expected.append(entry.shown);
+    }
+    Menu menu;
+    FunctionsController::buildFunctionsMenu(&menu, list, &controller());
+    EXPECT_EQ(shownTitles(menu.qMenu()), expected);
+    EXPECT_EQ(expected.last().size(), FunctionsController::maximumTitleLength);
 }
 
 TEST_F(FunctionsControllerTest, AnItemSelectsItsLineInWhateverDocumentIsCurrent) {

@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,7 +66,7 @@ public:
     std::vector<QString> actions;
     Q_INVOKABLE void showInfo(QObject *) { actions.push_back(QStringLiteral("showInfo:")); }
     Q_INVOKABLE void revealInFinder(QObject *) { actions.push_back(QStringLiteral("revealInFinder:")); }
-    Q_INVOKABLE void showPreview(QObject *) { actions.push_back(QStringLiteral("showPreview:")); }
+    Q_INVOKABLE void previewExternal(QObject *) { actions.push_back(QStringLiteral("previewExternal:")); }
     Q_INVOKABLE void showQuickLook(QObject *) { actions.push_back(QStringLiteral("showQuickLook:")); }
 };
 
@@ -304,27 +305,43 @@ TEST_F(DocumentsViewControllerTest, ContextMenuActsOnTheDocumentItWasMadeFor) {
     // The rename keeps the row's place until the next full reload.
     ASSERT_EQ(rows(sidebar), std::vector<QString>({"Untitled", "notes.txt"}));
 
+    // Preview is the File menu's: the file in its default application, which it names.
+    const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+    QDir().mkpath(applications);
+    for (const auto &[file, contents] :
+         {std::pair{applications + QStringLiteral("/org.example.Viewer.desktop"),
+                    "[Desktop Entry]\nType=Application\nName=Viewer\nExec=viewer %f\n"},
+          std::pair{qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/mimeapps.list"),
+                    "[Default Applications]\ntext/plain=org.example.Viewer.desktop\n"}}) {
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write(contents);
+    }
     EXPECT_EQ(table->menuForClickedRow(-1), nullptr);
     Menu *menu = table->menuForClickedRow(1);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(titles(menu), std::vector<QString>({"notes.txt", "-", "Close", "Info", "Reveal in Finder",
-                                                  "Preview", "Quick Look"}));
+    EXPECT_EQ(titles(menu), std::vector<QString>({"notes.txt", "-", "Close", "Info", "Show in File Manager",
+                                                  "Preview - Viewer", "Quick Look"}));
     const QFont titleFont = menu->itemAtIndex(0)->qAction()->font();
     EXPECT_EQ(titleFont.pixelSize(), 13);
     EXPECT_TRUE(titleFont.bold());
-    item(menu, "Reveal in Finder")->perform();
-    EXPECT_EQ(saved->actions, std::vector<QString>({"revealInFinder:"}));
+    menu->update();
+    item(menu, "Show in File Manager")->perform();
+    item(menu, "Preview - Viewer")->perform();
+    EXPECT_EQ(saved->actions, std::vector<QString>({"revealInFinder:", "previewExternal:"}));
 
     menu = table->menuForClickedRow(0);
     EXPECT_EQ(titles(menu),
               std::vector<QString>({"Untitled", "-", "Close", "Info", "Preview", "Quick Look"}));
+    menu->update();
+    EXPECT_FALSE(item(menu, "Preview")->isEnabled()); // no file: nothing to open
     // The rows move before the item is chosen: it still acts on the document it was made for.
     NotificationCenter::defaultCenter().post(Notification::documentsChanged);
     ASSERT_EQ(rowOf(sidebar, untitled), 1);
     for (const char *title : {"Info", "Preview", "Quick Look"})
         item(menu, title)->perform();
-    EXPECT_EQ(untitled->actions, std::vector<QString>({"showInfo:", "showPreview:", "showQuickLook:"}));
-    EXPECT_EQ(saved->actions.size(), 1u);
+    EXPECT_EQ(untitled->actions, std::vector<QString>({"showInfo:", "showQuickLook:"}));
+    EXPECT_EQ(saved->actions.size(), 2u);
 
     // Close closes the document's window (and so the unedited document); once it is gone the
     // remaining items do nothing.
@@ -356,7 +373,7 @@ TEST_F(DocumentsViewControllerTest, RowActionsAreCloseAndRevealAndDeleteClosesTh
     EXPECT_EQ(trailing[0].backgroundColor, Color::tervane);
     const std::vector<TableViewRowAction> leading = sidebar->rowActionsForRow(table, savedRow, Edge::leading);
     ASSERT_EQ(leading.size(), 1u);
-    EXPECT_EQ(leading[0].title, QStringLiteral("Reveal in Finder"));
+    EXPECT_EQ(leading[0].title, QStringLiteral("Show in File Manager"));
     leading[0].handler();
     EXPECT_EQ(saved->actions, std::vector<QString>({"revealInFinder:"}));
     EXPECT_TRUE(sidebar->rowActionsForRow(table, 7, Edge::trailing).empty());

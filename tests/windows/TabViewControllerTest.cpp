@@ -179,7 +179,7 @@ TEST_F(TabViewControllerTest, TheContextMenuOffersTheDocumentsCommandsOnARightCl
     QStringList titles;
     for (MenuItem *item : menu->items())
         titles << (item->isSeparatorItem() ? QStringLiteral("-") : item->title());
-    // Untitled: no Reveal in Finder.
+    // Untitled: no Show in File Manager.
     EXPECT_EQ(titles, (QStringList{"Untitled", "-", "Info", "Preview", "Quick Look"}));
     const QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5));
     EXPECT_EQ(tab->menuForEvent(key)->numberOfItems(), 0);

@@ -54,7 +54,8 @@ std::unique_ptr<Menu> buildMenu(const QJsonObject &description, int depth, int &
         }
         const QKeySequence key = QKeySequence::fromString(entry.value(QStringLiteral("key")).toString(),
                                                           QKeySequence::PortableText);
-        MenuItem *item = menu->addItem(LString(title), entry.value(QStringLiteral("action")).toString(), key);
+        MenuItem *item = menu->addItem({}, entry.value(QStringLiteral("action")).toString(), key);
+        item->setTitleWithMnemonic(LString(title));
         item->setTarget(objectNamed(entry.value(QStringLiteral("target")).toString(), objects));
         item->setTag(qint64(entry.value(QStringLiteral("tag")).toDouble()));
         const QString state = entry.value(QStringLiteral("state")).toString();

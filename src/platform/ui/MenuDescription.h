@@ -14,7 +14,8 @@ class QObject;
 // "submenu" (a menu object), or is {"separator": true}. A menu may name its "delegate" object and
 // an "outlet" ("Object.property") that receives the menu. Objects are found by name through the
 // resolver given; a name it does not know leaves the item without target (the responder chain
-// answers it). Titles are localised. Broken parts are skipped with a warning.
+// answers it). Titles are localised, and an "&" in them marks the mnemonic ("&&" a literal one).
+// Broken parts are skipped with a warning.
 class MenuDescription {
 public:
     using ObjectResolver = std::function<QObject *(const QString &name)>;

@@ -9,7 +9,8 @@
 
 MenuItem::MenuItem(const QString &title, const QString &action, const QKeySequence &key)
     : m_action(action)
-    , m_qAction(std::make_unique<QAction>(title)) {
+    , m_qAction(std::make_unique<QAction>()) {
+    setTitle(title);
     // The shortcut is shown in the menu but only fires through the key-equivalent filter, which
     // validates first; a widget-scoped shortcut on a menu action never matches by itself.
     m_qAction->setShortcutContext(Qt::WidgetShortcut);
@@ -26,12 +27,20 @@ std::unique_ptr<MenuItem> MenuItem::separatorItem() {
     return item;
 }
 
-QString MenuItem::title() const {
-    return m_qAction->text();
+void MenuItem::setTitle(const QString &title) {
+    m_title = title;
+    m_qAction->setText(QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 
-void MenuItem::setTitle(const QString &title) {
+void MenuItem::setTitleWithMnemonic(const QString &title) {
     m_qAction->setText(title);
+    // The title without its marks: "&Open" is "Open", "Save && Close" is "Save & Close".
+    m_title.clear();
+    for (int i = 0; i < title.size(); ++i) {
+        if (title[i] == QLatin1Char('&') && i + 1 < title.size())
+            ++i;
+        m_title.append(title[i]);
+    }
 }
 
 void MenuItem::setKeyEquivalent(const QKeySequence &key) {

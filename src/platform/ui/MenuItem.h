@@ -26,8 +26,12 @@ public:
     static std::unique_ptr<MenuItem> separatorItem();
     bool isSeparatorItem() const noexcept { return m_separator; }
 
-    QString title() const;
+    // Titles are shown as they stand: an "&" in a file, function or snippet name is a character,
+    // not a mnemonic mark.
+    QString title() const { return m_title; }
     void setTitle(const QString &title);
+    // An interface file's own title, where "&" marks the mnemonic ("&&" a literal "&").
+    void setTitleWithMnemonic(const QString &title);
     QString action() const { return m_action; }
     void setAction(const QString &action) { m_action = action; }
     QObject *target() const { return m_target; }
@@ -66,6 +70,7 @@ public:
 private:
     friend class Menu;
 
+    QString m_title;
     QString m_action;
     QPointer<QObject> m_target;
     qint64 m_tag = 0;

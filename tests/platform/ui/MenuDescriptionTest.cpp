@@ -3,11 +3,30 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItem.h"
 #include "support/QtPrinters.h"
+#include "support/ShownMenu.h"
 
+#include <QAction>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
+
+TEST(MenuDescription, OnlyTheInterfaceFileMarksMnemonicsAndDataTitlesShowAmpersands) {
+    const auto menu = MenuDescription::fromJson(R"({"items": [
+        {"title": "&Open", "action": "open:"},
+        {"title": "Save && Close", "action": "close:"}
+    ]})");
+    ASSERT_TRUE(menu);
+    menu->addItem(QStringLiteral("const& __x"), QStringLiteral("go:"));
+    menu->addItem(QString(), QStringLiteral("go:"))->setTitle(QStringLiteral("R&D && more"));
+
+    const QStringList shown{QStringLiteral("Open"), QStringLiteral("Save & Close"),
+                            QStringLiteral("const& __x"), QStringLiteral("R&D && more")};
+    EXPECT_EQ(shownTitles(menu->qMenu()), shown);
+    for (int i = 0; i < menu->numberOfItems(); ++i)
+        EXPECT_EQ(menu->itemAtIndex(i)->title(), shown[i]);
+    EXPECT_EQ(menu->itemAtIndex(0)->qAction()->text(), QStringLiteral("&Open")); // the mnemonic stays
+}
 
 TEST(MenuDescription, BuildsMenusItemsAndSubmenus) {
     const auto menu = MenuDescription::fromJson(R"({"items": [
