@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -54,6 +55,15 @@ std::optional<QString> serviceText() {
         return text;
     }
     return QGuiApplication::clipboard()->text(QClipboard::Selection);
+}
+
+// The installed icon theme's icon of the program, else the sizes built into the program (a build
+// run from its checkout has no installed icon).
+QIcon applicationIcon() {
+    QIcon builtIn;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        builtIn.addFile(QStringLiteral(":/tervane/icons/%1.png").arg(size), QSize(size, size));
+    return QIcon::fromTheme(applicationId, builtIn);
 }
 
 // Files the last run was killed while saving that this start could not finish: the user hears
@@ -101,6 +111,7 @@ int main(int argc, char **argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Tervane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TERVANE_VERSION));
     QGuiApplication::setDesktopFileName(applicationId);
+    QGuiApplication::setWindowIcon(applicationIcon());
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // Made here, on the main thread, before any worker hands work back: its clock's timer stays
     // on the thread that made it.
