@@ -47,11 +47,17 @@ std::optional<QString> serviceText() {
             if (bytes.size() > SingleInstance::maximumServiceText)
                 break;
         }
-        const std::optional<QString> text = Utf8::decode(bytes.constData(), bytes.size());
+        std::optional<QString> text = Utf8::decode(bytes.constData(), bytes.size());
         if (!text) {
             std::fprintf(stderr, "tervane: standard input is not UTF-8 text\n");
             return std::nullopt;
         }
+        // `echo` and most programs end their output with a line break, and the service ends the
+        // inserted text with its own.
+        if (text->endsWith(QLatin1String("\r\n")))
+            text->chop(2);
+        else if (text->endsWith(QLatin1Char('\n')))
+            text->chop(1);
         return text;
     }
     return QGuiApplication::clipboard()->text(QClipboard::Selection);
@@ -96,12 +102,33 @@ void tellCrashProtectionOff(const FileResult<QString> &stateFolder) {
     alert->addButtonWithTitle(LString("OK"));
     alert->beginSheetModalForWindow(nullptr, [](int) {});
 }
+
+void printUsage() {
+    std::printf("Usage: tervane [option] [file…]\n"
+                "Opens each file in the running editor, starting it when it is not running.\n"
+                "\n"
+                "Options:\n"
+                "  --new                        open a new document\n"
+                "  --insert-selection           insert standard input (or the selected text) at the\n"
+                "                               caret of the current document, followed by a line break\n"
+                "  --insert-selection-quietly   the same, without bringing the editor forward\n"
+                "  --open-selection             open standard input (or the selected text) in a new\n"
+                "                               document\n"
+                "  --version                    print the version and exit\n"
+                "  --help                       print this help and exit\n"
+                "\n"
+                "One line break at the end of standard input is dropped.\n");
+}
 } // namespace
 
 int main(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("Tervane %s\n", TERVANE_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            printUsage();
             return 0;
         }
     }

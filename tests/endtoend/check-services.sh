@@ -1,16 +1,23 @@
 # Other programs send text to the running editor: the command-line flags read standard input and
 # reach the running instance over the session bus. Inserted text lands at the caret followed by a
-# line break; a new document opens for --open-selection; refused input exits non-zero with a reason.
+# line break (one line break ending standard input is dropped, so `echo` adds none); a new
+# document opens for --open-selection; refused input exits non-zero with a reason. --help prints
+# the options and starts nothing.
 # A client is a short second start of the editor. The GL driver its toolkit loads leaves an
 # allocation behind in a library unloaded at exit; complete stacks let the toolkit's suppression
 # (tests/lsan.supp) match it.
 client() { ASAN_OPTIONS="${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0" "$binary" "$@"; }
+client --help >"$work/help.out" 2>&1 || fail "--help failed: $(cat "$work/help.out")"
+for option in --new --insert-selection --insert-selection-quietly --open-selection --version --help; do
+    grep -q -- "^  $option " "$work/help.out" || fail "--help does not list $option: $(cat "$work/help.out")"
+done
+if xdotool search --onlyvisible --name 'Tervane|Untitled' >/dev/null 2>&1; then fail "--help opened a window"; fi
 file="$work/notes.txt"
 printf 'first\n' >"$file"
 start_editor "$file"
 w=$(window '^notes\.txt') || fail "no window for notes.txt"
 sleep 1
-printf 'hello' | client --insert-selection 2>"$work/client.err" || fail "--insert-selection failed: $(cat "$work/client.err")"
+echo hello | client --insert-selection 2>"$work/client.err" || fail "--insert-selection failed: $(cat "$work/client.err")"
 printf 'quiet' | client --insert-selection-quietly 2>"$work/client.err" || fail "--insert-selection-quietly failed: $(cat "$work/client.err")"
 type_into "$w" ctrl+s
 printf 'hello\nquiet\nfirst\n' >"$work/expected"
