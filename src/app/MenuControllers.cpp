@@ -7,6 +7,7 @@
 #include "app/HelpMenuController.h"
 #include "app/ViewMenuController.h"
 #include "app/WindowMenuController.h"
+#include "platform/ui/RecentDocumentsMenu.h"
 #include "platform/ui/Storyboard.h"
 
 namespace {
@@ -21,6 +22,7 @@ void registerMenuControllers(Storyboard &storyboard) {
     registerController<EditMenuController>(storyboard, "EditMenuController");
     registerController<FileMenuController>(storyboard, "FileMenuController");
     registerController<HelpMenuController>(storyboard, "HelpMenuController");
+    registerController<RecentDocumentsMenu>(storyboard, "RecentDocumentsMenu");
     registerController<ViewMenuController>(storyboard, "ViewMenuController");
     registerController<WindowMenuController>(storyboard, "WindowMenuController");
 }

@@ -1,5 +1,7 @@
 #include "AppCoreTestSupport.h"
 #include "app/App.h"
+#include "app/MainStoryboard.h"
+#include "app/MenuControllers.h"
 #include "pavisk/Notification.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Alert.h"
@@ -7,9 +9,14 @@
 #include "platform/ui/MenuItem.h"
 #include "support/FakeClock.h"
 #include "support/QtPrinters.h"
+#include "support/ShownMenu.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -135,6 +142,55 @@ TEST_F(AppDelegateTest, LaunchingInstallsTheMainMenuWithWorkingStandardCommands)
     ASSERT_NE(newItem, nullptr);
     EXPECT_TRUE(newItem->perform());
     EXPECT_EQ(controller().documents().size(), 1u);
+}
+
+TEST_F(AppDelegateTest, OpenRecentListsTheFilesOpenedNewestFirstWithoutGoneOnesAndClears) {
+    registerMenuControllers(storyboard());
+    delegate.applicationWillFinishLaunching();
+    MenuItem *openRecent = application.mainMenu()->itemAtIndex(0)->submenu()->itemWithTitle("Open Recent");
+    ASSERT_NE(openRecent, nullptr);
+    QMenu *shown = openRecent->submenu()->qMenu();
+    const auto show = [shown] {
+        Q_EMIT shown->aboutToShow(); // what opening it runs, without a popup's event loop
+        return shownTitles(shown);
+    };
+    controller().clearRecentDocuments(nullptr);
+    EXPECT_EQ(show(), QStringList{"Clear Menu"});
+    EXPECT_FALSE(openRecent->submenu()->itemWithTitle("Clear Menu")->isEnabled());
+
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("one");
+    QDir(folder.path()).mkpath("two");
+    QList<QUrl> urls;
+    for (const char *name : {"R&D.txt", "one/notes.txt", "two/notes.txt", "gone.txt"}) {
+        QFile file(folder.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        urls.append(QUrl::fromLocalFile(file.fileName()));
+    }
+    for (const QUrl &url : urls) {
+        controller().openDocumentsWithContentsOfURLs({url});
+        pumpTurns(3);
+    }
+    ASSERT_EQ(controller().documents().size(), 4u);
+    QFile::remove(urls[3].toLocalFile());
+    EXPECT_EQ(show(), (QStringList{"notes.txt — two", "notes.txt — one", "R&D.txt", "Clear Menu"}));
+
+    // Choosing one opens it.
+    for (Document *document : controller().documents())
+        document->close();
+    pumpTurns(3);
+    MenuItem *chosen = openRecent->submenu()->itemAtIndex(2);
+    EXPECT_EQ(chosen->toolTip(), urls[0].toLocalFile());
+    EXPECT_TRUE(chosen->perform());
+    pumpTurns(3);
+    ASSERT_EQ(controller().documents().size(), 1u);
+    EXPECT_EQ(controller().documents().front()->fileURL(), urls[0]);
+
+    // Clear Menu empties it, and the desktop's list with it.
+    openRecent->submenu()->update();
+    EXPECT_TRUE(openRecent->submenu()->itemWithTitle("Clear Menu")->perform());
+    EXPECT_EQ(show(), QStringList{"Clear Menu"});
+    EXPECT_TRUE(controller().recentDocumentURLs().isEmpty());
 }
 
 } // namespace
