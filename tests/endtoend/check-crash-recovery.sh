@@ -1,4 +1,4 @@
-# Opens a file and types into a new document, waits past the autosave delay, kills the editor
+# Opens a file and types into a new document, waits for its draft and the session, kills the editor
 # with SIGKILL and starts it again: the new document comes back holding its text, and the file's
 # window comes back too.
 kept="$work/kept.txt"
@@ -10,8 +10,8 @@ window=$(window '^kept\.txt') || fail "no window for kept.txt"
 type_into "$window" ctrl+n
 new=$(window '^Untitled') || fail "no new document"
 type_into "$new" d r a f t space t e x t
-# The draft is written once typing pauses for 5 s, the session naming it a second later.
-sleep 8
+# The draft is written within a second of typing, the session naming it a second later.
+sleep 3
 grep -qs 'draft text' "$drafts"/draft-* || fail "no draft holds the typed text"
 kill -9 "$pid"
 ends "$pid" || fail "the editor did not end when killed"
@@ -21,7 +21,7 @@ new=$(window '^Untitled') || fail "the new document did not come back"
 window '^kept\.txt' >/dev/null || fail "the window of kept.txt did not come back"
 # The restored document holds the text: what it keeps from now on is that text, typed on.
 type_into "$new" End exclam
-sleep 7
+sleep 2
 grep -qs 'draft text!' "$drafts"/draft-* || fail "the restored document does not hold the typed text"
 [ "$(ls "$drafts" | grep -c '^draft-[0-9a-f]*$')" -eq 1 ] || fail "the draft was not taken over by the restored document"
 kill -9 "$pid"

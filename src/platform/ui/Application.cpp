@@ -5,6 +5,7 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/ResponderChain.h"
 #include "platform/ui/SingleInstance.h"
+#include "platform/ui/TerminationSignals.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowList.h"
 #include "platform/ui/Workspace.h"
@@ -23,9 +24,12 @@ ApplicationDelegate *delegateOf(QObject *object) {
 } // namespace
 
 Application::Application()
-    : m_workspace(std::make_unique<Workspace>()) {
+    : m_workspace(std::make_unique<Workspace>())
+    , m_terminationSignals(std::make_unique<TerminationSignals>()) {
     Q_ASSERT(!theApplication);
     theApplication = this;
+    connect(m_terminationSignals.get(), &TerminationSignals::received, this,
+            &Application::terminateWithoutQuestions);
     qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { setActive(state == Qt::ApplicationActive); });
@@ -157,6 +161,20 @@ void Application::replyToApplicationShouldTerminate(bool shouldTerminate) {
     m_awaitingReply = false;
     if (shouldTerminate)
         finishTerminating();
+}
+
+void Application::terminateWithoutQuestions() {
+    if (m_terminated)
+        return;
+    if (auto *delegate = delegateOf(m_delegate))
+        delegate->applicationWillTerminate();
+    DocumentController &documents = DocumentController::shared();
+    documents.writeAllUnsavedChanges();
+    // The documents stay open: closing would discard the drafts the session names.
+    documents.writeSession(documents.encodeSession());
+    m_terminated = true;
+    // Also ends the loops of questions or panels open now.
+    QCoreApplication::exit(0);
 }
 
 void Application::finishTerminating() {

@@ -15,6 +15,7 @@ class Menu;
 class QMenuBar;
 class ServicesProvider;
 class SingleInstance;
+class TerminationSignals;
 class Window;
 class Workspace;
 
@@ -59,6 +60,10 @@ public:
     // Reviews unsaved documents, asks the delegate, then ends the event loop.
     Q_INVOKABLE void terminate(QObject *sender);
     void replyToApplicationShouldTerminate(bool shouldTerminate);
+    // The quit of a TERM or HUP signal (logout, shutdown, kill): nobody is there to answer, so
+    // nothing is asked. What a crash would lose (drafts, autosaves) and the session are written,
+    // then the event loop ends.
+    void terminateWithoutQuestions();
     bool isTerminated() const noexcept { return m_terminated; }
 
     void beep();
@@ -97,6 +102,7 @@ private:
     QPointer<QObject> m_delegate;
     std::unique_ptr<Menu> m_mainMenu;
     std::unique_ptr<Workspace> m_workspace;
+    std::unique_ptr<TerminationSignals> m_terminationSignals;
     QHash<QString, QString> m_desktopActions;
     bool m_finishedLaunching = false;
     bool m_active = false;

@@ -16,6 +16,7 @@
 #include "platform/ui/WindowController.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <exception>
 #include <memory>
 #include <new>
@@ -151,15 +152,51 @@ void Document::changeCountDidChange() {
 void Document::scheduleAutosave() {
     if (!m_fileURL.isEmpty() && !autosavesInPlace())
         return;
-    const quint64 generation = ++m_autosaveGeneration;
-    Delay(autosaveDelay, this, [this, generation] {
+    // A delay from the first change not yet written, not a pause in typing: a crash while the
+    // user types on loses at most that much. Each write takes every change made up to it.
+    if (m_autosaveScheduled)
+        return;
+    m_autosaveScheduled = true;
+    Delay(autosaveDelay, this, [this, generation = m_autosaveGeneration] {
+        m_autosaveScheduled = false;
         if (generation != m_autosaveGeneration)
             return;
-        if (m_fileURL.isEmpty())
-            autosaveDraft();
-        else
-            autosaveWithCompletion({});
+        autosaveNow();
     });
+}
+
+void Document::autosaveNow() {
+    // Writes come one at a time: while the last is still under way the next one waits for it,
+    // and takes every change made meanwhile.
+    if (m_savesInFlight > 0 || m_draftWritesInFlight > 0) {
+        m_autosaveAfterWrite = true;
+        return;
+    }
+    if (m_fileURL.isEmpty())
+        autosaveDraft();
+    else
+        autosaveWithCompletion({});
+}
+
+void Document::writeDidFinish() {
+    if (m_savesInFlight == 0 && m_draftWritesInFlight == 0 && std::exchange(m_autosaveAfterWrite, false) &&
+        !m_closed)
+        autosaveNow();
+}
+
+void Document::writeUnsavedChanges() {
+    if (m_closed || m_reading || !isDocumentEdited())
+        return;
+    if (m_fileURL.isEmpty()) {
+        autosaveDraft();
+    } else if (mayAutosaveInPlace()) {
+        saveToURL(m_fileURL, m_fileType, SaveOperation::autosaveInPlace, {});
+    } else {
+        PlatformError error;
+        if (!keepUnsavedContents(&error))
+            qWarning("Error: %s", qPrintable(error.localizedDescription()));
+    }
+    m_saveQueue->waitUntilAllOperationsAreFinished();
 }
 
 Document::DraftData Document::draftData(PlatformError *error) {
@@ -207,17 +244,25 @@ void Document::autosaveDraft() {
         m_draft = std::move(made).value();
         DocumentController::invalidateRestorableState();
     }
-    m_saveQueue->addOperation([draft = m_draft, data = std::move(data)](const Operation &) {
-        std::optional<FileError> failed;
-        try {
-            if (const std::optional<QByteArray> bytes = data())
-                failed = draft->write(*bytes);
-        } catch (...) {
-            failed = FileError(draft->path(), reasonOf(std::current_exception()));
-        }
-        if (failed)
-            qWarning("Error: %s", qPrintable(failed->message()));
-    });
+    ++m_draftWritesInFlight;
+    m_saveQueue->addOperation(
+        [draft = m_draft, data = std::move(data)](const Operation &) {
+            std::optional<FileError> failed;
+            try {
+                if (const std::optional<QByteArray> bytes = data())
+                    failed = draft->write(*bytes);
+            } catch (...) {
+                failed = FileError(draft->path(), reasonOf(std::current_exception()));
+            }
+            if (failed)
+                qWarning("Error: %s", qPrintable(failed->message()));
+        },
+        [self = QPointer<Document>(this)] {
+            if (!self)
+                return;
+            --self->m_draftWritesInFlight;
+            self->writeDidFinish();
+        });
 }
 
 void Document::discardDraft() {
@@ -554,6 +599,11 @@ void Document::writeData(const QUrl &url, const QString &type, SaveOperation ope
                 return;
             }
             --self->m_savesInFlight;
+            // After the completion, which may close the document or start another save.
+            const auto next = qScopeGuard([self] {
+                if (self)
+                    self->writeDidFinish();
+            });
             if (*result) {
                 // Not silently: the window shows that edits are no longer written.
                 if (operation == SaveOperation::autosaveInPlace)

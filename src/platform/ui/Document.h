@@ -171,10 +171,16 @@ public:
     void saveDocumentWithCompletion(Completion completion);
     // Writes an edited document with a file in place when autosavesInPlace; else nothing.
     void autosaveWithCompletion(Completion completion);
-    // Seconds of editing pause before an autosave in place, or of a draft.
-    static constexpr double autosaveDelay = 5.0;
+    // Seconds from the first change not yet written to the autosave in place, or the draft, that
+    // writes it (and every change made until then).
+    static constexpr double autosaveDelay = 1.0;
+    // Writes now what a crash would lose, without asking anything, as the process is to end: the
+    // draft of an edited document without a file, the autosave of an edited one that autosaves
+    // in place; the text of any other edited document is kept (keepUnsavedContents). Returns
+    // once the writes are done.
+    void writeUnsavedChanges();
 
-    // Drafts: an edited document without a file keeps its text in a draft (written after the
+    // Drafts: an edited document without a file keeps its text in a draft (written within the
     // autosave delay, whatever the autosave setting: only this user can read it) until it is
     // saved to a file or closed, so that a crash does not lose it.
     // The bytes of a draft, made on the save queue from what draftData took.
@@ -240,6 +246,10 @@ private:
     void reviewFailedSave(const PlatformError &error, std::function<void(bool)> completion);
     void changeCountDidChange();
     void scheduleAutosave();
+    // The autosave or draft of the changes made so far, now or once the write under way is done.
+    void autosaveNow();
+    // Called as each write ends: runs the autosave that waited for it.
+    void writeDidFinish();
     // Writes the draft of an edited document without a file on the save queue; an unedited one
     // needs none.
     void autosaveDraft();
@@ -285,6 +295,9 @@ private:
     std::shared_ptr<DraftFile> m_draft;
     int m_savesInFlight = 0;
     quint64 m_autosaveGeneration = 0;
+    bool m_autosaveScheduled = false;
+    bool m_autosaveAfterWrite = false;
+    int m_draftWritesInFlight = 0;
     bool m_closed = false;
     bool m_askingAboutDisk = false;
     // Another change came while the question about one was open: asked about once it closes.

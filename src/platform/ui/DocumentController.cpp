@@ -426,6 +426,12 @@ void DocumentController::closeAllDocuments() {
         document->close();
 }
 
+void DocumentController::writeAllUnsavedChanges() {
+    const std::vector<Document *> open = m_documents;
+    for (Document *document : open)
+        document->writeUnsavedChanges();
+}
+
 void DocumentController::autosaveAllDocuments(std::function<void()> done) {
     auto remaining = std::make_shared<int>(1);
     auto finished = [remaining, done] {

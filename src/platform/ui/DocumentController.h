@@ -77,6 +77,8 @@ public:
     // one is cancelled. Documents that autosave in place are written instead.
     void reviewUnsavedDocuments(std::function<void(bool)> completion);
     void closeAllDocuments();
+    // Each document's writeUnsavedChanges, as the process is to end without questions.
+    void writeAllUnsavedChanges();
     // Autosaves every document that asks for it (on deactivation and on quit).
     void autosaveAllDocuments(std::function<void()> done = {});
 

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
+#include <csignal>
 #include <sys/stat.h>
 
 namespace {
@@ -256,6 +257,49 @@ QByteArray writtenSession() {
     QFile file(DocumentController::sessionFilePath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Logout, shutdown and kill send TERM (a closed terminal HUP): nobody is there to answer, and
+// nothing typed may be lost. Delivered as the system delivers it, to this process.
+class TerminationSignalTest : public ApplicationTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TerminationSignalTest, QuitsWithoutQuestionsWritingDraftsAutosavesAndTheSession) {
+    FakeClock clock; // no autosave of its own comes first
+    const QString path = writeFile(QStringLiteral("edited.txt"), "before");
+    Document *opened = nullptr;
+    controller().openDocumentWithContentsOfURL(
+        QUrl::fromLocalFile(path), true, [&](Document *document, bool, const auto &) { opened = document; });
+    ASSERT_TRUE(turnUntil([&] { return opened != nullptr; }));
+    auto *file = static_cast<TextTestDocument *>(opened);
+    file->autosaves = true;
+    file->text = QStringLiteral("after");
+    file->updateChangeCount(Document::changeDone);
+    TextTestDocument *untitled = newDocument();
+    untitled->text = QStringLiteral("typed");
+    untitled->updateChangeCount(Document::changeDone);
+
+    ASSERT_EQ(::raise(GetParam()), 0);
+    ASSERT_TRUE(turnUntil([&] { return application.isTerminated(); }));
+    EXPECT_TRUE(Alert::presentedAlerts().empty());
+    EXPECT_EQ(delegate.events, std::vector<QString>{"willTerminate"});
+    EXPECT_EQ(readAll(path), QByteArray("after"));
+    const QString draft = untitled->autosavedContentsFileURL().toLocalFile();
+    EXPECT_EQ(readAll(draft), QByteArray("typed"));
+    const QByteArray session = writtenSession();
+    EXPECT_TRUE(session.contains(QUrl::fromLocalFile(path).toEncoded())) << session.constData();
+    EXPECT_TRUE(session.contains(QFileInfo(draft).fileName().toUtf8())) << session.constData();
+    // The documents stay: closing them would discard the draft the session names.
+    EXPECT_EQ(controller().documents().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignalTest, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == SIGTERM ? "TERM" : "HUP");
+                         });
 
 TEST_F(ApplicationTest, TheSessionIsWrittenASecondAfterTheLastChangeOfTheWindows) {
     FakeClock clock;

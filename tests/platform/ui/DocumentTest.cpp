@@ -869,7 +869,7 @@ TEST_F(DocumentTest, AnAutosaveThatCannotWriteShowsThePauseUntilASaveInPlaceWrit
     }
 }
 
-TEST_F(DocumentTest, AnAutosavingDocumentIsWrittenAfterAPauseAndWhenClosedWithoutAsking) {
+TEST_F(DocumentTest, AnAutosavingDocumentIsWrittenSoonAfterEachChangeAndWhenClosedWithoutAsking) {
     FakeClock clock;
     TextTestDocument *document = openFile(QStringLiteral("auto.txt"), "one");
     ASSERT_NE(document, nullptr);
@@ -877,13 +877,13 @@ TEST_F(DocumentTest, AnAutosavingDocumentIsWrittenAfterAPauseAndWhenClosedWithou
 
     document->text = QStringLiteral("two");
     document->updateChangeCount(Document::changeDone);
-    clock.advance(Document::autosaveDelay - 1);
+    clock.advance(Document::autosaveDelay / 2);
     document->text = QStringLiteral("three");
-    document->updateChangeCount(Document::changeDone); // typing again restarts the pause
-    clock.advance(2);
+    // Typing on does not put the write off: it comes the delay after the first change, with all.
+    document->updateChangeCount(Document::changeDone);
     pumpTurns(2);
     EXPECT_EQ(readFile(path), QByteArray("one"));
-    clock.advance(Document::autosaveDelay);
+    clock.advance(Document::autosaveDelay / 2 + 0.01);
     ASSERT_TRUE(turnUntil([&] { return !document->isDocumentEdited(); }));
     EXPECT_EQ(readFile(path), QByteArray("three"));
 
