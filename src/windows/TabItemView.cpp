@@ -12,7 +12,9 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 #include "windows/DocumentContextMenu.h"
+#include "windows/TabItemAccessible.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
@@ -52,6 +54,8 @@ QColor TabItemView::inactiveBackgroundColor() {
 
 TabItemView::TabItemView(const QRect &frame, QWidget *parent)
     : QWidget(parent) {
+    static const bool accessible = (QAccessible::installFactory(&TabItemAccessible::create), true);
+    Q_UNUSED(accessible);
     setGeometry(frame);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);

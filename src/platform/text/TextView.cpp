@@ -10,6 +10,7 @@
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextEditingGuard.h"
 #include "platform/text/TextStorageBase.h"
+#include "platform/text/TextViewAccessible.h"
 #include "platform/text/TextViewDelegate.h"
 #include "platform/text/TypingSubstitution.h"
 
@@ -58,6 +59,8 @@ bool isLineBreak(char16_t c) {
 TextView::TextView(QWidget *parent)
     : ScrollView(parent)
     , m_ownStorage(std::make_unique<TextStorageBase>()) {
+    static const bool accessible = (QAccessible::installFactory(&TextViewAccessible::create), true);
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -239,8 +242,14 @@ void TextView::setSelectedRanges(const QList<Range> &ranges, SelectionAffinity a
     const Range old = m_lastPostedRange;
     m_lastPostedRange = selectedRange();
     if (QAccessible::isActive()) {
-        QAccessibleTextSelectionEvent event(this, int(selectedRange().location), int(selectedRange().end()));
-        QAccessible::updateAccessibility(&event);
+        const Range selected = selectedRange();
+        QAccessibleTextCursorEvent caret(
+            this, int(selectionAffinity() == SelectionAffinity::upstream ? selected.location : selected.end()));
+        QAccessible::updateAccessibility(&caret);
+        if (selected.length > 0 || old.length > 0) {
+            QAccessibleTextSelectionEvent event(this, int(selected.location), int(selected.end()));
+            QAccessible::updateAccessibility(&event);
+        }
     }
     if (TextViewDelegate *target = delegate())
         target->textViewDidChangeSelection(this, old);
@@ -352,10 +361,6 @@ bool TextView::shouldChangeTextInRanges(const QList<Range> &ranges, const QStrin
 
 void TextView::didChangeText() {
     updateDocumentSize();
-    if (QAccessible::isActive()) {
-        QAccessibleEvent event(this, QAccessible::TextUpdated);
-        QAccessible::updateAccessibility(&event);
-    }
     if (TextViewDelegate *target = delegate())
         target->textDidChange(this);
     Q_EMIT textDidChange();
@@ -416,7 +421,31 @@ std::vector<TextView::Replacement> TextView::applyReplacements(const std::vector
                                        Range(range.location, it->text.size()));
         }
     }
+    if (QAccessible::isActive())
+        announceReplacements(inverse);
     return inverse;
+}
+
+// Tells assistive technology what each replacement took out and put in, in ascending order, so a
+// reader that applies them one by one ends with the text as it is now.
+void TextView::announceReplacements(const std::vector<Replacement> &inverse) {
+    TextStorageBase *storage = textStorage();
+    for (const Replacement &done : inverse) {
+        const int position = int(std::min<qint64>(done.range.location, std::numeric_limits<int>::max()));
+        const QString inserted = storage->string().substring(done.range);
+        if (done.text.isEmpty() && inserted.isEmpty())
+            continue;
+        if (done.text.isEmpty()) {
+            QAccessibleTextInsertEvent event(this, position, inserted);
+            QAccessible::updateAccessibility(&event);
+        } else if (inserted.isEmpty()) {
+            QAccessibleTextRemoveEvent event(this, position, done.text);
+            QAccessible::updateAccessibility(&event);
+        } else {
+            QAccessibleTextUpdateEvent event(this, position, done.text, inserted);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
 }
 
 void TextView::registerUndo(std::vector<Replacement> inverse, bool typed) {

@@ -141,6 +141,8 @@ public:
     // Hit testing and geometry, in document coordinates.
     qint64 characterIndexForPoint(QPointF point) const;
     QRectF caretRectForIndex(qint64 index, SelectionAffinity affinity) const;
+    // The laid-out line (its terminator included) that holds the character at index.
+    Range lineFragmentRangeForIndex(qint64 index) const;
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -243,6 +245,7 @@ private:
 
     bool replaceRanges(const QList<Range> &ranges, QStringList strings, EditKind kind);
     std::vector<Replacement> applyReplacements(const std::vector<Replacement> &replacements);
+    void announceReplacements(const std::vector<Replacement> &inverse);
     void registerUndo(std::vector<Replacement> inverse, bool typed);
     bool coalesceTyping(const std::vector<Replacement> &inverse, const std::vector<Replacement> &done);
     void performUndoStep(const std::shared_ptr<std::vector<Replacement>> &step);
@@ -270,7 +273,6 @@ private:
     void deleteBy(Motion motion);
     qint64 characterStep(qint64 index, bool forward) const;
     qint64 verticalTarget(qint64 index, qreal distance);
-    Range lineFragmentRangeForIndex(qint64 index) const;
     Range lineFragmentRangeForCaret(qint64 index) const;
 
     void toggleTextChecking(TextChecking kind);
