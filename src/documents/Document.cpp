@@ -41,6 +41,8 @@
 #include "platform/text/TextStorageBase.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/HTMLEngine.h"
+#include "platform/ui/HTMLView.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/PrintOperation.h"
 #include "platform/ui/PrintPanel.h"
@@ -532,7 +534,25 @@ void Document::showQuickLook(QObject *) {
 }
 
 void Document::showPreview(QObject *) {
+    if (!m_previewViewController && refusePreview())
+        return;
     showWindowOf(m_previewViewController, DocumentPane::SegueIdentifier::previewSegue);
+}
+
+// Checked before any web view exists: the engine would end the program instead.
+bool Document::refusePreview() {
+    std::optional<QString> refusal = HTMLEngine::unavailableReason();
+    const BasicTextView *view = paneTextView();
+    if (!refusal && view && view->textStorage()->length() > HTMLView::maximumLength)
+        refusal = LString("The document is too large to preview as a web page.");
+    if (!refusal)
+        return false;
+    auto *alert = new Alert;
+    alert->setMessageText(LFString(LString("“%@” cannot be previewed."), displayName()));
+    alert->setInformativeText(*refusal);
+    alert->addButtonWithTitle(LString("OK"));
+    alert->beginSheetModalForWindow(windowForSheet(), [](int) {});
+    return true;
 }
 
 void Document::previewExternal(QObject *) {

@@ -160,6 +160,9 @@ public:
     // Brings the window forward when there is one, else opens it.
     Q_INVOKABLE void showQuickLook(QObject *sender) override;
     Q_INVOKABLE void showPreview(QObject *sender) override;
+    // When the document cannot be previewed (the web engine cannot run in this process, or the
+    // text is too long for a page), says why in an alert and returns true.
+    bool refusePreview();
     // Opens the file with the application the desktop associates with it.
     Q_INVOKABLE void previewExternal(QObject *sender) override;
     Q_INVOKABLE void revealInFinder(QObject *sender) override;

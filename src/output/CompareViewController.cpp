@@ -3,20 +3,27 @@
 #include "documents/DocumentPane.h"
 #include "editor/TextView.h"
 #include "pavisk/TextLines.h"
+#include "platform/core/Localized.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextStorageBase.h"
+#include "platform/ui/Alert.h"
 
 #include <QEvent>
+#include <QLocale>
 #include <QScopedValueRollback>
 #include <QSplitter>
 #include <algorithm>
 
 namespace {
 
-QString textOf(Documents::Document *document) {
+BasicTextView *textViewOf(Documents::Document *document) {
     DocumentPane *pane = document ? document->textViewController() : nullptr;
-    BasicTextView *view = pane ? pane->textView() : nullptr;
+    return pane ? pane->textView() : nullptr;
+}
+
+QString textOf(Documents::Document *document) {
+    BasicTextView *view = textViewOf(document);
     return view ? view->string() : QString();
 }
 
@@ -118,8 +125,27 @@ void CompareViewController::showSides() {
     m_textViewB->setVisible(bool(m_documentB));
 }
 
+// A side too long to compare is emptied, and the user told why.
+void CompareViewController::refuseTooLong() {
+    for (QPointer<Documents::Document> *slot : {&m_documentA, &m_documentB}) {
+        BasicTextView *view = textViewOf(*slot);
+        if (!view || view->textStorage()->length() <= maximumLength)
+            continue;
+        auto *alert = new Alert;
+        alert->setMessageText(LFString(LString("“%@” is too large to compare."), (*slot)->displayName()));
+        alert->setInformativeText(LFString(LString("Texts of more than %@ characters are not compared."),
+                                           QLocale().toString(maximumLength)));
+        alert->addButtonWithTitle(LString("OK"));
+        alert->beginSheetModalForWindow(viewWindow(), [](int) {});
+        disconnect(*slot, &QObject::destroyed, this, nullptr);
+        *slot = nullptr;
+        Q_EMIT documentGone();
+    }
+}
+
 void CompareViewController::refresh() {
     view();
+    refuseTooLong();
     const QString textA = textOf(m_documentA);
     const QString textB = textOf(m_documentB);
     m_textViewA->setString(textA);

@@ -16,12 +16,15 @@ class TextView;
 // Two documents side by side: each side shows its document's text read-only in the editor's font
 // and colours, the lines that differ between the two are marked, and scrolling one side brings the
 // matching line of the other to its top. A side shows only while it has a document; the documents
-// are held weakly, and a side whose document goes empties. The divider stays in the middle.
+// are held weakly, and a side whose document goes empties, as does one whose text is longer than
+// maximumLength (with an alert saying so). The divider stays in the middle.
 class CompareViewController final : public ViewController {
     Q_OBJECT
 
 public:
     static const QColor differenceColor;
+    // The longest text a side compares, in UTF-16 units: each side is read as one string.
+    static constexpr qint64 maximumLength = qint64(1) << 27;
 
     CompareViewController();
     ~CompareViewController() override;
@@ -51,6 +54,7 @@ protected:
 
 private:
     void setDocument(QPointer<Documents::Document> &slot, Documents::Document *document);
+    void refuseTooLong();
     void showSides();
     // Brings the line of `to` that matches the first line `from` shows to the top of `to`.
     void followScroll(Editor::TextView *from, Editor::TextView *to);

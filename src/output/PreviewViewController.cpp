@@ -51,6 +51,9 @@ void PreviewViewController::load() {
         return;
     view();
     updateTitle();
+    // A text grown too long since keeps the last page.
+    if (m_document->refusePreview())
+        return;
     DocumentPane *pane = m_document->textViewController();
     BasicTextView *textView = pane ? pane->textView() : nullptr;
     const QString text = textView ? textView->string() : QString();

@@ -105,6 +105,10 @@ TEST_F(DocumentActionsTest, PreviewAndQuickLookOpenOnceThenComeForward) {
         {"showPreview:", Segue::previewSegue, &Documents::Document::setPreviewViewController},
         {"showQuickLook:", Segue::quickLookSegue, &Documents::Document::setQuickLookViewController},
     };
+    // As root the preview opens only with the web engine's sandbox turned off (see
+    // PreviewRefusalTest for what happens otherwise); this process never starts the engine.
+    const bool sandboxWasOff = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     for (const auto &row : cases) {
         SCOPED_TRACE(row.action);
         Documents::Document *document = shown();
@@ -127,6 +131,8 @@ TEST_F(DocumentActionsTest, PreviewAndQuickLookOpenOnceThenComeForward) {
         window.orderOut(nullptr);
         document->close();
     }
+    if (!sandboxWasOff)
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
 }
 
 TEST_F(DocumentActionsTest, RevealingAndOpeningElsewhereBeepWithoutAFile) {

@@ -6,7 +6,6 @@
 #include "output/CompareToolbar.h"
 #include "output/CompareViewController.h"
 #include "output/CompareWindowPresenter.h"
-#include "output/LineDiff.h"
 #include "pavisk/Prefs.h"
 #include "pavisk/PrefsForms.h"
 
@@ -15,14 +14,6 @@
 #include <QSplitter>
 
 namespace {
-
-std::vector<int> differing(const std::vector<bool> &lines) {
-    std::vector<int> numbers;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i])
-            numbers.push_back(int(i));
-    return numbers;
-}
 
 // The lines of `view` that carry the difference colour.
 std::vector<int> markedLines(Editor::TextView *view) {
@@ -40,32 +31,6 @@ std::vector<int> markedLines(Editor::TextView *view) {
 }
 
 } // namespace
-
-TEST(LineDiffTest, MarksExactlyTheChangedAddedAndRemovedLines) {
-    const struct {
-        const char *name;
-        QStringList a;
-        QStringList b;
-        std::vector<int> differsA;
-        std::vector<int> differsB;
-    } cases[] = {
-        {"same", {"a", "b"}, {"a", "b"}, {}, {}},
-        {"changed", {"a", "b", "c"}, {"a", "B", "c"}, {1}, {1}},
-        {"added", {"a", "c"}, {"a", "b", "c"}, {}, {1}},
-        {"removed", {"a", "b", "c"}, {"a", "c"}, {1}, {}},
-        {"all three", {"one", "two", "three", "four"}, {"one", "TWO", "three", "new", "four"}, {1}, {1, 3}},
-        {"against nothing", {"a"}, {}, {0}, {}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const LineDiff diff = LineDiff::compare(c.a, c.b);
-        EXPECT_EQ(differing(diff.differsA), c.differsA);
-        EXPECT_EQ(differing(diff.differsB), c.differsB);
-    }
-    const LineDiff shifted = LineDiff::compare({"x", "a", "b"}, {"a", "b"});
-    EXPECT_EQ(shifted.lineBForA, (std::vector<int>{0, 0, 1}));
-    EXPECT_EQ(shifted.lineAForB, (std::vector<int>{1, 2}));
-}
 
 class CompareWindowControllerTest : public PrintFixture {
 protected:

@@ -22,7 +22,11 @@ HTMLView::HTMLView(QWidget *parent)
                 Q_EMIT self->loadFinished(ok);
         },
         [](const QUrl &url) {
-            if (Application *application = Application::instance())
+            // Only what a browser or a mail program opens: other schemes may name programs.
+            static const QStringList opened{QStringLiteral("http"), QStringLiteral("https"),
+                                            QStringLiteral("mailto")};
+            Application *application = Application::instance();
+            if (application && opened.contains(url.scheme().toLower()))
                 application->workspace().openURL(url);
         },
     };

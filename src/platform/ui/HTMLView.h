@@ -8,15 +8,19 @@
 class HTMLPage;
 
 // Shows an HTML string as a page, with relative references resolved against a base URL: local
-// files load, nothing from the network does (every request that is not file:, data: or the
-// view's own scheme is refused and recorded), scripts do not run, and a clicked link opens in the
-// user's browser through the workspace instead of inside the view. Pages of any size load (those
-// too large for the engine's inline form come through the view's own URL scheme). The engine is
-// loaded when the first view is made; a view without it stays empty. Main thread.
+// files load only from the base URL's folder and below, nothing from the network does (every
+// other request is refused and recorded), scripts do not run, and a clicked http, https or mailto
+// link opens through the workspace instead of inside the view (other links do nothing). Pages up
+// to maximumLength load (those too large for the engine's inline form come through the view's own
+// URL scheme). The engine is loaded when the first view is made; a view without it (or one made
+// where the engine cannot run, HTMLEngine::unavailableReason) stays empty. Main thread.
 class HTMLView final : public QWidget {
     Q_OBJECT
 
 public:
+    // The longest page, in UTF-16 units, a view loads: the page goes to the engine as one string.
+    static constexpr qint64 maximumLength = qint64(1) << 27;
+
     explicit HTMLView(QWidget *parent = nullptr);
     ~HTMLView() override;
 

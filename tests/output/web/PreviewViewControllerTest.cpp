@@ -6,6 +6,7 @@
 #include "platform/ui/RecordingWorkspace.h"
 
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -44,6 +45,20 @@ QVariant evaluate(HTMLView *view, const QString &script) {
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     loop.exec();
     return result;
+}
+
+// Clicks the middle of an element with the mouse, as a user does.
+void clickElement(HTMLView *view, const QString &id) {
+    const QVariantList box =
+        evaluate(view, QStringLiteral(
+                           "(function() { const r = document.getElementById('%1')"
+                           ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+                           .arg(id))
+            .toList();
+    ASSERT_EQ(box.size(), 2);
+    QWidget *target = view->webView()->focusProxy();
+    ASSERT_TRUE(target);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(box[0].toInt(), box[1].toInt()));
 }
 
 } // namespace
@@ -143,4 +158,80 @@ TEST_F(PreviewViewControllerTest, AClickedLinkOpensInTheBrowserNotInThePreview) 
     EXPECT_EQ(
         evaluate(preview->webView(), QStringLiteral("document.getElementById('p').textContent")).toString(),
         QStringLiteral("here"));
+}
+
+// A page sees its own folder and below, nothing else on the disk, whether it names a file
+// outright, climbs out with "..", goes through a link or uses the view's own scheme.
+TEST_F(PreviewViewControllerTest, LocalFilesLoadOnlyFromThePagesFolderAndBelow) {
+    QImage picture(7, 5, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("site/sub")));
+    for (const QString &name : {QStringLiteral("site/sub/in.png"), QStringLiteral("out.png")})
+        ASSERT_TRUE(picture.save(folder.filePath(name)));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("out.png")),
+                            folder.filePath(QStringLiteral("site/linked.png"))));
+    const QString outside = QUrl::fromLocalFile(folder.filePath(QStringLiteral("out.png"))).toString();
+    const QByteArray page = "<html><body>"
+                            "<img id='in' src='sub/in.png'>"
+                            "<img id='up' src='../out.png'>"
+                            "<img id='linked' src='linked.png'>"
+                            "<img id='named' src='" +
+                            outside.toUtf8() +
+                            "'>"
+                            "<img id='scheme' src='tervane-page:" +
+                            folder.filePath(QStringLiteral("out.png")).toUtf8() +
+                            "'>"
+                            "<iframe src='file:///etc/hostname'></iframe>";
+    struct Case {
+        const char *name;
+        QByteArray html;
+    };
+    // The large page comes through the view's own scheme, the small one inline.
+    const Case cases[] = {{"small.html", page + "</body></html>"},
+                          {"large.html", page + QByteArray(2 * 1024 * 1024, ' ') + "</body></html>"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Documents::Document *document = open(QStringLiteral("site/") + QLatin1String(c.name), c.html);
+        document->showPreview(nullptr);
+        PreviewViewController *preview = previewOf(document);
+        ASSERT_TRUE(preview);
+        ASSERT_TRUE(waitForLoad(preview->webView()));
+        const auto width = [&](const char *id) {
+            return evaluate(
+                       preview->webView(),
+                       QStringLiteral("document.getElementById('%1').naturalWidth").arg(QLatin1String(id)))
+                .toInt();
+        };
+        EXPECT_EQ(width("in"), 7);
+        for (const char *id : {"up", "linked", "named", "scheme"})
+            EXPECT_EQ(width(id), 0) << id;
+        EXPECT_TRUE(HTMLView::refusedRequests().contains(QUrl(QStringLiteral("file:///etc/hostname"))));
+        EXPECT_TRUE(HTMLView::refusedRequests().contains(QUrl(outside)));
+        document->close();
+        pumpTurns(3);
+    }
+}
+
+TEST_F(PreviewViewControllerTest, OnlyWebAndMailLinksOpenOutside) {
+    Documents::Document *document =
+        open(QStringLiteral("links.html"), "<a id='l0' href='file:///usr/bin/env'>program</a>"
+                                           "<a id='l1' href='evilscheme://run'>scheme</a>"
+                                           "<a id='l2' href='mailto:someone@example.org'>mail</a>"
+                                           "<a id='l3' href='http://example.org/'>web</a>");
+    document->showPreview(nullptr);
+    PreviewViewController *preview = previewOf(document);
+    ASSERT_TRUE(waitForLoad(preview->webView()));
+    // Clicked with the mouse, as only a user's gesture lets the engine hand a URL of another scheme
+    // to the desktop; one at a time, and the refused ones get as long as the opened ones take.
+    for (int link = 0; link < 4; ++link) {
+        const qsizetype before = workspace->opened.size();
+        clickElement(preview->webView(), QStringLiteral("l%1").arg(link));
+        for (int turn = 0; turn < 100 && workspace->opened.size() == before; ++turn) {
+            QEventLoop loop;
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    }
+    EXPECT_EQ(workspace->opened, (QList<QUrl>{QUrl(QStringLiteral("mailto:someone@example.org")),
+                                              QUrl(QStringLiteral("http://example.org/"))}));
 }

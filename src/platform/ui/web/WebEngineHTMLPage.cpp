@@ -31,22 +31,46 @@ QList<QUrl> &refused() {
     return urls;
 }
 
-// Runs on the engine's IO thread.
+void recordRefused(const QUrl &url) {
+    const QMutexLocker lock(&refusedMutex);
+    refused().append(url);
+}
+
+// One per page, as what a page may load depends on its folder: local files (file: or the page
+// scheme) only from that folder and below, resolved through links, so that a page cannot show
+// what lies elsewhere on the disk; data: and about: as they come; nothing else.
 class RequestRefuser final : public QWebEngineUrlRequestInterceptor {
 public:
+    // A folder path ending in "/", or empty for a page that may load no local file.
+    void setAllowedFolder(const QString &folder) { m_allowedFolder = folder; }
+
     void interceptRequest(QWebEngineUrlRequestInfo &info) override {
-        const QString requested = info.requestUrl().scheme();
-        if (requested == QLatin1String("file") || requested == QLatin1String("data") ||
-            requested == QLatin1String("about") || requested == QLatin1String(scheme))
+        const QUrl url = info.requestUrl();
+        const QString requested = url.scheme();
+        if (requested == QLatin1String("data") || requested == QLatin1String("about"))
+            return;
+        if ((requested == QLatin1String("file") || requested == QLatin1String(scheme)) &&
+            isInAllowedFolder(requested == QLatin1String("file") ? url.toLocalFile() : url.path()))
             return;
         info.block(true);
-        const QMutexLocker lock(&refusedMutex);
-        refused().append(info.requestUrl());
+        recordRefused(url);
     }
+
+private:
+    bool isInAllowedFolder(const QString &path) const {
+        if (m_allowedFolder.isEmpty() || !QDir::isAbsolutePath(path))
+            return false;
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        const QString resolved = canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+        return resolved.startsWith(m_allowedFolder);
+    }
+
+    QString m_allowedFolder;
 };
 
 // Pages too large for the inline form, each under a path of its own; any other path of the scheme
-// is a local file, as the same reference would be under a file: base URL.
+// is a local file, as the same reference would be under a file: base URL (each page's request
+// refuser keeps these to its folder).
 class PageSchemeHandler final : public QWebEngineUrlSchemeHandler {
 public:
     QHash<QString, QByteArray> pages;
@@ -87,11 +111,9 @@ void prepareEngine() {
 
 struct PreviewProfile {
     QWebEngineProfile profile;
-    RequestRefuser refuser;
     PageSchemeHandler pages;
 
     PreviewProfile() {
-        profile.setUrlRequestInterceptor(&refuser);
         profile.installUrlSchemeHandler(scheme, &pages);
         profile.setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         profile.setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
@@ -118,7 +140,12 @@ class PreviewPage final : public QWebEnginePage {
 public:
     PreviewPage(QWebEngineProfile *profile, QObject *parent, std::function<void(const QUrl &)> openLink)
         : QWebEnginePage(profile, parent)
-        , m_openLink(std::move(openLink)) {}
+        , m_openLink(std::move(openLink)) {
+        setUrlRequestInterceptor(&m_refuser);
+    }
+
+    // `folder`: the page's base folder, or empty.
+    void setAllowedFolder(const QString &folder) { m_refuser.setAllowedFolder(folder); }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override {
@@ -127,13 +154,30 @@ protected:
                 m_openLink(url);
             return false;
         }
+        // The engine hands a URL of a scheme it does not know to the desktop's opener unless it
+        // is refused here: only what a page is made of may load.
+        const QString requested = url.scheme();
+        if (requested != QLatin1String("data") && requested != QLatin1String("about") &&
+            requested != QLatin1String("file") && requested != QLatin1String(scheme))
+            return false;
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
     }
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
 
 private:
     std::function<void(const QUrl &)> m_openLink;
+    RequestRefuser m_refuser;
 };
+
+// The folder a page with `baseURL` may load from, canonical and ending in "/"; empty without one.
+QString allowedFolder(const QUrl &baseURL) {
+    if (!baseURL.isLocalFile())
+        return QString();
+    const QString canonical = QFileInfo(baseURL.toLocalFile()).canonicalFilePath();
+    if (canonical.isEmpty())
+        return QString();
+    return canonical.endsWith(u'/') ? canonical : canonical + u'/';
+}
 
 } // namespace
 
@@ -161,6 +205,7 @@ QWidget *WebEngineHTMLPage::widget() const {
 }
 
 void WebEngineHTMLPage::loadHTMLString(const QString &html, const QUrl &baseURL) {
+    static_cast<PreviewPage *>(m_view->page())->setAllowedFolder(allowedFolder(baseURL));
     const QByteArray bytes = html.toUtf8();
     if (bytes.size() < inlineLimit) {
         m_view->setHtml(html, baseURL);

@@ -6,10 +6,10 @@
 
 class QWebEngineView;
 
-// An HTML page shown by the web engine: local files load, nothing from the network does (every
-// request that is not file:, data: or the page's own scheme is refused and recorded), scripts do
-// not run, and a clicked link goes to the client instead of loading inside the view. Pages too
-// large for the engine's inline form are served through the page's own URL scheme.
+// An HTML page shown by the web engine: local files load from its base folder and below, nothing
+// from the network does (every other request is refused and recorded), scripts do not run, and a clicked link
+// goes to the client instead of loading inside the view. Pages too large for the engine's inline form are
+// served through the page's own URL scheme.
 class WebEngineHTMLPage final : public HTMLPage {
 public:
     WebEngineHTMLPage(QWidget *parent, Client client);
