@@ -1,10 +1,11 @@
 // The text view on very large texts: first painted frame, a keystroke to its repainted frame,
-// a scrolled page, resident memory. Run headless: QT_QPA_PLATFORM=offscreen bench_view.
+// a screen reader's questions, a scrolled page, resident memory. Run headless: QT_QPA_PLATFORM=offscreen bench_view.
 #include "platform/core/UndoManager.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorageBase.h"
 #include "platform/text/TextView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -139,6 +140,36 @@ void keystrokes(benchmark::State &state, Shape shape, bool wraps) {
     state.counters["p99_ms"] = times[times.size() * 99 / 100];
 }
 
+// Each iteration: 1,000 questions a screen reader asks at random places (the line, the word and the
+// character's rectangle at an offset, and the caret), each timed alone; the median and the 99th
+// percentile, against the keystroke's budget.
+void accessibleQueries(benchmark::State &state, Shape shape, bool wraps) {
+    Fixture fixture(wraps);
+    fixture.view.setString(text(shape));
+    paintFrame(fixture.view, fixture.frame);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&fixture.view);
+    QAccessibleTextInterface *reader = accessible->textInterface();
+    std::mt19937_64 random(7);
+    std::vector<double> times;
+    for (auto _ : state) {
+        times.clear();
+        for (int i = 0; i < 1000; ++i) {
+            const int at = std::uniform_int_distribution<int>(0, reader->characterCount())(random);
+            const auto start = std::chrono::steady_clock::now();
+            int from = 0, to = 0;
+            benchmark::DoNotOptimize(reader->textAtOffset(at, QAccessible::LineBoundary, &from, &to));
+            benchmark::DoNotOptimize(reader->textAtOffset(at, QAccessible::WordBoundary, &from, &to));
+            benchmark::DoNotOptimize(reader->characterRect(at));
+            benchmark::DoNotOptimize(reader->cursorPosition());
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(times.begin(), times.end());
+    }
+    state.counters["p50_ms"] = times[times.size() / 2];
+    state.counters["p99_ms"] = times[times.size() * 99 / 100];
+}
+
 void pageScroll(benchmark::State &state, Shape shape, bool wraps) {
     Fixture fixture(wraps);
     fixture.view.setString(text(shape));
@@ -162,6 +193,9 @@ void registerAll() {
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(3);
             benchmark::RegisterBenchmark(("Keystroke/" + suffix).c_str(), keystrokes, shape, wraps)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+            benchmark::RegisterBenchmark(("Accessible/" + suffix).c_str(), accessibleQueries, shape, wraps)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
             benchmark::RegisterBenchmark(("PageScroll/" + suffix).c_str(), pageScroll, shape, wraps)

@@ -16,6 +16,8 @@ ResultTextField::ResultTextField(const QFont &font, const QColor &highlightColor
 
 void ResultTextField::setResultString(const ResultString &resultString) {
     m_string = resultString;
+    // Drawn, not a label: assistive technology reads the line from the name.
+    setAccessibleName(resultString.text);
     update();
 }
 

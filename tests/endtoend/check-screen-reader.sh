@@ -1,12 +1,13 @@
 # Reads the editor as a screen reader does, over the accessibility bus (AT-SPI from Python): the
 # document's text view is a text with its name, the caret's offset and the line there read back,
-# typing shows in the text read next, and a tab of the tab strip is chosen through its action.
+# typing shows in the text read next; the sidebar lists a row for each document, and a tab of the
+# tab strip is chosen through its action.
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 printf 'first line\nsecond line here\nthird\n' >"$work/read.txt"
 printf 'other\n' >"$work/other.txt"
 mkdir -p "$XDG_CONFIG_HOME/Tervane"
-echo '{"ShowTabBar": true}' >"$XDG_CONFIG_HOME/Tervane/Settings.json"
+echo '{"ShowTabBar": true, "ShowSidebar": true}' >"$XDG_CONFIG_HOME/Tervane/Settings.json"
 start_editor "$work/read.txt"
 w=$(window '^read\.txt') || fail "no window for read.txt"
 cat >"$work/reader.py" <<'PY'
@@ -59,6 +60,14 @@ if what == 'press-tab':
     action.doAction(names.index('Press'))
     print('pressed')
     sys.exit(0)
+if what == 'list-items':
+    lists = []
+    find(app, lambda a: a.getRole() == pyatspi.ROLE_LIST and lists.append(a) and False)
+    for found in lists:
+        names = [found.getChildAtIndex(i).name for i in range(found.childCount)]
+        if names:
+            print('|'.join(sorted(names)))
+    sys.exit(0)
 text = document(app).queryText()
 if what == 'caret-line':
     line = text.getTextAtOffset(text.caretOffset, pyatspi.TEXT_BOUNDARY_LINE_START)
@@ -89,6 +98,8 @@ until xdotool getactivewindow getwindowname 2>/dev/null | grep -q '^other\.txt';
     [ $i -ge 100 ] && fail "the window of other.txt did not become active"
     sleep 0.1; i=$((i + 1))
 done
+read_as list-items | grep -qx 'other.txt|read.txt' ||
+    fail "no list has a row for each document: $(read_as list-items)"
 read_as press-tab read.txt >/dev/null || fail "could not press the tab of read.txt: $(cat "$work/reader.log")"
 i=0
 until xdotool getactivewindow getwindowname 2>/dev/null | grep -q '^read\.txt'; do

@@ -1,11 +1,14 @@
 #include "platform/ui/TableView.h"
 
 #include "platform/ui/Menu.h"
+#include "platform/ui/TableViewAccessible.h"
 #include "platform/ui/TableViewDelegate.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -15,6 +18,8 @@
 
 TableView::TableView(QWidget *parent)
     : QAbstractScrollArea(parent) {
+    static const bool accessible = (QAccessible::installFactory(&TableViewAccessible::create), true);
+    Q_UNUSED(accessible);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -79,6 +84,26 @@ QWidget *TableView::viewAtRow(int row, bool makeIfNecessary) {
     showSelection(row, row == m_selectedRow);
     cell->show();
     return cell;
+}
+
+QString TableView::textOfRow(int row) {
+    std::unique_ptr<QWidget> made;
+    QWidget *cell = viewAtRow(row, false);
+    if (!cell && row >= 0 && row < m_rows) {
+        if (TableViewDataSource *source = dataSource())
+            made = source->viewForRow(this, row);
+        cell = made.get();
+    }
+    if (!cell)
+        return QString();
+    QStringList texts;
+    for (const QWidget *part : QList<QWidget *>{cell} + cell->findChildren<QWidget *>()) {
+        const auto *label = qobject_cast<const QLabel *>(part);
+        const QString text = label && !label->text().isEmpty() ? label->text() : part->accessibleName();
+        if (!text.isEmpty())
+            texts << text;
+    }
+    return texts.join(QStringLiteral(", "));
 }
 
 void TableView::selectRow(int row) {

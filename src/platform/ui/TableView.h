@@ -43,6 +43,9 @@ public:
     // The row's cell, made now when `makeIfNecessary` and the row has none; none for a row
     // outside the table.
     QWidget *viewAtRow(int row, bool makeIfNecessary);
+    // What the row's cell shows, for assistive technology: the texts of its labels, or the names
+    // of its other parts, in order. A row off screen gets a cell made for the answer alone.
+    QString textOfRow(int row);
 
     // -1: none.
     int selectedRow() const noexcept { return m_selectedRow; }

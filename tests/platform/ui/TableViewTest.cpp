@@ -6,6 +6,7 @@
 #include "platform/ui/TableViewDelegate.h"
 #include "support/TurnPump.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -196,6 +197,33 @@ TEST_F(TableViewTest, DropsOfRegisteredTypesReachTheDataSource) {
                        : std::vector<std::pair<int, Operation>>{};
         EXPECT_EQ(rows->drops, expected);
     }
+}
+
+TEST_F(TableViewTest, AssistiveTechnologyReadsEveryRowNotOnlyThoseOnScreen) {
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&table);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->childCount(), 100);
+    table.selectRow(3);
+    QAccessibleInterface *third = list->child(3);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->role(), QAccessible::ListItem);
+    EXPECT_EQ(third->text(QAccessible::Name), QStringLiteral("3"));
+    EXPECT_TRUE(third->state().selected);
+    EXPECT_EQ(list->indexOfChild(third), 3);
+    EXPECT_EQ(list->child(3), third);
+    EXPECT_EQ(list->childAt(third->rect().center().x(), third->rect().center().y()), third);
+    const std::vector<int> onScreen = cellRows();
+    QAccessibleInterface *far = list->child(80);
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->text(QAccessible::Name), QStringLiteral("80"));
+    EXPECT_TRUE(far->state().offscreen);
+    EXPECT_EQ(cellRows(), onScreen) << "the far row's cell is made for the answer only";
+    rows->rows = 50;
+    table.reloadData();
+    EXPECT_EQ(list->childCount(), 50);
+    EXPECT_FALSE(far->isValid());
+    EXPECT_EQ(list->child(80), nullptr);
 }
 
 } // namespace
