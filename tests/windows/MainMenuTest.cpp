@@ -8,6 +8,7 @@
 #include "documents/Document.h"
 #include "editor/EditorStoryboard.h"
 #include "editor/TextViewController.h"
+#include "find/FindStoryboard.h"
 #include "pavisk/Defaults.h"
 #include "pavisk/LineNumberView.h"
 #include "platform/core/UndoManager.h"
@@ -78,6 +79,7 @@ protected:
         Editor::registerEditorControllers(storyboard());
         registerDocumentWindowControllers(storyboard());
         registerToolsControllers(storyboard());
+        registerFindControllers(storyboard());
         delegate.applicationWillFinishLaunching();
     }
     ~MainMenuTest() override {

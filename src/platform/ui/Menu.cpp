@@ -103,7 +103,7 @@ MenuItem *Menu::itemWithKeyEquivalent(const QKeySequence &key) {
     for (const auto &item : m_items) {
         if (item->isHidden())
             continue;
-        if (!item->keyEquivalent().isEmpty() && item->keyEquivalent() == key)
+        if (item->hasKeyEquivalent(key))
             return item.get();
         if (item->submenu())
             if (MenuItem *found = item->submenu()->itemWithKeyEquivalent(key))

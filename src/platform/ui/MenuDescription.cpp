@@ -56,6 +56,9 @@ std::unique_ptr<Menu> buildMenu(const QJsonObject &description, int depth, int &
                                                           QKeySequence::PortableText);
         MenuItem *item = menu->addItem({}, entry.value(QStringLiteral("action")).toString(), key);
         item->setTitleWithMnemonic(LString(title));
+        if (const QString alternate = entry.value(QStringLiteral("alternateKey")).toString();
+            !alternate.isEmpty())
+            item->setAlternateKeyEquivalent(QKeySequence::fromString(alternate, QKeySequence::PortableText));
         item->setTarget(objectNamed(entry.value(QStringLiteral("target")).toString(), objects));
         item->setTag(qint64(entry.value(QStringLiteral("tag")).toDouble()));
         const QString state = entry.value(QStringLiteral("state")).toString();

@@ -48,6 +48,15 @@ void MenuItem::setKeyEquivalent(const QKeySequence &key) {
     m_qAction->setShortcut(key);
 }
 
+void MenuItem::setAlternateKeyEquivalent(const QKeySequence &key) {
+    m_alternateKey = key;
+    m_qAction->setShortcuts(m_key.isEmpty() ? QList<QKeySequence>{key} : QList<QKeySequence>{m_key, key});
+}
+
+bool MenuItem::hasKeyEquivalent(const QKeySequence &key) const {
+    return !key.isEmpty() && (key == m_key || key == m_alternateKey);
+}
+
 void MenuItem::setState(State state) {
     m_state = state;
     m_qAction->setCheckable(state != State::off);

@@ -40,6 +40,10 @@ public:
     void setTag(qint64 tag) noexcept { m_tag = tag; }
     QKeySequence keyEquivalent() const { return m_key; }
     void setKeyEquivalent(const QKeySequence &key);
+    // A second key that sends the item's action too (F3 beside Ctrl+G); the menu shows the first.
+    QKeySequence alternateKeyEquivalent() const { return m_alternateKey; }
+    void setAlternateKeyEquivalent(const QKeySequence &key);
+    bool hasKeyEquivalent(const QKeySequence &key) const;
     State state() const noexcept { return m_state; }
     void setState(State state);
     bool isHidden() const;
@@ -75,6 +79,7 @@ private:
     QPointer<QObject> m_target;
     qint64 m_tag = 0;
     QKeySequence m_key;
+    QKeySequence m_alternateKey;
     State m_state = State::off;
     QVariant m_representedObject;
     bool m_separator = false;

@@ -28,6 +28,20 @@ TEST(MenuDescription, OnlyTheInterfaceFileMarksMnemonicsAndDataTitlesShowAmpersa
     EXPECT_EQ(menu->itemAtIndex(0)->qAction()->text(), QStringLiteral("&Open")); // the mnemonic stays
 }
 
+TEST(MenuDescription, AnItemAnswersItsKeyAndItsAlternateKey) {
+    const auto menu = MenuDescription::fromJson(R"({"items": [
+        {"title": "Find Next", "action": "findNext:", "key": "Ctrl+G", "alternateKey": "F3"},
+        {"title": "Other", "action": "other:"}
+    ]})");
+    ASSERT_TRUE(menu);
+    MenuItem *next = menu->itemAtIndex(0);
+    for (const char *key : {"Ctrl+G", "F3"})
+        EXPECT_EQ(menu->itemWithKeyEquivalent(QKeySequence(QString::fromLatin1(key))), next) << key;
+    EXPECT_EQ(menu->itemWithKeyEquivalent(QKeySequence(QStringLiteral("Shift+F3"))), nullptr);
+    EXPECT_EQ(menu->itemWithKeyEquivalent(QKeySequence()), nullptr); // the item without a key is no match
+    EXPECT_EQ(next->qAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+G"))); // the one shown
+}
+
 TEST(MenuDescription, BuildsMenusItemsAndSubmenus) {
     const auto menu = MenuDescription::fromJson(R"({"items": [
         {"title": "File", "submenu": {"items": [
