@@ -1,14 +1,55 @@
 #include "pavisk/BasicTextView.h"
 
+#include "pavisk/Defaults.h"
+#include "pavisk/Prefs.h"
 #include "pavisk/TextCounts.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/Localized.h"
 #include "platform/core/UndoManager.h"
+#include "platform/text/DocumentWords.h"
 #include "platform/text/LayoutManager.h"
+#include "platform/text/StandardWords.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorageBase.h"
 #include "platform/ui/MenuItem.h"
 
+#include <QKeyEvent>
 #include <algorithm>
+
+namespace {
+// The switches of the spelling and substitution items, by their actions.
+struct SwitchItem {
+    const char *action;
+    TextChecking kind;
+};
+constexpr SwitchItem switchItems[] = {
+    {"toggleAutomaticDashSubstitution:", TextChecking::automaticDashSubstitution},
+    {"toggleAutomaticDataDetection:", TextChecking::automaticDataDetection},
+    {"toggleAutomaticLinkDetection:", TextChecking::automaticLinkDetection},
+    {"toggleAutomaticQuoteSubstitution:", TextChecking::automaticQuoteSubstitution},
+    {"toggleAutomaticSpellingCorrection:", TextChecking::automaticSpellingCorrection},
+    {"toggleAutomaticTextReplacement:", TextChecking::automaticTextReplacement},
+    {"toggleContinuousSpellChecking:", TextChecking::continuousSpellChecking},
+    {"toggleGrammarChecking:", TextChecking::grammarChecking},
+    {"toggleSmartInsertDelete:", TextChecking::smartInsertDelete},
+};
+
+// Switches with nothing behind them here: this desktop has no grammar checker, no data detectors
+// and no list of text replacements, and the view shows no links.
+bool hasNoBehaviour(TextChecking kind) {
+    switch (kind) {
+    case TextChecking::grammarChecking:
+    case TextChecking::automaticDataDetection:
+    case TextChecking::automaticTextReplacement:
+    case TextChecking::automaticLinkDetection:
+    case TextChecking::automaticSpellingCorrection:
+    case TextChecking::smartInsertDelete:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
 
 BasicTextView::BasicTextView(QWidget *parent)
     : TextView(parent) {}
@@ -80,7 +121,66 @@ SelectionCount BasicTextView::selectionCount(const TextSnapshot &text, const QLi
     return count;
 }
 
+QStringList BasicTextView::completionsForPartialWordRange(Range range, qint64 *index) {
+    QStringList words = TextView::completionsForPartialWordRange(range, index);
+    if (!Defaults().boolForKey(Prefs::Complete::includeStandardWords) || !textStorage())
+        return words;
+    StandardWords &standard = StandardWords::shared();
+    if (!standard.isLoaded()) {
+        standard.load();
+        standard.whenLoaded(this, [this] { refreshCompletions(); });
+        return words;
+    }
+    const QSet<QString> seen(words.begin(), words.end());
+    for (const QString &word : standard.withPrefix(textStorage()->string().substring(range))) {
+        if (!seen.contains(word))
+            words.append(word);
+    }
+    return words;
+}
+
+void BasicTextView::keyPressEvent(QKeyEvent *event) {
+    ++m_typedKeys;
+    TextView::keyPressEvent(event);
+    scheduleAutomaticCompletion(event);
+}
+
+void BasicTextView::focusInEvent(QFocusEvent *event) {
+    TextView::focusInEvent(event);
+    // The dictionary's words are read ahead, so that the first list already has them.
+    if (Defaults().boolForKey(Prefs::Complete::includeStandardWords))
+        StandardWords::shared().load();
+}
+
+void BasicTextView::scheduleAutomaticCompletion(const QKeyEvent *event) {
+    const QString text = event->text();
+    if (completionPopup() || !Defaults().boolForKey(Prefs::Complete::suggestAutomatically) ||
+        text.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) ||
+        !std::all_of(text.begin(), text.end(), DocumentWords::isWordCharacter))
+        return;
+    const Range partial = rangeForUserCompletion();
+    TextStorageBase *storage = textStorage();
+    // Only at the end of a word: completing in its middle would leave its rest behind.
+    if (partial.length == 0 || !storage ||
+        (partial.end() < storage->length() &&
+         DocumentWords::isWordCharacter(QChar(storage->string().at(partial.end())))))
+        return;
+    const double delay = std::max(0.0, Defaults().doubleForKey(Prefs::Complete::autoAfterDelay));
+    Delay(delay, this, [this, key = m_typedKeys, caret = selectedRange()] {
+        if (key == m_typedKeys && selectedRange() == caret && hasFocus() && !completionPopup())
+            complete(nullptr);
+    });
+}
+
 bool BasicTextView::validateMenuItem(MenuItem *item) {
+    for (const SwitchItem &entry : switchItems) {
+        if (item->action() == QLatin1String(entry.action)) {
+            item->setState(isTextCheckingEnabled(entry.kind) ? MenuItem::State::on : MenuItem::State::off);
+            return !hasNoBehaviour(entry.kind);
+        }
+    }
+    if (item->action() == QLatin1String("complete:"))
+        return isEditable();
     const bool isUndo = item->action() == QLatin1String("undo:");
     if (!isUndo && item->action() != QLatin1String("redo:"))
         return true;

@@ -21,6 +21,11 @@ struct SelectionCount {
 // panels ask. Lines are those of the text rope (LF, CR, CRLF, NEL, U+2028 and U+2029 end one), so
 // every line question is O(log n) through the rope's line index, never a scan of the text.
 // Undo and Redo are enabled while the undo manager has a step, and titled with the step's name.
+// Completion follows the settings under Prefs::Complete: the dictionary's words after the text's
+// own when "Include standard words" is on, and with "Suggest automatically" the list shows by
+// itself once typing pauses for the set delay at the end of a word.
+// The spelling and substitution items carry the view's switches as check marks; those with nothing
+// behind them on this desktop are disabled.
 class BasicTextView : public TextView, public MenuItemValidation {
     Q_OBJECT
 public:
@@ -53,6 +58,9 @@ public:
     // The same over `text`, for work on another thread with a snapshot taken on the main thread.
     static SelectionCount selectionCount(const TextSnapshot &text, const QList<Range> &ranges);
 
+    // The text's words, then with "Include standard words" the dictionary's, each word once.
+    QStringList completionsForPartialWordRange(Range range, qint64 *index) override;
+
     bool validateMenuItem(MenuItem *item) override;
 
     // False until the view folds for the first time; only the folding code sets it.
@@ -60,7 +68,14 @@ public:
 
 protected:
     void setHasFoldedOnce(bool folded) noexcept { m_hasFoldedOnce = folded; }
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
+    // After a key that typed word characters, with "Suggest automatically" on: the list after the
+    // delay, unless another key, a click or a move came first.
+    void scheduleAutomaticCompletion(const QKeyEvent *event);
+
     bool m_hasFoldedOnce = false;
+    quint64 m_typedKeys = 0; // keys so far; a pending suggestion belongs to the key it followed
 };

@@ -1,8 +1,15 @@
 #include "pavisk/BasicTextView.h"
 
 #include "CommandHarness.h"
+#include "pavisk/Defaults.h"
+#include "pavisk/Prefs.h"
 #include "platform/core/UndoManager.h"
+#include "platform/text/CompletionPopup.h"
+#include "platform/text/SpellChecker.h"
+#include "platform/text/StandardWords.h"
 #include "platform/text/TextStorageBase.h"
+#include "platform/ui/MenuItem.h"
+#include "support/FakeClock.h"
 #include "support/QtPrinters.h"
 #include "support/TurnPump.h"
 
@@ -152,4 +159,138 @@ TEST_F(BasicTextViewTest, VisibleRangeCoversTheShownLinesOnly) {
     EXPECT_EQ(middle.contains(view.selectedRange().location), true);
 }
 
+// A shown, focused view, keys typed as a person types them, and the completion settings.
+class BasicTextViewCompletionTest : public BasicTextViewTest {
+protected:
+    void SetUp() override {
+        BasicTextViewTest::SetUp();
+        view.show();
+        QApplication::setActiveWindow(&view);
+        view.setFocus();
+    }
+    void TearDown() override {
+        for (const QString &key : {Prefs::Complete::includeStandardWords,
+                                   Prefs::Complete::suggestAutomatically, Prefs::Complete::autoAfterDelay})
+            Defaults().removeObjectForKey(key);
+    }
+    void key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {}) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+        QApplication::sendEvent(&view, &press);
+        pumpTurns();
+    }
+    QStringList shown() const {
+        return view.completionPopup() ? view.completionPopup()->words() : QStringList();
+    }
+    // Lets the time pass on the fake clock and runs what became due.
+    void wait(double seconds) {
+        clock.advance(seconds);
+        pumpTurns(2);
+    }
+
+    FakeClock clock;
+};
+
+TEST_F(BasicTextViewCompletionTest, StandardWordsFollowTheTextsOwnWhenTheSettingIsOn) {
+    if (!SpellChecker::shared().isAvailable())
+        GTEST_SKIP() << "no en_US Hunspell dictionary";
+    setMarked("secx_value secede sec|");
+    Defaults().setBool(false, Prefs::Complete::includeStandardWords);
+    key(Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(shown(), (QStringList{"secede", "secx_value"}));
+    key(Qt::Key_Escape);
+
+    Defaults().setBool(true, Prefs::Complete::includeStandardWords);
+    key(Qt::Key_Space, Qt::ControlModifier);
+    // The dictionary is read off the main thread; the shown list takes its words once they are in.
+    ASSERT_EQ(turnUntil([this] { return shown().contains(QStringLiteral("second")); }), true);
+    const QStringList words = shown();
+    EXPECT_EQ(words.mid(0, 2), (QStringList{"secede", "secx_value"}));
+    // The dictionary's own "secede" is not offered twice.
+    QStringList standard = StandardWords::shared().withPrefix(QStringLiteral("sec"));
+    standard.removeAll(QStringLiteral("secede"));
+    EXPECT_EQ(words.mid(2), standard);
+    key(Qt::Key_O, Qt::NoModifier, QStringLiteral("o"));
+    EXPECT_EQ(shown().contains(QStringLiteral("second")), true);
+    EXPECT_EQ(shown().contains(QStringLiteral("secede")), false);
+}
+
+TEST_F(BasicTextViewCompletionTest, TheListShowsByItselfWhenTypingPausesAtAWordsEnd) {
+    Defaults().setBool(false, Prefs::Complete::includeStandardWords);
+    Defaults().setDouble(0.5, Prefs::Complete::autoAfterDelay);
+    setMarked("second secret |");
+    // Off: no list however long the pause.
+    key(Qt::Key_S, Qt::NoModifier, QStringLiteral("s"));
+    wait(2);
+    EXPECT_EQ(shown(), QStringList());
+
+    Defaults().setBool(true, Prefs::Complete::suggestAutomatically);
+    key(Qt::Key_E, Qt::NoModifier, QStringLiteral("e"));
+    wait(0.3);
+    key(Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
+    wait(0.3);
+    EXPECT_EQ(shown(), QStringList()) << "a key within the delay starts it again";
+    wait(0.3);
+    EXPECT_EQ(shown(), (QStringList{"secret", "second"}));
+    key(Qt::Key_Return);
+    EXPECT_EQ(marked(), "second secret secret|");
+
+    struct Case {
+        const char *name;
+        const char *before;
+        int key;
+        QString text;
+    };
+    const Case quiet[] = {
+        {"a space ends the word", "second sec|", Qt::Key_Space, QStringLiteral(" ")},
+        {"inside a word", "second se|x", Qt::Key_C, QStringLiteral("c")},
+        {"a move is no typing", "second sec|", Qt::Key_Left, QString()},
+    };
+    for (const Case &c : quiet) {
+        SCOPED_TRACE(c.name);
+        setMarked(c.before);
+        key(c.key, Qt::NoModifier, c.text);
+        wait(1);
+        EXPECT_EQ(shown(), QStringList());
+    }
+    // The caret moved by a click before the delay: nothing.
+    setMarked("second se|");
+    key(Qt::Key_C, Qt::NoModifier, QStringLiteral("c"));
+    view.setSelectedRange(Range(0, 0));
+    wait(1);
+    EXPECT_EQ(shown(), QStringList());
+}
+
+// The spelling and substitution items show the view's switches; those with nothing behind them
+// here are disabled.
+TEST_F(BasicTextViewTest, SwitchItemsCarryTheViewsStateAndCompleteNeedsAnEditableView) {
+    struct Case {
+        const char *action;
+        TextChecking kind;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"toggleContinuousSpellChecking:", TextChecking::continuousSpellChecking, true},
+        {"toggleGrammarChecking:", TextChecking::grammarChecking, false},
+        {"toggleAutomaticSpellingCorrection:", TextChecking::automaticSpellingCorrection, false},
+        {"toggleSmartInsertDelete:", TextChecking::smartInsertDelete, false},
+        {"toggleAutomaticQuoteSubstitution:", TextChecking::automaticQuoteSubstitution, true},
+        {"toggleAutomaticDashSubstitution:", TextChecking::automaticDashSubstitution, true},
+        {"toggleAutomaticLinkDetection:", TextChecking::automaticLinkDetection, false},
+        {"toggleAutomaticDataDetection:", TextChecking::automaticDataDetection, false},
+        {"toggleAutomaticTextReplacement:", TextChecking::automaticTextReplacement, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.action);
+        MenuItem item(QStringLiteral("x"), QString::fromLatin1(c.action));
+        for (const bool on : {true, false}) {
+            view.setTextCheckingEnabled(c.kind, on);
+            EXPECT_EQ(view.validateMenuItem(&item), c.enabled);
+            EXPECT_EQ(item.state(), on ? MenuItem::State::on : MenuItem::State::off);
+        }
+    }
+    MenuItem complete(QStringLiteral("Complete"), QStringLiteral("complete:"));
+    EXPECT_EQ(view.validateMenuItem(&complete), true);
+    view.setEditable(false);
+    EXPECT_EQ(view.validateMenuItem(&complete), false);
+}
 } // namespace

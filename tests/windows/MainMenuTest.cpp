@@ -6,19 +6,20 @@
 #include "app/MainStoryboard.h"
 #include "app/MenuControllers.h"
 #include "documents/Document.h"
+#include "documents/TextMenuController.h"
 #include "editor/EditorStoryboard.h"
 #include "editor/TextViewController.h"
 #include "find/FindStoryboard.h"
 #include "pavisk/Defaults.h"
 #include "pavisk/LineNumberView.h"
 #include "platform/core/UndoManager.h"
+#include "platform/text/CompletionPopup.h"
 #include "platform/text/TextContainer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/ResponderChain.h"
 #include "platform/ui/SplitViewItem.h"
-#include "documents/TextMenuController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowList.h"
 #include "support/FakeClock.h"
@@ -272,6 +273,62 @@ TEST_F(MainMenuTest, ViewTogglesChangeTheOpenWindow) {
     itemFor(QStringLiteral("sidebar:"))->perform();
     settle();
     EXPECT_FALSE(split->splitViewItem(SplitViewItems::documents)->isCollapsed());
+}
+
+// The Edit menu's spelling and substitution items go to the focused text view and show its
+// switches; a view set up later starts with the state stored.
+TEST_F(MainMenuTest, SpellingAndSubstitutionItemsFollowTheFocusedView) {
+    Documents::Document *first = openUntitled();
+    Documents::Document *second = openUntitled();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, second);
+    BasicTextView *firstView = first->textViewController()->textView();
+    BasicTextView *secondView = second->textViewController()->textView();
+    const auto focus = [](Documents::Document *document) {
+        Window *window = DocumentWindowRole::windowOf(document);
+        window->makeKeyAndOrderFront(nullptr);
+        window->makeFirstResponder(document->textViewController()->textView());
+        pumpTurns(2);
+    };
+    // Enabled and checked as the menu shows them when it opens.
+    const auto shown = [this](const QString &action) {
+        MenuItem *item = itemFor(action);
+        application.mainMenu()->update();
+        item->menu()->update();
+        return std::pair{item->isEnabled(), item->state() == MenuItem::State::on};
+    };
+    firstView->setTextCheckingEnabled(TextChecking::continuousSpellChecking, true);
+    secondView->setTextCheckingEnabled(TextChecking::continuousSpellChecking, false);
+    const QString spelling = QStringLiteral("toggleContinuousSpellChecking:");
+    focus(first);
+    EXPECT_EQ(shown(spelling), std::pair(true, true));
+    focus(second);
+    EXPECT_EQ(shown(spelling), std::pair(true, false));
+    EXPECT_EQ(shown(QStringLiteral("toggleGrammarChecking:")).first, false);
+    EXPECT_EQ(shown(QStringLiteral("toggleAutomaticDataDetection:")).first, false);
+
+    const QString quotes = QStringLiteral("toggleAutomaticQuoteSubstitution:");
+    const bool quotesBefore = secondView->isTextCheckingEnabled(TextChecking::automaticQuoteSubstitution);
+    EXPECT_EQ(itemFor(quotes)->perform(), true);
+    EXPECT_EQ(secondView->isTextCheckingEnabled(TextChecking::automaticQuoteSubstitution), !quotesBefore);
+    EXPECT_EQ(firstView->isTextCheckingEnabled(TextChecking::automaticQuoteSubstitution), quotesBefore);
+    EXPECT_EQ(Defaults().boolForKey(Prefs::Substitution::automaticQuoteSubstitution), !quotesBefore);
+    EXPECT_EQ(shown(quotes), std::pair(true, !quotesBefore));
+    itemFor(spelling)->perform();
+    EXPECT_EQ(secondView->isTextCheckingEnabled(TextChecking::continuousSpellChecking), true);
+    Defaults().removeObjectForKey(Prefs::Substitution::automaticQuoteSubstitution);
+    Defaults().removeObjectForKey(Prefs::Spelling::continuousSpellChecking);
+
+    // Complete goes to the focused view too.
+    secondView->setString(QStringLiteral("second sec"));
+    secondView->setSelectedRange(Range(10, 0));
+    EXPECT_EQ(itemFor(QStringLiteral("complete:"))->keyEquivalent(),
+              QKeySequence(QStringLiteral("Ctrl+Space")));
+    EXPECT_EQ(itemFor(QStringLiteral("complete:"))->perform(), true);
+    ASSERT_NE(secondView->completionPopup(), nullptr);
+    EXPECT_EQ(secondView->completionPopup()->words().first(), QStringLiteral("second"));
+    secondView->dismissCompletions();
 }
 
 } // namespace

@@ -60,6 +60,8 @@ const Binding bindings[] = {
     {Qt::Key_Z, control, "undo:"},
     {Qt::Key_Z, controlShift, "redo:"},
     {Qt::Key_T, control, "transpose:"},
+    // Linux editors complete words with Ctrl+Space.
+    {Qt::Key_Space, control, "complete:"},
     // The older clipboard keys that Linux desktops keep.
     {Qt::Key_Delete, shift, "cut:"},
     {Qt::Key_Insert, control, "copy:"},

@@ -3,6 +3,8 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UndoManager.h"
 #include "platform/text/AttributeName.h"
+#include "platform/text/CompletionPopup.h"
+#include "platform/text/DocumentWords.h"
 #include "platform/text/InputContextWarmUp.h"
 #include "platform/text/KeyBindings.h"
 #include "platform/text/LayoutManager.h"
@@ -206,6 +208,7 @@ void TextView::followEditOfAnotherView() {
     }
     m_selection = TextSelection(TextSelection::normalized(ranges, storage->length()), m_selection.affinity());
     m_typingStep.reset();
+    dismissCompletions();
 }
 
 // MARK: selection
@@ -224,9 +227,11 @@ void TextView::setSelectedRanges(const QList<Range> &ranges, SelectionAffinity a
     const TextSelection next(TextSelection::normalized(ranges, storage ? storage->length() : 0), affinity);
     if (!m_keepGoalX)
         m_goalX = -1;
-    // A caret moved by anything but the edit itself ends the run of typing.
-    if (!m_selectingAfterEdit && next.ranges() != m_selection.ranges())
+    // A caret moved by anything but the edit itself ends the run of typing and the completion.
+    if (!m_selectingAfterEdit && next.ranges() != m_selection.ranges()) {
         m_typingStep.reset();
+        dismissCompletions();
+    }
     const bool changed = !(next == m_selection);
     if (changed) {
         invalidateRanges(m_selection.ranges());
@@ -893,6 +898,158 @@ void TextView::redo(QObject *) {
         m_undoManager->redo();
 }
 
+// MARK: completion
+
+Range TextView::rangeForUserCompletion() const {
+    TextStorageBase *storage = textStorage();
+    if (!storage || !m_editable || !m_selection.isCaret())
+        return Range(selectedRange().location, 0);
+    return DocumentWords::partialWordBefore(storage->string(), selectedRange().location);
+}
+
+QStringList TextView::completionsForPartialWordRange(Range range, qint64 *index) {
+    if (index)
+        *index = 0;
+    TextStorageBase *storage = textStorage();
+    return storage ? DocumentWords::completions(storage->string(), range) : QStringList();
+}
+
+void TextView::complete(QObject *) {
+    const Range partial = rangeForUserCompletion();
+    if (partial.length == 0) {
+        dismissCompletions();
+        return;
+    }
+    qint64 index = 0;
+    showCompletions(partial, completionsForPartialWordRange(partial, &index));
+    if (m_completionPopup && m_completionPopup->isVisible())
+        m_completionPopup->moveChoice(int(index));
+}
+
+void TextView::refreshCompletions() {
+    if (!completionPopup())
+        return;
+    const Range partial = rangeForUserCompletion();
+    const QString chosen = m_completionPopup->chosenWord();
+    qint64 index = 0;
+    showCompletions(partial,
+                    partial.length > 0 ? completionsForPartialWordRange(partial, &index) : QStringList());
+    if (completionPopup())
+        m_completionPopup->moveChoice(int(std::max<qsizetype>(0, m_completions.indexOf(chosen))));
+}
+
+void TextView::showCompletions(Range partial, const QStringList &words) {
+    if (words.isEmpty() || partial.length == 0) {
+        dismissCompletions();
+        return;
+    }
+    m_completionRange = partial;
+    m_completions = words;
+    if (!m_completionPopup) {
+        m_completionPopup = new CompletionPopup(this);
+        connect(m_completionPopup, &CompletionPopup::wordClicked, this, [this](const QString &word) {
+            const Range current = rangeForUserCompletion();
+            if (current.location == m_completionRange.location)
+                insertCompletion(word, current);
+        });
+    }
+    const QRectF start = caretRectForIndex(partial.location, SelectionAffinity::downstream);
+    const QPoint below = viewport()->mapToGlobal(viewportPointFromDocument(start.bottomLeft()).toPoint());
+    const QPoint above = viewport()->mapToGlobal(viewportPointFromDocument(start.topLeft()).toPoint());
+    m_completionPopup->showWords(words, below, above);
+}
+
+void TextView::narrowCompletions() {
+    const Range partial = rangeForUserCompletion();
+    TextStorageBase *storage = textStorage();
+    if (!storage || partial.location != m_completionRange.location ||
+        partial.length <= m_completionRange.length) {
+        dismissCompletions();
+        return;
+    }
+    const QString prefix = storage->string().substring(partial);
+    QStringList words;
+    for (const QString &word : std::as_const(m_completions)) {
+        if (word.size() > prefix.size() && word.startsWith(prefix))
+            words.append(word);
+    }
+    const QStringList all = m_completions;
+    const Range range = m_completionRange;
+    showCompletions(partial, words);
+    // Narrowing keeps every word offered for the partial word first completed, so that words
+    // narrowed away come back on a refresh.
+    if (completionPopup()) {
+        m_completions = all;
+        m_completionRange = range;
+    }
+}
+
+const CompletionPopup *TextView::completionPopup() const {
+    return m_completionPopup && m_completionPopup->isVisible() ? m_completionPopup : nullptr;
+}
+
+void TextView::dismissCompletions() {
+    if (m_completionPopup)
+        m_completionPopup->hide();
+    m_completions.clear();
+}
+
+void TextView::insertCompletion(const QString &word, Range range) {
+    dismissCompletions();
+    replaceWordWithUndo(range, word);
+}
+
+bool TextView::replaceWordWithUndo(Range range, const QString &word) {
+    TextStorageBase *storage = textStorage();
+    if (!storage || word.isEmpty() || range.end() > storage->length() ||
+        !shouldChangeTextInRange(range, &word))
+        return false;
+    replaceCharactersWithUndo(range, word, Range(range.location + word.size(), 0));
+    return true;
+}
+
+bool TextView::handleCompletionKey(QKeyEvent *event) {
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+        return false;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (modifiers != Qt::NoModifier)
+            break;
+        m_completionPopup->moveChoice(event->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        if (modifiers != Qt::NoModifier)
+            break;
+        insertCompletion(m_completionPopup->chosenWord(), rangeForUserCompletion());
+        return true;
+    case Qt::Key_Escape:
+        dismissCompletions();
+        return true;
+    default: {
+        const QString text = event->text();
+        const bool wordCharacters =
+            !text.isEmpty() && std::all_of(text.begin(), text.end(), DocumentWords::isWordCharacter);
+        if (wordCharacters && !(modifiers & (Qt::ControlModifier | Qt::MetaModifier)))
+            return false;
+        break;
+    }
+    }
+    dismissCompletions();
+    return false;
+}
+
 // MARK: text checking
 
 bool TextView::isTextCheckingEnabled(TextChecking kind) const {
@@ -949,8 +1106,58 @@ bool TextView::doCommandBySelector(const QByteArray &selector) {
     return metaObject()->method(index).invoke(this, Qt::DirectConnection, Q_ARG(QObject *, nullptr));
 }
 
-QMenu *TextView::menuForEvent(const QPoint &) {
+Range TextView::misspelledWordAt(qint64 index) const {
+    TextStorageBase *storage = textStorage();
+    if (!storage || !isTextCheckingEnabled(TextChecking::continuousSpellChecking) ||
+        !SpellChecker::shared().isAvailable())
+        return Range(index, 0);
+    // The words around the index within the line, as far as any real word reaches.
+    constexpr qint64 reach = 128;
+    const Range line = storage->string().paragraphRangeForRange(Range(index, 0));
+    const qint64 start = std::max(line.location, index - reach);
+    const qint64 end = std::min(line.end(), index + reach);
+    const Range around(start, end - start);
+    for (const Range word :
+         SpellChecker::shared().misspelledRanges(storage->string().substring(around), start)) {
+        if (word.location <= index && index <= word.end())
+            return word;
+    }
+    return Range(index, 0);
+}
+
+void TextView::addSpellingItems(QMenu *menu, const QPoint &position) {
+    const Range word = misspelledWordAt(characterIndexForPoint(documentPointFromViewport(position)));
+    if (word.length == 0)
+        return;
+    const QString misspelled = textStorage()->string().substring(word);
+    const QStringList guesses = SpellChecker::shared().suggestions(misspelled);
+    if (guesses.isEmpty())
+        menu->addAction(tr("No Guesses Found"))->setEnabled(false);
+    for (const QString &guess : guesses) {
+        QAction *item = menu->addAction(QString(guess).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        item->setEnabled(m_editable);
+        connect(item, &QAction::triggered, this, [this, word, misspelled, guess] {
+            // Only the word the menu was made for is replaced, should the text have moved meanwhile.
+            if (TextStorageBase *storage = textStorage();
+                storage && storage->string().substring(word) == misspelled)
+                replaceWordWithUndo(word, guess);
+        });
+    }
+    menu->addSeparator();
+    menu->addAction(tr("Ignore Spelling"), this, [this, misspelled] {
+        SpellChecker::shared().ignoreWord(misspelled);
+        viewport()->update();
+    });
+    menu->addAction(tr("Learn Spelling"), this, [this, misspelled] {
+        SpellChecker::shared().learnWord(misspelled);
+        viewport()->update();
+    });
+    menu->addSeparator();
+}
+
+QMenu *TextView::menuForEvent(const QPoint &position) {
     auto *menu = new QMenu();
+    addSpellingItems(menu, position);
     const bool hasSelection =
         std::any_of(selectedRanges().begin(), selectedRanges().end(), [](Range r) { return r.length > 0; });
     QAction *cutItem = menu->addAction(tr("Cut"), this, [this] { cut(); });
@@ -1123,6 +1330,9 @@ void TextView::updateDocumentSize() {
 }
 
 void TextView::visibleRectDidChange() {
+    // Scrolling by the user leaves the list behind its word; scrolling to follow typing moves it along.
+    if (completionPopup() && !m_typing)
+        dismissCompletions();
     if (textContainer() && textContainer()->widthTracksTextView())
         updateDocumentSize();
 }
@@ -1277,6 +1487,12 @@ void TextView::keyPressEvent(QKeyEvent *event) {
     record.modifiers = event->modifiers();
     record.key = event->key();
     EventScope scope(m_currentEvent, record);
+    if (completionPopup() && handleCompletionKey(event)) {
+        event->accept();
+        return;
+    }
+    // Only word characters typed reach here with the list shown (handleCompletionKey).
+    const bool narrowing = completionPopup() && !event->text().isEmpty();
     const bool wasTyping = m_typing;
     m_typing = true;
     const QByteArray selector = KeyBindings::selectorForKey(event->key(), event->modifiers());
@@ -1293,6 +1509,8 @@ void TextView::keyPressEvent(QKeyEvent *event) {
         event->ignore();
     }
     m_typing = wasTyping;
+    if (narrowing && completionPopup())
+        narrowCompletions();
 }
 
 void TextView::mouseSelect(EventRecord::Type type, QMouseEvent *event) {
@@ -1344,6 +1562,7 @@ void TextView::mousePressEvent(QMouseEvent *event) {
         return;
     }
     setFocus(Qt::MouseFocusReason);
+    dismissCompletions();
     mouseSelect(EventRecord::leftMouseDown, event);
 }
 
@@ -1447,6 +1666,7 @@ void TextView::focusInEvent(QFocusEvent *event) {
 
 void TextView::focusOutEvent(QFocusEvent *event) {
     ScrollView::focusOutEvent(event);
+    dismissCompletions();
     updateCaretBlink();
     viewport()->update();
 }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class CompletionPopup;
 class LayoutManager;
 class QMenu;
 class TextContainer;
@@ -126,6 +127,24 @@ public:
     void showFindIndicatorForRange(Range range);
     const FindIndicator &findIndicator() const { return m_findIndicator; }
 
+    // Completion of the partial word before the caret (the complete: action). The list shows at
+    // the caret while typing goes on: Up and Down choose, Return or Tab insert, Escape dismisses, a
+    // typed word character narrows the list and any other key dismisses it and acts as usual.
+    // The words offered for the partial word at range, best first, with the row first chosen in
+    // index; here the words of the text near the caret, nearest first.
+    virtual QStringList completionsForPartialWordRange(Range range, qint64 *index);
+    // The partial word completion replaces: the word characters just before the caret, or an
+    // empty range when there are none or the selection is not a caret.
+    Range rangeForUserCompletion() const;
+    // Replaces range by word as one undo step of its own; the caret follows the word.
+    void insertCompletion(const QString &word, Range range);
+    // The list while it is shown, else null.
+    const CompletionPopup *completionPopup() const;
+    // Asks for the words again for the partial word before the caret while the list is shown
+    // (words that came in since); dismisses the list when none are left.
+    void refreshCompletions();
+    void dismissCompletions();
+
     bool isTextCheckingEnabled(TextChecking kind) const;
     void setTextCheckingEnabled(TextChecking kind, bool enabled);
 
@@ -194,6 +213,8 @@ public Q_SLOTS:
     virtual void transpose(QObject *sender = nullptr);
     virtual void undo(QObject *sender = nullptr);
     virtual void redo(QObject *sender = nullptr);
+    // Shows the completions of the partial word before the caret; nothing when there are none.
+    virtual void complete(QObject *sender = nullptr);
 
     virtual void toggleAutomaticDashSubstitution(QObject *sender = nullptr);
     virtual void toggleAutomaticDataDetection(QObject *sender = nullptr);
@@ -275,6 +296,18 @@ private:
     qint64 verticalTarget(qint64 index, qreal distance);
     Range lineFragmentRangeForCaret(qint64 index) const;
 
+    // The keys the shown completion list takes; false for the keys the view handles as usual.
+    bool handleCompletionKey(QKeyEvent *event);
+    void showCompletions(Range partial, const QStringList &words);
+    // After a typed word character: the list narrowed to the longer partial word.
+    void narrowCompletions();
+    // Replaces range by word as one undo step of its own, when the view may change it.
+    bool replaceWordWithUndo(Range range, const QString &word);
+    // The misspelled word holding or touching index while spelling is checked, else an empty range.
+    Range misspelledWordAt(qint64 index) const;
+    // A misspelled word's guesses, "Ignore Spelling" and "Learn Spelling", for a click at position.
+    void addSpellingItems(QMenu *menu, const QPoint &position);
+
     void toggleTextChecking(TextChecking kind);
     void connectLayoutManager();
     void followEditOfAnotherView();
@@ -326,6 +359,10 @@ private:
     Range m_paintedRange{0, Range::notFound}; // the glyphs of the last paint; all until then
     QRectF m_paintedCaret;                    // in document coordinates
     bool m_updatingSize = false;
+
+    CompletionPopup *m_completionPopup = nullptr; // a child window, made on first use
+    Range m_completionRange;                      // the partial word the list was made for
+    QStringList m_completions;                    // every word offered for it
 
     QTimer m_blinkTimer;
     bool m_caretVisible = true;

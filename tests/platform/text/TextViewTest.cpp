@@ -3,6 +3,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UndoManager.h"
 #include "platform/text/AttributeName.h"
+#include "platform/text/CompletionPopup.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/SpellChecker.h"
 #include "platform/text/TextContainer.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeySequence>
@@ -693,5 +695,117 @@ TEST_F(TextViewTest, FindIndicatorAndContextMenuAndAccessibleName) {
     } labelled;
     labelled.show();
     EXPECT_EQ(labelled.accessibleName(), "Document");
+}
+
+QStringList shownCompletions(const TextView &view) {
+    return view.completionPopup() ? view.completionPopup()->words() : QStringList();
+}
+
+TEST_F(TextViewTest, CtrlSpaceListsTheTextsWordsAndTheKeysChooseInsertOrDismiss) {
+    struct Case {
+        const char *name;
+        QStringList keys;
+        const char *after;
+        QStringList shown; // the list still shown afterwards, none when dismissed
+    };
+    const QStringList nearestFirst{"second", "secret"};
+    const Case cases[] = {
+        {"shown, nothing typed yet", {}, "secret second\nsec|", nearestFirst},
+        {"Return inserts the nearest", {"Return"}, "secret second\nsecond|", {}},
+        {"Down then Tab inserts the next", {"Down", "Tab"}, "secret second\nsecret|", {}},
+        {"the choice stops at the ends",
+         {"Down", "Down", "Down", "Up", "Return"},
+         "secret second\nsecond|",
+         {}},
+        {"Escape dismisses", {"Esc"}, "secret second\nsec|", {}},
+        {"a word character narrows the list", {"r"}, "secret second\nsecr|", {"secret"}},
+        {"and the narrowed word goes in", {"r", "Return"}, "secret second\nsecret|", {}},
+        {"nothing left to offer", {"x"}, "secret second\nsecx|", {}},
+        {"a space dismisses and is typed", {" "}, "secret second\nsec |", {}},
+        {"a move dismisses and moves", {"Left"}, "secret second\nse|c", {}},
+        {"Backspace dismisses and deletes", {"Backspace"}, "secret second\nse|", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setMarked("secret second\nsec|");
+        press({"Ctrl+Space"});
+        press(c.keys);
+        EXPECT_EQ(marked(), c.after);
+        EXPECT_EQ(shownCompletions(view), c.shown);
+    }
+    // The list never takes the focus from typing, and goes when the view loses it.
+    setMarked("secret second\nsec|");
+    press({"Ctrl+Space"});
+    keyClick(&view, Qt::Key_Shift, Qt::ShiftModifier);
+    ASSERT_NE(view.completionPopup(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), &view);
+    view.clearFocus();
+    EXPECT_EQ(view.completionPopup(), nullptr);
+    view.setFocus();
+    // No partial word, or no word to offer: no list.
+    for (const char *text : {"secret |", "secret xy|"}) {
+        setMarked(text);
+        press({"Ctrl+Space"});
+        EXPECT_EQ(view.completionPopup(), nullptr) << text;
+    }
+}
+
+TEST_F(TextViewTest, ACompletionIsOneUndoStepAfterTheTyping) {
+    setMarked("secret second\n|");
+    press({"s", "e", "c", "Ctrl+Space", "Return"});
+    EXPECT_EQ(marked(), "secret second\nsecond|");
+    press({"Ctrl+Z"});
+    EXPECT_EQ(marked(), "secret second\nsec|");
+    press({"Ctrl+Z"});
+    EXPECT_EQ(marked(), "secret second\n|");
+    press({"Ctrl+Shift+Z", "Ctrl+Shift+Z"});
+    EXPECT_EQ(view.string(), "secret second\nsecond");
+}
+
+TEST_F(TextViewTest, AMisspelledWordsContextMenuOffersItsGuessesAndTeachesTheChecker) {
+    if (!SpellChecker::shared().isAvailable())
+        GTEST_SKIP() << "no en_US Hunspell dictionary";
+    setMarked("Hello wrld and zqxjkv again|");
+    const auto pointOn = [this](qint64 index) {
+        return view.viewportPointFromDocument(
+                       view.caretRectForIndex(index, SelectionAffinity::downstream).center())
+                   .toPoint() +
+               QPoint(2, 0);
+    };
+    const auto titles = [](const QMenu &menu) {
+        QStringList result;
+        for (const QAction *action : menu.actions())
+            result.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        return result;
+    };
+    const QStringList standard{"Cut", "Copy", "Paste", "-", "Select All"};
+    // Off, or on a word spelled right: the standard menu.
+    EXPECT_EQ(titles(*std::unique_ptr<QMenu>(view.menuForEvent(pointOn(7)))), standard);
+    view.setTextCheckingEnabled(TextChecking::continuousSpellChecking, true);
+    EXPECT_EQ(titles(*std::unique_ptr<QMenu>(view.menuForEvent(pointOn(1)))), standard);
+
+    std::unique_ptr<QMenu> menu(view.menuForEvent(pointOn(7)));
+    const QStringList guesses = SpellChecker::shared().suggestions(QStringLiteral("wrld"));
+    ASSERT_EQ(guesses.contains(QStringLiteral("world")), true);
+    const QStringList spelling{"-", "Ignore Spelling", "Learn Spelling", "-"};
+    EXPECT_EQ(titles(*menu), guesses + spelling + standard);
+    menu->actions().at(int(guesses.indexOf(QStringLiteral("world"))))->trigger();
+    EXPECT_EQ(marked(), "Hello world| and zqxjkv again");
+    press({"Ctrl+Z"});
+    EXPECT_EQ(view.string(), "Hello wrld and zqxjkv again");
+
+    // Learning the word keeps it in the personal word list, and its menu is the standard one again.
+    std::unique_ptr<QMenu> learn(view.menuForEvent(pointOn(17)));
+    const QList<QAction *> items = learn->actions();
+    const auto learnItem = std::find_if(
+        items.begin(), items.end(), [](QAction *a) { return a->text() == QLatin1String("Learn Spelling"); });
+    ASSERT_NE(learnItem, items.end());
+    (*learnItem)->trigger();
+    EXPECT_EQ(titles(*std::unique_ptr<QMenu>(view.menuForEvent(pointOn(17)))), standard);
+    EXPECT_EQ(turnUntil([] {
+                  QFile list(SpellChecker::personalWordListPath());
+                  return list.open(QIODevice::ReadOnly) && list.readAll().split('\n').contains("zqxjkv");
+              }),
+              true);
 }
 } // namespace
