@@ -86,6 +86,9 @@ void GeneralViewController::viewDidLoad() {
     swapWindowsButton->setText(LString(QStringLiteral("Swap windows")));
     fileNameExtensionButton->setText(LString(QStringLiteral("File name extension")));
     convertLineEndingsWhenSavingButton->setText(LString(QStringLiteral("Convert line endings when saving")));
+    // The fields stand beside the check boxes they belong to, with no label of their own.
+    suggestionDelayField->setAccessibleName(suggestAutomaticallyButton->text());
+    fileNameExtensionField->setAccessibleName(fileNameExtensionButton->text());
     for (int index = 0; index < listSortOrderPopUp->count(); ++index) {
         QString title = listSortOrderPopUp->itemText(index);
         title.replace(QStringLiteral("Date"), LString(QStringLiteral("Date")));

@@ -64,6 +64,7 @@ TabItemView::TabItemView(const QRect &frame, QWidget *parent)
         m_closeButton = new QPushButton(this);
         m_closeButton->setFlat(true);
         m_closeButton->setFocusPolicy(Qt::NoFocus);
+        m_closeButton->setAccessibleName(LString(QStringLiteral("Close")));
         m_closeButton->setIcon(QIcon::fromTheme(QStringLiteral("window-close"),
                                                 style()->standardIcon(QStyle::SP_TitleBarCloseButton)));
         m_closeButton->setIconSize(QSize(buttonDimension - 6, buttonDimension - 6));

@@ -1,7 +1,7 @@
 # Reads the editor as a screen reader does, over the accessibility bus (AT-SPI from Python): the
 # document's text view is a text with its name, the caret's offset and the line there read back,
-# typing shows in the text read next; the sidebar lists a row for each document, and a tab of the
-# tab strip is chosen through its action.
+# typing shows in the text read next; every control of the window has a name, the sidebar lists a
+# row for each document, and a tab of the tab strip is chosen through its action.
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 printf 'first line\nsecond line here\nthird\n' >"$work/read.txt"
@@ -60,6 +60,19 @@ if what == 'press-tab':
     action.doAction(names.index('Press'))
     print('pressed')
     sys.exit(0)
+if what == 'unnamed':
+    controls = ('push button', 'toggle button', 'text', 'entry', 'check box', 'radio button', 'spin button',
+                'slider', 'list', 'page tab', 'tool bar', 'combo box')
+    unnamed = []
+    def note(a):
+        # A combo box's popup list is the toolkit's own, named through its combo box.
+        if (a.getRoleName() in controls and not a.name and a.getState().contains(pyatspi.STATE_SHOWING)
+                and not (a.parent and a.parent.getRole() == pyatspi.ROLE_COMBO_BOX)):
+            unnamed.append('%s in %s' % (a.getRoleName(), a.parent.name if a.parent else '?'))
+        return False
+    find(app, note)
+    print('\n'.join(unnamed))
+    sys.exit(0)
 if what == 'list-items':
     lists = []
     find(app, lambda a: a.getRole() == pyatspi.ROLE_LIST and lists.append(a) and False)
@@ -98,6 +111,8 @@ until xdotool getactivewindow getwindowname 2>/dev/null | grep -q '^other\.txt';
     [ $i -ge 100 ] && fail "the window of other.txt did not become active"
     sleep 0.1; i=$((i + 1))
 done
+unnamed=$(read_as unnamed)
+[ -z "$unnamed" ] || fail "controls with no name: $unnamed"
 read_as list-items | grep -qx 'other.txt|read.txt' ||
     fail "no list has a row for each document: $(read_as list-items)"
 read_as press-tab read.txt >/dev/null || fail "could not press the tab of read.txt: $(cat "$work/reader.log")"

@@ -1,5 +1,7 @@
 #include "platform/ui/SearchField.h"
 
+#include "platform/core/Localized.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QStyle>
@@ -8,7 +10,11 @@ SearchField::SearchField(QWidget *parent)
     : QLineEdit(parent)
     , m_menu(new QMenu(this)) {
     setClearButtonEnabled(true);
+    // The field's buttons are named after their actions; Qt's clear action has no name of its own.
+    if (auto *clear = findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction")))
+        clear->setText(LString("Clear"));
     QAction *button = addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), LeadingPosition);
+    button->setText(m_template.recentSearches);
     connect(button, &QAction::triggered, this,
             [this] { recentsMenu()->popup(mapToGlobal(QPoint(0, height()))); });
 }

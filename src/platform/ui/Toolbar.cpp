@@ -1,5 +1,6 @@
 #include "platform/ui/Toolbar.h"
 
+#include "platform/core/Localized.h"
 #include "platform/ui/ToolbarItem.h"
 
 #include <QToolBar>
@@ -12,6 +13,7 @@ Toolbar::Toolbar(const QString &identifier)
     m_widget->setFloatable(false);
     m_widget->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_widget->setIconSize(QSize(24, 24));
+    m_widget->setAccessibleName(LString("Toolbar"));
 }
 
 Toolbar::~Toolbar() {
