@@ -1,11 +1,9 @@
 #pragma once
 
-#include "platform/files/ProcessResult.h"
+#include "platform/files/ProcessRunner.h"
 
 #include <QString>
 #include <QStringList>
-
-class ProcessCancellation;
 
 // Runs command texts the way a terminal would.
 class Task {
@@ -21,9 +19,9 @@ public:
     // standard output followed by its standard error as UTF-8 (each invalid byte becomes U+FFFD).
     // Standard input is /dev/null. A process that cannot start answers "".
     static QString run(const QString &command, const QString &launchPath = QStringLiteral("/bin/sh"));
-    // Runs a program by argument vector, no shell in between, as run() does otherwise; a
-    // cancellation given may stop it from another thread.
-    static Outcome execute(const QStringList &arguments, ProcessCancellation *cancellation = nullptr);
+    // Runs a program by argument vector, no shell in between, as run() does otherwise, with the
+    // options' cancellation, environment and output limit.
+    static Outcome execute(const QStringList &arguments, const ProcessOptions &options = {});
     // The argument vector run(command, launchPath) runs.
     static QStringList commandArguments(const QString &command,
                                         const QString &launchPath = QStringLiteral("/bin/sh"));

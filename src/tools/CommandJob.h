@@ -1,31 +1,31 @@
 #pragma once
 
-#include "pavisk/Task.h"
+#include "tools/CommandText.h"
 
-#include <QObject>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
-// One run of a prepared command text: a plain text goes to the shell, a "#!" text is saved to
-// a new private file (mode 0600, made when named) and handed to its interpreter as an argument.
-// The process runs on a worker thread; the script file is removed as soon as the process has
-// ended, whatever happened; the outcome comes back on the main thread.
+// What one run of a prepared command starts: a plain text goes to the shell, a "#!" text is saved
+// to a new private file (mode 0600, made when named) and handed to its interpreter as an argument;
+// the placeholders' values go in the process's environment.
 class CommandJob {
 public:
-    // None when nothing is to run: a script with no interpreter, or whose file could not be
-    // written (logged).
-    static std::optional<CommandJob> make(const QString &prepared, const QString &runText);
+    // None when nothing is to run: a refused text, a script with no interpreter, or one whose
+    // file could not be written (each logged).
+    static std::optional<CommandJob> make(const PreparedCommand &prepared, const QString &runText);
+    // A text run by the shell as it stands.
+    static CommandJob plain(const QString &text);
 
     const QStringList &arguments() const noexcept { return m_arguments; }
-    // Empty for a plain command.
+    const QList<QPair<QString, QString>> &environment() const noexcept { return m_environment; }
+    // Empty for a plain command; removed once the run has ended.
     const QString &scriptFile() const noexcept { return m_scriptFile; }
-
-    // `done` runs on the main thread unless `owner` is gone by then.
-    void start(QObject *owner, std::function<void(const Task::Outcome &)> done) const;
 
 private:
     QStringList m_arguments;
+    QList<QPair<QString, QString>> m_environment;
     QString m_scriptFile;
 };

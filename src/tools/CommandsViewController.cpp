@@ -8,6 +8,7 @@
 #include "pavisk/Const.h"
 #include "pavisk/Defaults.h"
 #include "pavisk/File.h"
+#include "platform/core/Dispatch.h"
 #include "platform/core/Localized.h"
 #include "platform/files/PrivateTemporaryFolder.h"
 #include "platform/ui/Application.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/WindowController.h"
 #include "tools/CommandJob.h"
 #include "tools/CommandResultViewController.h"
+#include "tools/CommandRun.h"
 #include "tools/CommandText.h"
 #include "tools/CommandWait.h"
 #include "tools/CurrentText.h"
@@ -26,6 +28,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
+#include <memory>
 
 namespace {
 
@@ -36,6 +39,12 @@ void beep() {
 
 QWidget *windowWidgetOf(BasicTextView *view) {
     return view ? view->window() : nullptr;
+}
+
+// The interpreter of a "#!" script that names none; empty when the setting holds no string.
+QString runText() {
+    const QVariant value = Defaults().objectForKey(Prefs::runText);
+    return value.userType() == QMetaType::QString ? value.toString() : QString();
 }
 
 } // namespace
@@ -134,8 +143,8 @@ CommandContext CommandsViewController::currentContext() {
     return context;
 }
 
-QString CommandsViewController::prepareCommandString(const QString &text) const {
-    return CommandText::prepare(text, currentContext());
+PreparedCommand CommandsViewController::prepareCommandString(const QString &text) const {
+    return CommandText::prepare(text, currentContext(), runText());
 }
 
 void CommandsViewController::runCommandDictionary(const QVariantMap &record) {
@@ -146,35 +155,63 @@ void CommandsViewController::runCommandDictionary(const QVariantMap &record) {
     }
     const bool insertInline = RecordList::flag(record, Const::Key::inline_);
     const bool suppressResult = RecordList::flag(record, Const::Key::suppressCommandResult);
-    const QString prepared = prepareCommandString(text);
-    const QVariant runText = Defaults().objectForKey(Prefs::runText);
-    const std::optional<CommandJob> job =
-        CommandJob::make(prepared, runText.userType() == QMetaType::QString ? runText.toString() : QString());
-    if (!job)
+    const PreparedCommand prepared = prepareCommandString(text);
+    const std::optional<CommandJob> job = CommandJob::make(prepared, runText());
+    if (!job) {
+        if (!prepared.refusal.isEmpty())
+            beep();
         return;
+    }
     // The output goes where the selection was when the command started.
     const InlineTarget target = InlineTarget::current();
-    job->start(this, [this, target, suppressResult, insertInline](const Task::Outcome &outcome) {
-        presentResult(outcome, target, suppressResult, insertInline);
+    auto *run = new CommandRun(*job, this);
+    const bool shown = !suppressResult && !insertInline;
+    // The result view, or the line that says a command with no shown output runs.
+    auto view = std::make_shared<QPointer<CommandResultViewController>>();
+    if (shown)
+        *view = showCommandRun(run, true);
+    else
+        // A quick command goes by without a window; a lasting one says that it runs.
+        Delay(CommandWait::dialogDelay, run, [this, run, view] {
+            if (run->isRunning())
+                *view = showCommandRun(run, false);
+        });
+    connect(run, &CommandRun::finished, this, [this, run, view, target, suppressResult, insertInline, shown] {
+        const Task::Outcome &outcome = run->outcome();
+        if (shown) {
+            if (*view)
+                (*view)->showOutcome(outcome);
+        } else {
+            if (*view)
+                (*view)->dismissController(nullptr);
+            presentResult(outcome, target, suppressResult, insertInline);
+        }
+        run->deleteLater();
     });
 }
 
 void CommandsViewController::presentResult(const Task::Outcome &outcome, const InlineTarget &target,
                                            bool suppressResult, bool insertInline) {
-    if (suppressResult)
-        return;
-    if (insertInline) {
-        if (!target.isAlive())
-            return;
-        // A failed command or no output keeps the selection.
-        if (!outcome.process.succeeded() || outcome.output.isEmpty()) {
-            beep();
-            return;
-        }
-        target.replace(outcome.output);
+    // Whatever its destination, an output that was cut is not taken for the whole.
+    if (outcome.process.outputCut) {
+        beep();
+        showOutcome(outcome);
         return;
     }
-    showCommandResult(outcome.output);
+    if (suppressResult)
+        return;
+    if (!insertInline) {
+        showOutcome(outcome);
+        return;
+    }
+    if (!target.isAlive())
+        return;
+    // A failed or cancelled command keeps the selection; an empty output removes it.
+    if (!outcome.process.succeeded()) {
+        beep();
+        return;
+    }
+    target.replace(outcome.output);
 }
 
 CommandsViewController *CommandsViewController::shared(bool show) {
@@ -190,7 +227,29 @@ CommandsViewController *CommandsViewController::shared(bool show) {
 void CommandsViewController::showCommandResult(const QString &text) {
     shared(true);
     commandResult = text;
+    performResultSegue();
+}
+
+void CommandsViewController::showOutcome(const Task::Outcome &outcome) {
+    shared(true);
+    commandResult = outcome.output;
+    if (CommandResultViewController *view = performResultSegue())
+        view->showOutcome(outcome);
+}
+
+CommandResultViewController *CommandsViewController::showCommandRun(CommandRun *run, bool showsOutput) {
+    if (showsOutput)
+        shared(true);
+    commandRun = run;
+    commandRunShowsOutput = showsOutput;
+    return performResultSegue();
+}
+
+CommandResultViewController *CommandsViewController::performResultSegue() {
+    m_presentedResult = nullptr;
     performSegue(commandResultSegue, this);
+    commandRun = nullptr;
+    return m_presentedResult;
 }
 
 void CommandsViewController::prepareForSegue(StoryboardSegue &segue, QObject *sender) {
@@ -201,6 +260,13 @@ void CommandsViewController::prepareForSegue(StoryboardSegue &segue, QObject *se
     if (destination && commandResult) {
         destination->commandResult = *commandResult;
         commandResult.reset();
+        m_presentedResult = destination;
+        return;
+    }
+    if (destination && commandRun) {
+        destination->showRun(commandRun, commandRunShowsOutput);
+        commandRun = nullptr;
+        m_presentedResult = destination;
         return;
     }
     beep();
@@ -215,17 +281,17 @@ void CommandsViewController::runCurrentText() {
         beep();
         return;
     }
-    const Task::Outcome outcome = CommandWait::run(Task::commandArguments(text), windowWidgetOf(view));
+    const Task::Outcome outcome = CommandWait::run(CommandJob::plain(text), windowWidgetOf(view));
     if (outcome.process.cancelled)
         return;
-    if (outcome.output.isEmpty()) {
+    if (outcome.output.isEmpty() && !outcome.process.outputCut) {
         beep();
         return;
     }
-    showCommandResult(outcome.output);
+    showOutcome(outcome);
 }
 
-// Needs no Commands window: the output goes straight back into the text.
+// Needs no Commands window unless an output is cut: the output goes straight back into the text.
 void CommandsViewController::runSelectionInline() {
     const InlineTarget target = InlineTarget::current();
     if (!target.textView)
@@ -235,11 +301,14 @@ void CommandsViewController::runSelectionInline() {
         return;
     }
     const Task::Outcome outcome =
-        CommandWait::run(Task::commandArguments(target.text), windowWidgetOf(target.textView));
-    if (outcome.process.cancelled || !target.isAlive())
+        CommandWait::run(CommandJob::plain(target.text), windowWidgetOf(target.textView));
+    if (!target.isAlive())
         return;
     if (!outcome.process.succeeded() || outcome.output.isEmpty()) {
         beep();
+        if (outcome.process.outputCut)
+            if (CommandsViewController *commands = shared(false))
+                commands->showOutcome(outcome);
         return;
     }
     target.replace(outcome.output);

@@ -4,6 +4,7 @@
 #include "app/AppConst.h"
 #include "platform/ui/Storyboard.h"
 #include "tools/CommandResultViewController.h"
+#include "tools/CommandRun.h"
 #include "tools/CommandsViewController.h"
 #include "tools/ToolsMenuController.h"
 #include "tools/ToolsWindowController.h"
@@ -17,12 +18,15 @@ void registerToolsControllers(Storyboard &storyboard) {
                                   [] { return std::make_unique<CommandsWindowController>(); });
     storyboard.registerController(CommandResultViewController::identifier,
                                   [] { return std::make_unique<CommandResultViewController>(); });
-    storyboard.registerSegue(CommandsViewController::commandResultSegue, Storyboard::SegueKind::show,
+    // The result windows never become main: the document behind stays the current one.
+    storyboard.registerSegue(CommandsViewController::commandResultSegue, Storyboard::SegueKind::auxiliary,
                              CommandResultViewController::identifier);
     storyboard.registerController(QStringLiteral("ToolsMenuController"),
                                   [] { return std::make_unique<ToolsMenuController>(); });
     if (QCoreApplication *application = QCoreApplication::instance())
         QObject::connect(application, &QCoreApplication::aboutToQuit, &storyboard, [] {
+            // No command the program started outlives it.
+            CommandRun::endAll();
             app().snippetsWindowController.reset();
             app().commandsWindowController.reset();
         });

@@ -5,14 +5,21 @@
 #include "pavisk/Const.h"
 #include "pavisk/Defaults.h"
 #include "platform/core/UndoManager.h"
+#include "platform/files/ProcessRunner.h"
+#include "platform/ui/Window.h"
 #include "support/TurnPump.h"
 #include "tools/CommandResultViewController.h"
+#include "tools/CommandRun.h"
 #include "tools/CommandsViewController.h"
+#include "tools/CurrentText.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <sys/stat.h>
 
@@ -48,7 +55,7 @@ TEST_F(CommandsTest, EachOutputGoesWhereTheFlagsSay) {
     } cases[] = {
         {"dropped, also when inline", command("printf X", true, true), "hello world", {}, 0},
         {"inline", command("printf '<%s>' %%s", true), "hello <world>", {}, 0},
-        {"inline without output keeps the text", command("true", true), "hello world", {}, 1},
+        {"inline without output removes the selection", command("true", true), "hello ", {}, 0},
         {"inline that fails keeps the text", command("echo oops; exit 3", true), "hello world", {}, 1},
         {"shown", command("echo shown; echo err >&2"), "hello world", {"shown\nerr\n"}, 0},
         {"shown, failing", command("echo bad; exit 1"), "hello world", {"bad\n"}, 0},
@@ -80,8 +87,16 @@ TEST_F(CommandsTest, AnInlineOutputIsOneUndoStepInTheDocumentAndRangeItStartedWi
     started->undoManager()->undo();
     EXPECT_EQ(viewOf(started).string(), QStringLiteral("one two"));
 
-    // Text changed under the range: nothing is overwritten.
+    // An empty output takes the selection away, as one step too.
     started->showWindows();
+    viewOf(started).setSelectedRange(Range(3, 4));
+    commands().runCommandDictionary(command("printf ''", true));
+    settle();
+    EXPECT_EQ(viewOf(started).string(), QStringLiteral("one"));
+    started->undoManager()->undo();
+    EXPECT_EQ(viewOf(started).string(), QStringLiteral("one two"));
+
+    // Text changed under the range: nothing is overwritten.
     viewOf(started).setSelectedRange(Range(4, 3));
     commands().runCommandDictionary(command("sleep 0.3; printf X", true));
     viewOf(started).replaceWithUndo(QStringLiteral("TWO"), Range(4, 3));
@@ -160,7 +175,7 @@ TEST_F(CommandsTest, TheSelectionRunsInlineAndTheWholeTextIntoTheResultView) {
     EXPECT_EQ(results(), QStringList{QStringLiteral("%%p\n")});
 }
 
-TEST_F(CommandsTest, AWaitedRunThatDoesNotEndCanBeCancelled) {
+TEST_F(CommandsTest, AWaitedRunThatDoesNotEndCanBeCancelledAndBeeps) {
     Documents::Document *document = shown(QStringLiteral("sleep 60"), Range(0, 8));
     QTimer::singleShot(1000, [] {
         for (QWidget *widget : QApplication::topLevelWidgets())
@@ -171,7 +186,126 @@ TEST_F(CommandsTest, AWaitedRunThatDoesNotEndCanBeCancelled) {
     const int beeps = application.beepCount();
     CommandsViewController::runSelectionInline();
     EXPECT_EQ(viewOf(document).string(), QStringLiteral("sleep 60"));
-    EXPECT_EQ(application.beepCount(), beeps);
+    EXPECT_EQ(application.beepCount() - beeps, 1);
+}
+
+// The process id of the shell a command ran in, which leads its process group, as it wrote it.
+pid_t leaderIn(const QString &file) {
+    pid_t leader = 0;
+    turnUntil([&] {
+        QFile written(file);
+        leader = written.open(QIODevice::ReadOnly) ? pid_t(written.readAll().trimmed().toInt()) : 0;
+        return leader > 0;
+    });
+    return leader;
+}
+
+TEST_F(CommandsTest, ARunningCommandSaysSoAndItsCancelEndsItsWholeGroup) {
+    QTemporaryDir folder;
+    const QString pidFile = folder.filePath(QStringLiteral("pid"));
+    const QString script = QStringLiteral("echo started; echo $$ > '%1'; sleep 600 & sleep 600").arg(pidFile);
+    Documents::Document *document = shown(QStringLiteral("keep this"), Range(0, 4));
+
+    // Shown output: the result view comes at once, running, with its Cancel.
+    commands().runCommandDictionary(command(script));
+    const pid_t shownLeader = leaderIn(pidFile);
+    ASSERT_GT(shownLeader, 1);
+    auto *result = qobject_cast<CommandResultViewController *>(commands().presentedViewControllers().back());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->statusField->text(), QStringLiteral("Running…"));
+    ASSERT_TRUE(result->cancelButton->isVisibleTo(result->view()));
+    QTest::mouseClick(result->cancelButton, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(ProcessRunner::groupIsAlive(shownLeader));
+    EXPECT_EQ(result->commandResult, QStringLiteral("started\n"));
+    EXPECT_EQ(result->statusField->text(), QStringLiteral("The command was cancelled."));
+    EXPECT_FALSE(result->cancelButton->isVisibleTo(result->view()));
+
+    // Inline output: after a moment a line says that it runs; its Cancel keeps the selection.
+    QFile::remove(pidFile);
+    const int shownBefore = int(commands().presentedViewControllers().size());
+    commands().runCommandDictionary(command(script, true));
+    const pid_t inlineLeader = leaderIn(pidFile);
+    ASSERT_GT(inlineLeader, 1);
+    CommandResultViewController *indicator = nullptr;
+    ASSERT_TRUE(turnUntil([&] {
+        const std::vector<ViewController *> presented = commands().presentedViewControllers();
+        indicator = int(presented.size()) > shownBefore
+                        ? qobject_cast<CommandResultViewController *>(presented.back())
+                        : nullptr;
+        return indicator != nullptr;
+    }));
+    EXPECT_FALSE(indicator->textView->isVisibleTo(indicator->view()));
+    EXPECT_EQ(indicator->statusField->text(), QStringLiteral("Running…"));
+    const int beeps = application.beepCount();
+    QTest::mouseClick(indicator->cancelButton, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(ProcessRunner::groupIsAlive(inlineLeader));
+    EXPECT_EQ(viewOf(document).string(), QStringLiteral("keep this"));
+    EXPECT_EQ(application.beepCount() - beeps, 1);
+    EXPECT_EQ(int(commands().presentedViewControllers().size()), shownBefore) << "the line went away";
+}
+
+// What quitting does: nothing the commands started is left, also what ignores SIGTERM.
+TEST_F(CommandsTest, EndingAllRunsLeavesNoProcessOfThem) {
+    QTemporaryDir folder;
+    const QString pidFile = folder.filePath(QStringLiteral("pid"));
+    commands().runCommandDictionary(
+        command(QStringLiteral("trap '' TERM; echo $$ > '%1'; sleep 600").arg(pidFile), false, true));
+    const pid_t leader = leaderIn(pidFile);
+    ASSERT_GT(leader, 1);
+    EXPECT_EQ(CommandRun::runningCount(), 1);
+    CommandRun::endAll();
+    EXPECT_FALSE(ProcessRunner::groupIsAlive(leader));
+    EXPECT_EQ(CommandRun::runningCount(), 0);
+}
+
+TEST_F(CommandsTest, AnOutputFloodIsCutWithANoteWhereverItWasToGo) {
+    const QString note = QStringLiteral("The output was cut at 16 MB, and the command was stopped.");
+    for (const bool insertInline : {false, true}) {
+        SCOPED_TRACE(insertInline ? "inline" : "shown");
+        Documents::Document *document = shown(QStringLiteral("keep this"), Range(0, 4));
+        const QStringList before = results();
+        const int beeps = application.beepCount();
+        commands().runCommandDictionary(command(QStringLiteral("yes"), insertInline));
+        settle();
+        const QStringList shown = results().mid(before.size());
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].size(), CommandRun::outputLimit);
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("y\ny\n")));
+        auto *result =
+            qobject_cast<CommandResultViewController *>(commands().presentedViewControllers().back());
+        EXPECT_EQ(result->statusField->text(), note);
+        EXPECT_EQ(viewOf(document).string(), QStringLiteral("keep this"));
+        EXPECT_EQ(application.beepCount() - beeps, insertInline ? 1 : 0);
+        document->close();
+        pumpTurns(1);
+    }
+}
+
+// A result window is only a window beside the document: the document stays the current one,
+// the target of the next command, and the results cascade.
+TEST_F(CommandsTest, ResultWindowsLeaveTheDocumentCurrentAndCascade) {
+    Documents::Document *document = shown(QStringLiteral("hello world"), Range(6, 5));
+    Window *documentWindow = document->windowForSheet();
+    ASSERT_NE(documentWindow, nullptr);
+    std::vector<Window *> windows;
+    for (int run = 0; run < 2; ++run) {
+        commands().runCommandDictionary(command(QStringLiteral("printf '[%s]' %%s")));
+        settle();
+        auto *result =
+            qobject_cast<CommandResultViewController *>(commands().presentedViewControllers().back());
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->commandResult, QStringLiteral("[world]")) << "the selection of the document behind";
+        windows.push_back(result->viewWindow());
+        ASSERT_NE(windows.back(), nullptr);
+        EXPECT_TRUE(windows.back()->isKeyWindow());
+        EXPECT_FALSE(windows.back()->canBecomeMainWindow());
+        EXPECT_TRUE(documentWindow->isMainWindow());
+        EXPECT_EQ(CurrentText::document(), document);
+    }
+    EXPECT_EQ(windows[1]->frame().topLeft() - windows[0]->frame().topLeft(),
+              QPoint(Window::cascadeOffset, Window::cascadeOffset));
 }
 
 } // namespace

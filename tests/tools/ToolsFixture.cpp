@@ -8,6 +8,7 @@
 #include "pavisk/Const.h"
 #include "pavisk/Defaults.h"
 #include "support/TurnPump.h"
+#include "tools/CommandRun.h"
 #include "tools/CommandsViewController.h"
 #include "tools/RecordList.h"
 #include "tools/ToolsStoryboard.h"
@@ -24,6 +25,7 @@ ToolsFixture::ToolsFixture() {
 
 ToolsFixture::~ToolsFixture() {
     settle();
+    CommandRun::endAll();
     app().snippetsWindowController.reset();
     app().commandsWindowController.reset();
     for (const QString &key : {Prefs::snippets, Prefs::commands, Prefs::runText})
@@ -50,6 +52,7 @@ CommandsViewController &ToolsFixture::commands() {
 
 void ToolsFixture::settle() {
     QThreadPool::globalInstance()->waitForDone();
+    turnUntil([] { return CommandRun::runningCount() == 0; });
     pumpTurns(3);
 }
 

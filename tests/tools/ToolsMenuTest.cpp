@@ -213,13 +213,12 @@ TEST_F(ToolsMenuTest, AFreshStartSeedsTheShippedListsWhichTheMenusShowAndDashCan
         EXPECT_FALSE(RecordList::string(shipped, Const::Key::text).isEmpty());
     }
     for (const QVariant &one : *commands) {
-        const QString prepared =
+        const PreparedCommand prepared =
             CommandText::prepare(RecordList::string(one.toMap(), Const::Key::text), context);
+        EXPECT_TRUE(prepared.refusal.isEmpty());
         // Parsed by dash without running it.
-        EXPECT_EQ(Task::run(QStringLiteral("/bin/sh -n -c ") + CommandText::shellWord(prepared) +
-                            QStringLiteral(" && echo parsed")),
-                  QStringLiteral("parsed\n"))
-            << prepared.toStdString();
+        const Task::Outcome parsed = Task::execute({"/bin/sh", "-n", "-c", prepared.text});
+        EXPECT_TRUE(parsed.process.succeeded()) << prepared.text.toStdString() << parsed.output.toStdString();
     }
 }
 

@@ -4,9 +4,10 @@
 
 #include <atomic>
 
-// Lets any thread stop a run of ProcessRunner: once cancelled, the run kills the process and
-// everything it started in its process group, reaps it and returns at once. Cancelling before
-// the run starts stops it as soon as it has spawned. One cancellation serves one run.
+// Lets any thread stop a run of ProcessRunner: once cancelled, the run ends the process and
+// everything it started in its process group (SIGTERM, then SIGKILL after a grace period), reaps
+// it and returns. Cancelling before the run starts stops it as soon as it has spawned. One
+// cancellation serves one run.
 class ProcessCancellation {
 public:
     ProcessCancellation();

@@ -14,10 +14,12 @@ struct ProcessResult {
     int exitCode = -1;
     // The signal that ended the process, 0 when it exited.
     int signal = 0;
-    // The run was cancelled and its process killed; the output is what came before.
+    // The run was cancelled and its process group ended; the output is what came before.
     bool cancelled = false;
+    // The output passed the run's limit: what is kept is its start, and the process group was ended.
+    bool outputCut = false;
 
     bool started() const { return failure.isEmpty(); }
-    // Ran, was not cancelled and exited with status 0.
-    bool succeeded() const { return started() && !cancelled && signal == 0 && exitCode == 0; }
+    // Ran to its own end, not cancelled nor cut, and exited with status 0.
+    bool succeeded() const { return started() && !cancelled && !outputCut && signal == 0 && exitCode == 0; }
 };

@@ -71,7 +71,8 @@ bool Storyboard::performSegue(const QString &identifier, ViewController *source,
         break;
     }
     case SegueKind::show:
-        source->presentInWindow(std::move(controller));
+    case SegueKind::auxiliary:
+        source->presentInWindow(std::move(controller), segue.kind == SegueKind::auxiliary);
         break;
     case SegueKind::modal:
         source->presentAsModalWindow(std::move(controller));

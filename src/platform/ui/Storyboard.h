@@ -14,7 +14,8 @@ class Storyboard final : public QObject {
     Q_OBJECT
 
 public:
-    enum class SegueKind { show, sheet, modal, popover };
+    // show: a window of its own; auxiliary: one that never becomes main (Window::isAuxiliary).
+    enum class SegueKind { show, auxiliary, sheet, modal, popover };
     using Factory = std::function<std::unique_ptr<QObject>()>;
 
     explicit Storyboard(const QString &name, QObject *parent = nullptr);

@@ -124,8 +124,16 @@ void ViewController::presentAsModalWindow(std::unique_ptr<ViewController> contro
     window->makeKeyAndOrderFront(nullptr);
 }
 
-void ViewController::presentInWindow(std::unique_ptr<ViewController> controller) {
-    present(std::move(controller), Presentation::window)->makeKeyAndOrderFront(nullptr);
+void ViewController::presentInWindow(std::unique_ptr<ViewController> controller, bool auxiliary) {
+    Window *previous = nullptr;
+    for (const Presented &presented : m_presented)
+        if (presented.kind == Presentation::window && presented.window->isVisible())
+            previous = presented.window.get();
+    Window *window = present(std::move(controller), Presentation::window);
+    window->setAuxiliary(auxiliary);
+    if (previous)
+        window->cascadeTopLeftFromPoint(previous->cascadeTopLeftFromPoint(QPoint()));
+    window->makeKeyAndOrderFront(nullptr);
 }
 
 void ViewController::presentAsPopover(std::unique_ptr<ViewController> controller, const QRect &rect,

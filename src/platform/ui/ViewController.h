@@ -54,8 +54,9 @@ public:
     // Presentations; each controller presented is owned here until dismissed.
     void presentAsSheet(std::unique_ptr<ViewController> controller);
     void presentAsModalWindow(std::unique_ptr<ViewController> controller);
-    // In a window of its own that leaves the others usable.
-    void presentInWindow(std::unique_ptr<ViewController> controller);
+    // In a window of its own that leaves the others usable, cascading from the last window this
+    // controller presented that is still on screen; an auxiliary one never becomes main.
+    void presentInWindow(std::unique_ptr<ViewController> controller, bool auxiliary = false);
     // A popover next to `rect` (in the coordinates of `anchor`), below it when there is room.
     void presentAsPopover(std::unique_ptr<ViewController> controller, const QRect &rect, QWidget *anchor);
     void dismissViewController(ViewController *controller);

@@ -249,7 +249,7 @@ bool Window::canBecomeKeyWindow() const {
 }
 
 bool Window::canBecomeMainWindow() const {
-    return canBecomeKeyWindow() && m_kind == Kind::standard && !m_sheetParent;
+    return canBecomeKeyWindow() && m_kind == Kind::standard && !m_sheetParent && !m_auxiliary;
 }
 
 QObject *Window::firstResponder() const {

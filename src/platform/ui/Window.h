@@ -96,6 +96,10 @@ public:
     bool isMainWindow() const;
     bool canBecomeKeyWindow() const;
     bool canBecomeMainWindow() const;
+    // An auxiliary window (a command's result, an inspector) takes keyboard input but never becomes
+    // main, so the window behind it stays the one the menus and tools act on. Set before it shows.
+    bool isAuxiliary() const noexcept { return m_auxiliary; }
+    void setAuxiliary(bool auxiliary) noexcept { m_auxiliary = auxiliary; }
 
     // The focus widget inside the window, else the window itself.
     QObject *firstResponder() const;
@@ -191,6 +195,7 @@ private:
     bool m_fullScreen = false;
     bool m_miniaturized = false;
     bool m_closing = false;
+    bool m_auxiliary = false;
     bool m_settingFrame = false;
 };
 

@@ -3,7 +3,6 @@
 #include "FilesTestFolder.h"
 #include "platform/files/ProcessCancellation.h"
 
-#include <QElapsedTimer>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -80,32 +79,107 @@ TEST(ProcessRunnerTest, AProgramThatCannotStartSaysWhy) {
     }
 }
 
-// A shell's children are in the killed group too: nothing keeps the pipes open after a cancel.
-TEST(ProcessRunnerTest, ACancelledRunKillsTheWholeGroupAndReturnsAtOnce) {
-    ProcessCancellation cancellation;
-    std::thread canceller([&cancellation] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        cancellation.cancel();
-    });
-    QElapsedTimer timer;
-    timer.start();
-    const ProcessResult result =
-        ProcessRunner::run({"/bin/sh", "-c", "echo started; sleep 30; echo never"}, &cancellation);
-    canceller.join();
-    EXPECT_LT(timer.elapsed(), 10000);
-    EXPECT_TRUE(result.started());
-    EXPECT_TRUE(result.cancelled);
-    EXPECT_FALSE(result.succeeded());
-    EXPECT_EQ(result.standardOutput, QByteArray("started\n"));
+// Answers once the group led by `leader` has no process left, or false after 5 s.
+bool groupEnds(pid_t leader) {
+    for (int i = 0; i < 500; ++i) {
+        if (!ProcessRunner::groupIsAlive(leader))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// The shell prints its process id, which is its group's, before it sleeps.
+pid_t leaderOf(const ProcessResult &result) {
+    return pid_t(result.standardOutput.split('\n').first().toInt());
+}
+
+// A shell's children are in the ended group too: nothing keeps the pipes open after a cancel,
+// and a group that ignores SIGTERM gets SIGKILL.
+TEST(ProcessRunnerTest, ACancelledRunEndsTheWholeGroup) {
+    const struct {
+        const char *script;
+        int signal;
+    } cases[] = {
+        {"echo $$; sleep 30 & sleep 30; echo never", SIGTERM},
+        {"trap '' TERM; echo $$; sleep 30; echo never", SIGKILL},
+        // Its output closed, the process still runs until it is cancelled.
+        {"echo $$; exec >&- 2>&-; sleep 30", SIGTERM},
+    };
+    for (const auto &one : cases) {
+        SCOPED_TRACE(one.script);
+        ProcessCancellation cancellation;
+        std::thread canceller([&cancellation] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            cancellation.cancel();
+        });
+        ProcessOptions options;
+        options.cancellation = &cancellation;
+        const ProcessResult result = ProcessRunner::run({"/bin/sh", "-c", one.script}, options);
+        canceller.join();
+        EXPECT_TRUE(result.started());
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_FALSE(result.succeeded());
+        EXPECT_EQ(result.signal, one.signal);
+        ASSERT_GT(leaderOf(result), 1);
+        EXPECT_TRUE(groupEnds(leaderOf(result)));
+    }
 
     ProcessCancellation early;
     early.cancel();
-    EXPECT_TRUE(ProcessRunner::run({"/bin/sleep", "30"}, &early).cancelled);
+    ProcessOptions cancelled;
+    cancelled.cancellation = &early;
+    EXPECT_TRUE(ProcessRunner::run({"/bin/sleep", "30"}, cancelled).cancelled);
 
     ProcessCancellation unused;
-    const ProcessResult finished = ProcessRunner::run({"/bin/sh", "-c", "exit 3"}, &unused);
+    ProcessOptions uncancelled;
+    uncancelled.cancellation = &unused;
+    const ProcessResult finished = ProcessRunner::run({"/bin/sh", "-c", "exit 3"}, uncancelled);
     EXPECT_FALSE(finished.cancelled);
     EXPECT_EQ(finished.exitCode, 3);
+}
+
+TEST(ProcessRunnerTest, OutputPastTheLimitIsCutAndTheProcessEnded) {
+    ProcessOptions options;
+    options.outputLimit = 1000000;
+    const ProcessResult flood = ProcessRunner::run({"/bin/sh", "-c", "echo $$; yes"}, options);
+    EXPECT_TRUE(flood.outputCut);
+    EXPECT_FALSE(flood.cancelled);
+    EXPECT_FALSE(flood.succeeded());
+    EXPECT_EQ(flood.standardOutput.size() + flood.standardError.size(), options.outputLimit);
+    EXPECT_TRUE(groupEnds(leaderOf(flood)));
+
+    const ProcessResult exact = ProcessRunner::run({"/bin/sh", "-c", "head -c 1000000 /dev/zero"}, options);
+    EXPECT_FALSE(exact.outputCut);
+    EXPECT_TRUE(exact.succeeded());
+    EXPECT_EQ(exact.standardOutput.size(), 1000000);
+}
+
+// A launcher's program keeps the pipes open; the run ends with the launcher, and leaves the
+// program running.
+TEST(ProcessRunnerTest, ABackgroundJobLeftRunningDoesNotHoldTheRun) {
+    const ProcessResult result = ProcessRunner::run({"/bin/sh", "-c", "sleep 30 & echo $!; echo done"});
+    EXPECT_TRUE(result.succeeded());
+    const QList<QByteArray> lines = result.standardOutput.split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1], QByteArray("done"));
+    const pid_t job = pid_t(lines[0].toInt());
+    ASSERT_GT(job, 1);
+    EXPECT_EQ(::kill(job, 0), 0) << "still running";
+    ::kill(job, SIGKILL);
+}
+
+TEST(ProcessRunnerTest, TheEnvironmentCarriesTheGivenVariables) {
+    ProcessOptions options;
+    options.environment = {{"TERVANE_TEST_VALUE", "it's $(not run) `either`\nline two"},
+                           {"HOME", "/elsewhere"}};
+    const ProcessResult result = ProcessRunner::run(
+        {"/bin/sh", "-c", "printf '[%s]' \"$TERVANE_TEST_VALUE\" \"$HOME\" \"${PATH:+set}\""}, options);
+    EXPECT_EQ(result.standardOutput, QByteArray("[it's $(not run) `either`\nline two][/elsewhere][set]"));
+
+    options.environment = {{"TERVANE_TEST_VALUE", QStringLiteral("a") + QChar(0) + "b"}};
+    EXPECT_FALSE(ProcessRunner::run({"/bin/true"}, options).started());
+    EXPECT_FALSE(ProcessRunner::run({"printf", QStringLiteral("a") + QChar(0) + "b"}).started());
 }
 
 } // namespace
