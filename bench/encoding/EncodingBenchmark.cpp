@@ -179,7 +179,7 @@ void encodeIconv(benchmark::State &state) {
 void detect(benchmark::State &state) {
     measure(state, [](int which) {
         std::optional<QString> text;
-        EncodingDetector::detect(input(which), {}, [&](Encoding encoding) {
+        EncodingDetector::detect(ByteSample::of(input(which)), {}, [&](Encoding encoding) {
             text = StrictCodec::decode(input(which), encoding);
             return text.has_value();
         });
@@ -195,7 +195,7 @@ void detectingReader(benchmark::State &state) {
     measure(state, [](int which) {
         std::optional<QString> text;
         // Latin 1 without a mark is the detector's to guess: the reader finds nothing there.
-        benchmark::DoNotOptimize(DetectingReader::read(input(which), {}, [&](Encoding encoding) {
+        benchmark::DoNotOptimize(DetectingReader::read(ByteSample::of(input(which)), {}, [&](Encoding encoding) {
             text = StrictCodec::decode(input(which), encoding);
             return text.has_value();
         }));

@@ -7,16 +7,13 @@
 #include "platform/core/SystemMemory.h"
 #include "platform/encoding/DetectingReader.h"
 #include "platform/encoding/EncodingDetector.h"
-#include "platform/encoding/EncodingGuesser.h"
 #include "platform/encoding/EncodingTable.h"
-#include "platform/encoding/StrictCodec.h"
-#include "platform/encoding/Utf8.h"
+#include "platform/encoding/StrictDecoder.h"
 #include "platform/encoding/Utf8StreamDecoder.h"
 #include "platform/files/FileReader.h"
 
 #include <QFileInfo>
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -36,55 +33,72 @@ qint64 TextFileReader::defaultMaximumSize() {
 
 FileResult<Result> TextFileReader::read(const QString &path, const Request &request, Progress *progress) {
     const qint64 maximumSize = request.maximumSize.value_or(defaultMaximumSize());
-    if (std::optional<FileResult<Result>> streamed = readAsUtf8(path, request, maximumSize, progress))
+    bool invalidUtf8 = false;
+    if (std::optional<FileResult<Result>> streamed =
+            readAsUtf8(path, request, maximumSize, progress, invalidUtf8))
         return std::move(*streamed);
-    FileResult<QByteArray> bytes = FileReader::readAll(path, maximumSize);
-    if (!bytes)
-        return bytes.error();
-    if (std::optional<Result> result = decode(bytes.value(), request, progress))
+    std::optional<FileError> readError;
+    const Blocks blocks = [&](const BlockSink &sink) {
+        FileResult<qint64> read = FileReader::readInBlocks(path, maximumSize, blockBytes, sink);
+        if (!read)
+            readError = read.error();
+        return bool(read);
+    };
+    ByteSampler sampler(QFileInfo(path).size());
+    if (!blocks([&](const char *data, qsizetype size) { return sampler.feed(data, size); }))
+        return *readError;
+    const QList<Encoding> failed = invalidUtf8 ? QList<Encoding>{Encodings::utf8} : QList<Encoding>();
+    std::optional<Result> result = decodeChain(sampler.take(), blocks, request, progress, failed);
+    if (readError)
+        return *readError;
+    if (result)
         return std::move(*result);
     return FileError(path, LString(QStringLiteral("The file’s contents cannot be decoded.")));
 }
 
 std::optional<FileResult<Result>> TextFileReader::readAsUtf8(const QString &path, const Request &request,
-                                                             qint64 maximumSize, Progress *progress) {
-    if (request.alwaysUseTextEncoding ||
-        !DetectingReader::triesUtf8First({}, false, false, request.encodingAttribute))
+                                                             qint64 maximumSize, Progress *progress,
+                                                             bool &invalidUtf8) {
+    // Nothing is known of the bytes yet: not even that they are plain ASCII.
+    ByteSample unknown;
+    unknown.plainAscii = false;
+    if (request.alwaysUseTextEncoding || !DetectingReader::triesUtf8First(unknown, request.encodingAttribute))
         return std::nullopt;
     TextBuffer text;
     qint64 length = 0;
     qint64 consumed = 0;
-    const double fileSize = double(std::max<qint64>(QFileInfo(path).size(), 1));
+    const qint64 fileSize = QFileInfo(path).size();
     Utf8StreamDecoder decoder(pieceUnits, [&](QStringView piece) {
         length += piece.size();
         if (progress)
-            progress->textDecoded(piece, std::min(1.0, double(consumed) / fileSize));
+            progress->textDecoded(piece,
+                                  std::min(1.0, double(consumed) / double(std::max<qint64>(fileSize, 1))));
         else
             text.append(piece);
     });
-    QByteArray head;
-    bool plainAscii = true;
-    bool hasEscape = false;
+    ByteSampler sampler(fileSize);
+    bool sampling = true;
     bool takes = true;
     const FileResult<qint64> read =
         FileReader::readInBlocks(path, maximumSize, blockBytes, [&](const char *data, qsizetype size) {
-            if (head.size() < EncodingGuesser::utf16PatternSample) {
-                head.append(data, int(std::min(size, EncodingGuesser::utf16PatternSample - head.size())));
+            if (consumed == 0 && size >= ByteSample::headSize) {
                 // What the first bytes alone rule out (a mark of another form, UTF-16's pattern)
                 // needs no more reading.
-                if (head.size() == EncodingGuesser::utf16PatternSample &&
-                    !DetectingReader::triesUtf8First(head, false, false, request.encodingAttribute))
+                ByteSample head = unknown;
+                head.head = QByteArray(data, int(ByteSample::headSize));
+                head.size = fileSize;
+                if (!DetectingReader::triesUtf8First(head, request.encodingAttribute))
                     return takes = false;
             }
             consumed += size;
-            plainAscii = plainAscii && Utf8::asciiPrefixLength(data, size) == size;
-            hasEscape = hasEscape || std::memchr(data, '\x1B', size_t(size)) != nullptr;
+            sampling = sampling && sampler.feed(data, size);
             return takes = decoder.feed(data, size);
         });
     if (!read)
         return read.error();
-    if (!takes || !decoder.finish() || length == 0 ||
-        !DetectingReader::triesUtf8First(head, plainAscii, hasEscape, request.encodingAttribute)) {
+    invalidUtf8 = decoder.failureOffset() >= 0 || (takes && !decoder.finish());
+    if (!takes || invalidUtf8 || length == 0 ||
+        !DetectingReader::triesUtf8First(sampler.take(), request.encodingAttribute)) {
         if (progress && length > 0)
             progress->attemptFailed();
         return std::nullopt;
@@ -94,36 +108,56 @@ std::optional<FileResult<Result>> TextFileReader::readAsUtf8(const QString &path
 
 std::optional<Result> TextFileReader::decode(const QByteArray &bytes, const Request &request,
                                              Progress *progress) {
+    const Blocks blocks = [&bytes](const BlockSink &sink) {
+        for (qsizetype start = 0; start < bytes.size(); start += blockBytes)
+            if (!sink(bytes.constData() + start, std::min(blockBytes, bytes.size() - start)))
+                break;
+        return true;
+    };
+    return decodeChain(ByteSample::of(bytes), blocks, request, progress, {});
+}
+
+std::optional<Result> TextFileReader::decodeChain(const ByteSample &sample, const Blocks &blocks,
+                                                  const Request &request, Progress *progress,
+                                                  QList<Encoding> failed) {
     // Each attempt decodes into a buffer of its own (or hands its pieces on); the last that
     // succeeded is in `decoded`, its length in `decodedLength`.
     Result decoded;
     qint64 decodedLength = 0;
-    const double size = double(std::max<qsizetype>(bytes.size(), 1));
+    const double size = double(std::max<qint64>(sample.size, 1));
     const DecodeAttempt attempt = [&](Encoding encoding) {
+        // The chain may come back to an encoding; bytes that failed once fail again.
+        if (failed.contains(encoding))
+            return false;
         TextBuffer text;
         qint64 length = 0;
-        ByteOrderMark::Form form;
-        const auto sink = [&](QStringView piece) {
+        qint64 consumed = 0;
+        StrictDecoder decoder(encoding, pieceUnits, [&](QStringView piece) {
             length += piece.size();
             if (progress)
-                // Units for bytes: near enough for a share of the work.
-                progress->textDecoded(piece, std::min(1.0, double(length) / size));
+                progress->textDecoded(piece, std::min(1.0, double(consumed) / size));
             else
                 text.append(piece);
-        };
-        if (!StrictCodec::decodeInChunks(bytes, encoding, pieceUnits, sink, &form)) {
+        });
+        bool valid = true;
+        const bool read = blocks([&](const char *data, qsizetype blockSize) {
+            consumed += blockSize;
+            return valid = decoder.feed(data, blockSize);
+        });
+        if (!read || !valid || !decoder.finish()) {
             if (progress && length > 0)
                 progress->attemptFailed();
+            failed.append(encoding);
             return false;
         }
-        decoded = {encoding, std::move(text), form};
+        decoded = {encoding, std::move(text), decoder.form()};
         decodedLength = length;
         return true;
     };
     // A detection counts only when it decoded without loss and gave some text; an empty text
     // leaves the choice to the later steps.
     const auto detected = [&](const EncodingDetector::Options &options, Encoding &candidate) {
-        const EncodingDetector::Result detection = EncodingDetector::detect(bytes, options, attempt);
+        const EncodingDetector::Result detection = EncodingDetector::detect(sample, options, attempt);
         candidate = detection.encoding;
         return !detection.lossy && decodedLength > 0;
     };
@@ -132,13 +166,13 @@ std::optional<Result> TextFileReader::decode(const QByteArray &bytes, const Requ
     if (request.alwaysUseTextEncoding) {
         candidate = EncodingSetting::fromSetting(request.encodingsPopUp);
     } else {
-        if (DetectingReader::read(bytes, request.encodingAttribute, attempt) != Encodings::none) {
+        if (DetectingReader::read(sample, request.encodingAttribute, attempt) != Encodings::none) {
             if (decodedLength > 0)
                 return decoded;
         } else if (detected(Const::encodingOptions, candidate)) {
             return decoded;
         }
-        candidate = Text::guessEncoding(bytes);
+        candidate = Text::guessEncoding(sample);
         if (candidate == Encodings::none) {
             if (detected({{Encodings::utf8, Encodings::isoLatin1}}, candidate))
                 return decoded;
@@ -146,7 +180,7 @@ std::optional<Result> TextFileReader::decode(const QByteArray &bytes, const Requ
                 candidate = Encodings::utf8;
         }
     }
-    // The bytes are in memory, so decoding in the candidate and reading the file in it are one step.
+    // Decoding in the candidate and reading the file in it are one step here.
     for (const Encoding encoding :
          {candidate, Encodings::utf8, Encodings::isoLatin1, EncodingTable::defaultCStringEncoding()}) {
         if (attempt(encoding))

@@ -1,21 +1,24 @@
 #pragma once
 
 #include "platform/encoding/ByteOrderMark.h"
+#include "platform/encoding/ByteSample.h"
 #include "platform/encoding/Encoding.h"
 #include "platform/files/FileResult.h"
 #include "platform/text/TextBuffer.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QStringView>
+#include <functional>
 #include <optional>
 
 // Turns a text file's bytes into its encoding and text: the detecting reader (byte-order mark,
 // encoding attribute, UTF-8), then the detector, the guess, the candidate and the fall-backs
 // UTF-8, ISO Latin 1 and the locale's encoding. Only a decode without loss becomes the text, so
 // saving the text unedited in the chosen encoding and form gives back the file's bytes. The file
-// is decoded straight into the pieces of a text buffer, so no string of the whole text is made; a
-// UTF-8 file is decoded as it is read, in blocks, so its bytes are not held beside its text. Runs
-// on any thread.
+// is decoded straight into the pieces of a text buffer, so no string of the whole text is made,
+// and as it is read, in blocks, so its bytes are never held beside its text: the guesses look at
+// a sample of it, and each attempt reads it again (from the page cache). Runs on any thread.
 class TextFileReader {
 public:
     // The document's own encoding is no input: every step replaces it before it would be used.
@@ -61,10 +64,21 @@ public:
                                         Progress *progress = nullptr);
 
 private:
+    // Hands the bytes to `sink` block by block until it answers false; false when they could not
+    // all be had (a read error, kept by the source).
+    using BlockSink = std::function<bool(const char *data, qsizetype size)>;
+    using Blocks = std::function<bool(const BlockSink &sink)>;
+
     // The read of a file that the chain would take as UTF-8 at its first attempt, decoded as it
-    // is read so that its bytes are never held whole. None when the chain might decide otherwise
-    // (it then runs on the file's bytes, read again, after `progress` was told the attempt failed);
-    // an error where the file cannot be read.
+    // is read. None when the chain might decide otherwise (it then runs on the file, after
+    // `progress` was told the attempt failed; `invalidUtf8` says whether the bytes were not
+    // UTF-8); an error where the file cannot be read.
     static std::optional<FileResult<Result>> readAsUtf8(const QString &path, const Request &request,
-                                                        qint64 maximumSize, Progress *progress);
+                                                        qint64 maximumSize, Progress *progress,
+                                                        bool &invalidUtf8);
+    // The chain over bytes known by their sample and had from `blocks` for each attempt; `failed`
+    // lists encodings already known not to decode them.
+    static std::optional<Result> decodeChain(const ByteSample &sample, const Blocks &blocks,
+                                             const Request &request, Progress *progress,
+                                             QList<Encoding> failed);
 };

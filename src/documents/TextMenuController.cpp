@@ -17,7 +17,7 @@
 #include "pavisk/TextCommands.h"
 #include "platform/core/Localized.h"
 #include "platform/core/UndoManager.h"
-#include "platform/encoding/StrictCodec.h"
+#include "platform/encoding/StrictDecoder.h"
 #include "platform/files/FileReader.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/MenuItem.h"
@@ -29,6 +29,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <functional>
 
 using TextDocument = Documents::Document;
@@ -76,23 +77,39 @@ void showError(const PlatformError &error, TextDocument *document) {
     alert->beginSheetModalForWindow(window, [](int) {});
 }
 
-// The file's text in `encoding`, decoded strictly into a rope; the reading error otherwise.
+QString encodingName(Encoding encoding) {
+    for (const StringEncoding &entry : Misc::allStringEncodings())
+        if (entry.encoding == encoding)
+            return entry.name;
+    return QString::number(encoding);
+}
+
+// The file's text in `encoding`, decoded strictly into a rope as it is read; otherwise the error,
+// which names the encoding and why: the first byte that does not decode, or the file's own error.
 std::optional<TextBuffer> readStrictly(const QUrl &url, Encoding encoding, PlatformError *error) {
     const QString path = url.toLocalFile();
-    const auto failed = [&] {
-        *error = PlatformError(PlatformError::platformDomain, PlatformError::fileRead,
-                               LFString(LString(QStringLiteral("The document “%@” could not be opened.")),
-                                        QFileInfo(path).fileName()));
+    const auto failed = [&](const QString &reason) {
+        QString description = LFString(LString(QStringLiteral("The document “%@” could not be read as %@.")),
+                                       QFileInfo(path).fileName(), encodingName(encoding));
+        if (!reason.isEmpty())
+            description += QLatin1Char(' ') + reason;
+        *error = PlatformError(PlatformError::platformDomain, PlatformError::fileRead, description);
         return std::nullopt;
     };
-    FileResult<QByteArray> bytes = FileReader::readAll(path);
-    if (!bytes)
-        return failed();
     TextBuffer text;
-    if (!StrictCodec::decodeInChunks(bytes.value(), encoding, 1 << 16,
-                                     [&](QStringView piece) { text.append(piece); }))
-        return failed();
-    return text;
+    StrictDecoder decoder(encoding, 1 << 16, [&](QStringView piece) { text.append(piece); });
+    bool valid = true;
+    const FileResult<qint64> read = FileReader::readInBlocks(
+        path, FileReader::maximumReadSize, 1 << 20,
+        [&](const char *data, qsizetype size) { return valid = decoder.feed(data, size); });
+    if (!read)
+        return failed(read.error().reason());
+    if (valid && decoder.finish())
+        return text;
+    if (decoder.failureOffset() < 0)
+        return failed({});
+    return failed(LFString(LString(QStringLiteral("The byte at offset %@ is not valid in that encoding.")),
+                           QLocale().toString(decoder.failureOffset())));
 }
 
 } // namespace
@@ -116,22 +133,34 @@ void TextMenuController::menuNeedsUpdate(Menu *) {
             item->setTarget(this);
         }
     }
-    if (m_textEncodingMenu)
-        m_textEncodingMenu->removeAllItems();
-    if (m_reloadTextWithEncodingMenu)
-        m_reloadTextWithEncodingMenu->removeAllItems();
-    for (const StringEncoding &entry : Misc::allStringEncodings()) {
-        for (const auto &[menu, action] :
-             {std::pair{m_textEncodingMenu.data(), "changeTextEncoding:"},
-              std::pair{m_reloadTextWithEncodingMenu.data(), "reloadTextWithEncoding:"}}) {
-            if (!menu)
-                continue;
-            MenuItem *item = menu->addItem(entry.name, QString::fromLatin1(action));
-            item->setTag(qint64(entry.encoding));
-            item->setTarget(this);
-        }
+    for (const auto &[menu, action] :
+         {std::pair{m_textEncodingMenu.data(), "changeTextEncoding:"},
+          std::pair{m_reloadTextWithEncodingMenu.data(), "reloadTextWithEncoding:"}}) {
+        if (menu)
+            fillEncodingMenu(menu, QString::fromLatin1(action));
     }
     m_hasBuiltMenus = true;
+}
+
+void TextMenuController::fillEncodingMenu(Menu *menu, const QString &action) {
+    menu->removeAllItems();
+    // The first group, the Unicode forms, stays at the top; each other region or script gets a
+    // submenu, as seventy encodings in one list are no use.
+    const QList<StringEncoding> &encodings = Misc::allStringEncodings();
+    Menu *groupMenu = menu;
+    for (qsizetype i = 0; i < encodings.size(); ++i) {
+        const StringEncoding &entry = encodings[i];
+        if (i > 0 && entry.group != encodings[i - 1].group) {
+            if (groupMenu == menu)
+                menu->addItem(MenuItem::separatorItem());
+            MenuItem *groupItem = menu->addItem(entry.group, {});
+            groupItem->setSubmenu(std::make_unique<Menu>(entry.group));
+            groupMenu = groupItem->submenu();
+        }
+        MenuItem *item = groupMenu->addItem(entry.name, action);
+        item->setTag(qint64(entry.encoding));
+        item->setTarget(this);
+    }
 }
 
 // MARK: validation

@@ -78,6 +78,8 @@ public:
 
 private:
     static void changeTextSize(double step);
+    // Every encoding, sending `action` with the encoding as tag, in submenus by group.
+    void fillEncodingMenu(Menu *menu, const QString &action);
 
     QPointer<Menu> m_syntaxMenu;
     QPointer<Menu> m_textEncodingMenu;

@@ -5,3 +5,7 @@
 Encoding Text::guessEncoding(const QByteArray &bytes) {
     return EncodingGuesser::guess(bytes);
 }
+
+Encoding Text::guessEncoding(const ByteSample &sample) {
+    return EncodingGuesser::guess(sample);
+}

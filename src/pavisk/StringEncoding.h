@@ -9,6 +9,8 @@
 struct StringEncoding {
     QString name;
     Encoding encoding = Encodings::none;
+    // The region or script it is listed under; the entries of one group are adjacent.
+    QString group;
 };
 
 namespace Misc {

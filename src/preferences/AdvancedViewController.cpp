@@ -115,8 +115,13 @@ void AdvancedViewController::buildEncodingMenu() {
             utf8 = entry.name;
     popUp->addItem(utf8, qint64(Encodings::utf8));
     popUp->insertSeparator(1);
-    for (const StringEncoding &entry : Misc::allStringEncodings())
-        popUp->addItem(entry.name, qint64(entry.encoding));
+    const QList<StringEncoding> &encodings = Misc::allStringEncodings();
+    for (qsizetype i = 0; i < encodings.size(); ++i) {
+        // A pop-up has no submenus: a line between groups keeps the regions apart.
+        if (i > 0 && encodings[i].group != encodings[i - 1].group)
+            popUp->insertSeparator(popUp->count());
+        popUp->addItem(encodings[i].name, qint64(encodings[i].encoding));
+    }
 }
 
 void AdvancedViewController::buildSyntaxMenu() {

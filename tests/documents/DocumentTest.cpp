@@ -148,7 +148,7 @@ TEST_F(DocumentTest, EveryFixtureOpensInItsEncodingAndAnUneditedSaveWritesTheSam
         {"utf8.txt", utf8, latin},
         {"utf8-bom.txt", utf8, latin},
         {"utf16le-bom.txt", utf16, latin},
-        {"utf16be-bom.txt", utf16BigEndian, QChar(0xFEFF) + latin},
+        {"utf16be-bom.txt", utf16, latin},
         {"utf16le.txt", utf16LittleEndian, latin},
         {"utf16be.txt", utf16BigEndian, latin},
         {"utf32le-bom.txt", utf32, latin},

@@ -18,6 +18,8 @@ using namespace Encodings;
 
 const QString russian = QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю. "
                                        "Широкая электрификация южных губерний даст мощный толчок.\n");
+const QString czech = QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy. Hleď, toť přízračný kůň.\n");
+const QString korean = QStringLiteral("다람쥐 헌 쳇바퀴에 타고파. 한국어 문장입니다.\n");
 const QString japanese =
     QStringLiteral("いろはにほへと　ちりぬるを、わかよたれそ　つねならむ。日本語の文章です。\n");
 
@@ -49,9 +51,19 @@ std::vector<ReadCase> readCases() {
                     "a\0\xE9\0\n\0",
                     8),
          utf16, QStringLiteral("aé\n")},
-        {"utf16 big-endian mark", QByteArray("\xFE\xFF\0a\0\xE9", 6), utf16BigEndian,
-         QStringLiteral("\uFEFFaé")},
+        {"utf16 big-endian mark", QByteArray("\xFE\xFF\0a\0\xE9", 6), utf16, QStringLiteral("aé")},
         {"windows-1251", encoded("windows-1251", russian), windowsCP1251, russian},
+        {"DOS Latin 2", encoded("IBM852", czech), fromCoreFoundation(0x0412), czech},
+        {"Korean ISO-2022-KR", encoded("ISO-2022-KR", korean), fromCoreFoundation(0x0840), korean},
+        // Stray bytes in ASCII that look like a mark are no sign of UTF-16.
+        {"two stray bytes", "Plain text with \xFF\xFE stray bytes.\n", windowsCP1252,
+         QStringLiteral("Plain text with ÿþ stray bytes.\n")},
+        // A stale multi-byte attribute yields to valid UTF-8.
+        {"stale Shift_JIS attribute",
+         russian.toUtf8(),
+         utf8,
+         russian,
+         {false, 0, EncodingAttribute::value(shiftJIS), {}}},
         {"shift-jis", encoded("Shift_JIS", japanese), shiftJIS, japanese},
         {"attribute names the encoding",
          "caf\xE9",

@@ -6,6 +6,7 @@
 #include "pavisk/Defaults.h"
 #include "pavisk/Prefs.h"
 #include "pavisk/PrefsForms.h"
+#include "pavisk/StringEncoding.h"
 #include "platform/core/UndoManager.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
@@ -15,6 +16,7 @@
 #include "support/TurnPump.h"
 
 #include <QFile>
+#include <map>
 
 namespace {
 
@@ -70,7 +72,17 @@ protected:
         QMetaObject::invokeMethod(&controller, action.chopped(1).toLatin1().constData(),
                                   Q_ARG(QObject *, sent));
     }
-    MenuItem *encodingItem(Menu *menu, Encoding encoding) { return menu->itemWithTag(qint64(encoding)); }
+    // The items of a menu and its submenus that send `action`, by tag.
+    static std::map<qint64, MenuItem *> itemsSending(Menu *menu, const QString &action) {
+        std::map<qint64, MenuItem *> found;
+        for (MenuItem *item : menu->items()) {
+            if (item->hasSubmenu())
+                found.merge(itemsSending(item->submenu(), action));
+            else if (item->action() == action)
+                found.emplace(item->tag(), item);
+        }
+        return found;
+    }
 
     static QString textOf(Documents::Document *document) {
         return document->textViewController()->textView()->string();
@@ -87,10 +99,28 @@ TEST_F(TextMenuControllerTest, SubmenusAreBuiltOnceWithTheSyntaxesAndEncodings) 
     textMenu.update();
     ASSERT_TRUE(controller.hasBuiltMenus());
     EXPECT_GT(controller.syntaxMenu()->numberOfItems(), 10);
-    const int encodings = controller.textEncodingMenu()->numberOfItems();
-    EXPECT_GT(encodings, 10);
-    EXPECT_EQ(controller.reloadTextWithEncodingMenu()->numberOfItems(), encodings);
-    EXPECT_NE(encodingItem(controller.reloadTextWithEncodingMenu(), Encodings::windowsCP1251), nullptr);
+    // Both encoding menus offer every encoding once: the Unicode forms at the top, then a
+    // submenu for each region or script.
+    for (const auto &[menu, action] :
+         {std::pair{controller.textEncodingMenu(), QStringLiteral("changeTextEncoding:")},
+          std::pair{controller.reloadTextWithEncodingMenu(), QStringLiteral("reloadTextWithEncoding:")}}) {
+        SCOPED_TRACE(action.toStdString());
+        const std::map<qint64, MenuItem *> offered = itemsSending(menu, action);
+        EXPECT_EQ(offered.size(), size_t(Misc::allStringEncodings().size()));
+        for (const StringEncoding &entry : Misc::allStringEncodings()) {
+            const auto item = offered.find(qint64(entry.encoding));
+            ASSERT_NE(item, offered.end()) << entry.name.toStdString();
+            EXPECT_EQ(item->second->title(), entry.name);
+            const bool onTop = entry.group == Misc::allStringEncodings().first().group;
+            EXPECT_EQ(item->second->menu()->title(), onTop ? menu->title() : entry.group);
+        }
+        EXPECT_EQ(menu->itemAtIndex(0)->tag(), qint64(Encodings::utf8));
+        MenuItem *central = menu->itemWithTitle(QStringLiteral("Central European"));
+        ASSERT_NE(central, nullptr);
+        ASSERT_TRUE(central->hasSubmenu());
+        EXPECT_NE(central->submenu()->itemWithTag(qint64(Encodings::fromCoreFoundation(0x0412))), nullptr)
+            << "DOS Latin 2";
+    }
     controller.syntaxMenu()->addItem(QStringLiteral("kept"), {});
     textMenu.update();
     EXPECT_NE(controller.syntaxMenu()->itemWithTitle(QStringLiteral("kept")), nullptr);
@@ -190,7 +220,20 @@ TEST_F(TextMenuControllerTest, AReloadTheBytesDoNotAllowIsRefusedWithTheReadingE
     EXPECT_EQ(textOf(document), shown);
     EXPECT_FALSE(document->undoManager()->canUndo());
     ASSERT_EQ(Alert::presentedAlerts().size(), 1u);
-    EXPECT_TRUE(Alert::presentedAlerts().front()->messageText().contains(QStringLiteral("cyrillic.txt")));
+    // The alert names the file, the encoding and the first byte that does not decode.
+    EXPECT_EQ(Alert::presentedAlerts().front()->messageText(),
+              QStringLiteral("The document “cyrillic.txt” could not be read as Unicode (UTF-8). The byte at "
+                             "offset 0 is not valid in that encoding."));
+    Alert::presentedAlerts().front()->pressButton(0);
+    const QByteArray late = QByteArray("plain ") + QByteArray(500, 'x') + "\xE6\x97";
+    Documents::Document *cut = opened(QStringLiteral("cut.txt"), late);
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(cut->encoding(), Encodings::utf8);
+    perform(QStringLiteral("reloadTextWithEncoding:"), Encodings::utf8);
+    ASSERT_FALSE(Alert::presentedAlerts().empty());
+    EXPECT_TRUE(Alert::presentedAlerts().back()->messageText().endsWith(
+        QStringLiteral("The byte at offset 506 is not valid in that encoding.")))
+        << Alert::presentedAlerts().back()->messageText().toStdString();
     // An untitled document has nothing to reload.
     Documents::Document *untitledDocument = untitled();
     EXPECT_TRUE(untitledDocument->fileURL().isEmpty());

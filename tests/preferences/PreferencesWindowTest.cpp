@@ -190,12 +190,25 @@ TEST_F(PreferencesWindowTest, TypedExtensionsAreStoredNormalisedAndDetectedOnThe
 
     AdvancedViewController &advanced = pane<AdvancedViewController>();
     EXPECT_FALSE(advanced.fileExtensionValueTextField->isEnabled());
-    // The encodings: UTF-8 first and chosen, a separator, then the whole table.
+    // The encodings: UTF-8 first and chosen, a separator, then the whole table with a separator
+    // between groups.
     QComboBox *encodings = advanced.openDocumentWithTextEncodingPopUp;
     EXPECT_EQ(encodings->itemData(0).toLongLong(), 4);
     EXPECT_EQ(encodings->currentIndex(), 0);
     EXPECT_TRUE(encodings->itemText(1).isEmpty() && !encodings->itemData(1).isValid());
-    EXPECT_EQ(encodings->count(), 2 + int(Misc::allStringEncodings().size()));
+    int index = 2;
+    const QList<StringEncoding> &table = Misc::allStringEncodings();
+    for (qsizetype i = 0; i < table.size(); ++i, ++index) {
+        SCOPED_TRACE(table[i].name.toStdString());
+        if (i > 0 && table[i].group != table[i - 1].group) {
+            EXPECT_TRUE(encodings->itemText(index).isEmpty() && !encodings->itemData(index).isValid());
+            ++index;
+        }
+        EXPECT_EQ(encodings->itemText(index), table[i].name);
+        EXPECT_EQ(encodings->itemData(index).toLongLong(), qint64(table[i].encoding));
+    }
+    EXPECT_EQ(encodings->count(), index);
+    EXPECT_GE(encodings->findText(QStringLiteral("Central European (DOS Latin 2)")), 0);
 
     const int python = advanced.fileExtensionPopUp->findText(QStringLiteral("Python"));
     ASSERT_GT(python, 0);

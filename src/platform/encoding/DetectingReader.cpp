@@ -3,33 +3,23 @@
 #include "platform/encoding/ByteOrderMark.h"
 #include "platform/encoding/EncodingAttribute.h"
 #include "platform/encoding/EncodingGuesser.h"
-#include "platform/encoding/EncodingTable.h"
-#include "platform/encoding/Utf8.h"
 
 #include <QList>
 
-namespace {
-
-bool isPlainAscii(const QByteArray &bytes) noexcept {
-    return Utf8::asciiPrefixLength(bytes.constData(), bytes.size()) == bytes.size();
-}
-
-} // namespace
-
-Encoding DetectingReader::read(const QByteArray &bytes, const QByteArray &encodingAttribute,
+Encoding DetectingReader::read(const ByteSample &sample, const QByteArray &encodingAttribute,
                                const DecodeAttempt &attempt) {
     const Encoding attributed = EncodingAttribute::parse(encodingAttribute);
-    QList<Encoding> order{ByteOrderMark::encodingOf(bytes), attributed, Encodings::utf8};
-    if (attributed != Encodings::none && EncodingTable::isSingleByte(attributed) && !isPlainAscii(bytes))
+    QList<Encoding> order{ByteOrderMark::encodingOf(sample.head), attributed, Encodings::utf8};
+    if (attributed != Encodings::none && !sample.plainAscii)
         order.swapItemsAt(1, 2);
     for (const Encoding encoding : order) {
         if (encoding == Encodings::none)
             continue;
         if (encoding == Encodings::utf8) {
-            // ASCII text in UTF-16 without a mark is valid UTF-8 full of NULs, and ISO-2022-JP is
-            // 7-bit: neither is evidence of UTF-8.
-            if (EncodingGuesser::utf16ByZeroBytes(bytes) != Encodings::none ||
-                EncodingGuesser::iso2022ByEscapes(bytes) != Encodings::none)
+            // ASCII text in UTF-16 without a mark is valid UTF-8 full of NULs, and ISO 2022 and HZ
+            // are 7-bit: neither is evidence of UTF-8.
+            if (EncodingGuesser::utf16ByZeroBytes(sample) != Encodings::none ||
+                EncodingGuesser::sevenBitByShifts(sample) != Encodings::none)
                 continue;
         }
         if (attempt(encoding))
@@ -38,18 +28,16 @@ Encoding DetectingReader::read(const QByteArray &bytes, const QByteArray &encodi
     return Encodings::none;
 }
 
-bool DetectingReader::triesUtf8First(const QByteArray &head, bool plainAscii, bool hasEscape,
-                                     const QByteArray &encodingAttribute) {
-    const Encoding marked = ByteOrderMark::encodingOf(head);
+bool DetectingReader::triesUtf8First(const ByteSample &sample, const QByteArray &encodingAttribute) {
+    const Encoding marked = ByteOrderMark::encodingOf(sample.head);
     if (marked == Encodings::none) {
-        // The attribute's encoding goes first unless it is single-byte and the bytes are not ASCII.
+        // The attribute's encoding goes first for plain ASCII only.
         const Encoding attributed = EncodingAttribute::parse(encodingAttribute);
-        if (attributed != Encodings::none && attributed != Encodings::utf8 &&
-            !(EncodingTable::isSingleByte(attributed) && !plainAscii))
+        if (attributed != Encodings::none && attributed != Encodings::utf8 && sample.plainAscii)
             return false;
     } else if (marked != Encodings::utf8) {
         return false;
     }
-    // read() passes UTF-8 over for these patterns; an escape in ASCII bytes may be one.
-    return EncodingGuesser::utf16ByZeroBytes(head) == Encodings::none && !(plainAscii && hasEscape);
+    return EncodingGuesser::utf16ByZeroBytes(sample) == Encodings::none &&
+           !(sample.plainAscii && sample.sevenBitShifts);
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-QList<Encoding> candidates(const QByteArray &bytes, const EncodingDetector::Options &options) {
+QList<Encoding> candidates(const ByteSample &sample, const EncodingDetector::Options &options) {
     QList<Encoding> list;
     const auto add = [&list](Encoding encoding) {
         if (EncodingTable::find(encoding) && !list.contains(encoding))
@@ -15,7 +15,7 @@ QList<Encoding> candidates(const QByteArray &bytes, const EncodingDetector::Opti
         add(encoding);
     if (options.useOnlySuggestedEncodings)
         return list;
-    add(EncodingGuesser::guess(bytes));
+    add(EncodingGuesser::guess(sample));
     // ISO Latin 1 gives every byte a character, so the list always ends in a success.
     for (const Encoding encoding : {Encodings::utf8, Encodings::windowsCP1252, Encodings::isoLatin1})
         add(encoding);
@@ -24,9 +24,9 @@ QList<Encoding> candidates(const QByteArray &bytes, const EncodingDetector::Opti
 
 } // namespace
 
-EncodingDetector::Result EncodingDetector::detect(const QByteArray &bytes, const Options &options,
+EncodingDetector::Result EncodingDetector::detect(const ByteSample &sample, const Options &options,
                                                   const DecodeAttempt &attempt) {
-    const QList<Encoding> list = candidates(bytes, options);
+    const QList<Encoding> list = candidates(sample, options);
     for (const Encoding encoding : list) {
         if (attempt(encoding))
             return {encoding, false};

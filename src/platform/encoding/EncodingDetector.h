@@ -1,14 +1,15 @@
 #pragma once
 
+#include "platform/encoding/ByteSample.h"
 #include "platform/encoding/DecodeAttempt.h"
 #include "platform/encoding/Encoding.h"
 
 #include <QByteArray>
 #include <QList>
 
-// Finds an encoding in which some bytes decode without loss. Candidates, in order: the suggested
-// encodings, the guess of EncodingGuesser, then UTF-8, Windows Latin 1 and ISO Latin 1; the first
-// attempt that decodes wins. A lossy decode is never taken.
+// Finds an encoding in which some bytes, known to it by their sample, decode without loss. Candidates, in
+// order: the suggested encodings, the guess of EncodingGuesser, then UTF-8, Windows Latin 1 and ISO Latin 1;
+// the first attempt that decodes wins. A lossy decode is never taken.
 class EncodingDetector {
 public:
     struct Options {
@@ -23,5 +24,5 @@ public:
         bool lossy = false;
     };
 
-    static Result detect(const QByteArray &bytes, const Options &options, const DecodeAttempt &attempt);
+    static Result detect(const ByteSample &sample, const Options &options, const DecodeAttempt &attempt);
 };

@@ -2,25 +2,34 @@
 
 #include "platform/encoding/ByteOrderMark.h"
 #include "platform/encoding/EncodingTable.h"
-#include "platform/encoding/Utf8.h"
 
-#include <algorithm>
+#include <QLoggingCategory>
 #include <memory>
 #include <uchardet/uchardet.h>
 
 namespace {
 
-// Enough text for uchardet to settle, and a bound on its cost for large files.
-constexpr qsizetype windowSize = qsizetype(64) << 10;
+Q_LOGGING_CATEGORY(encodingLog, "tervane.encoding")
+
 constexpr qsizetype minimumPatternUnits = 4;
 
 struct DetectorDeleter {
     void operator()(uchardet *detector) const noexcept { uchardet_delete(detector); }
 };
 
-QByteArray detectorName(const char *data, qsizetype size) {
+// uchardet's name for the sample's window.
+QByteArray detectorName(const ByteSample &sample) {
+    const QByteArray &window = sample.window;
+    qsizetype size = window.size();
+    // A full window ends on an ASCII byte when one is near, so no multi-byte character is cut.
+    for (qsizetype i = size; size == ByteSample::windowSize && i > size - 16 && i > 0; --i) {
+        if (quint8(window[int(i - 1)]) < 0x80) {
+            size = i;
+            break;
+        }
+    }
     std::unique_ptr<uchardet, DetectorDeleter> detector(uchardet_new());
-    if (!detector || uchardet_handle_data(detector.get(), data, size_t(size)) != 0)
+    if (!detector || uchardet_handle_data(detector.get(), window.constData(), size_t(size)) != 0)
         return {};
     uchardet_data_end(detector.get());
     return QByteArray(uchardet_get_charset(detector.get()));
@@ -39,17 +48,25 @@ Encoding EncodingGuesser::fromDetectorName(const QByteArray &name) {
         {"mac-cyrillic", Encodings::fromCoreFoundation(7)},
         {"uhc", Encodings::fromCoreFoundation(0x0422)},
     };
+    if (name.isEmpty())
+        return Encodings::none;
     for (const auto &alias : aliases) {
         if (name.compare(alias.name, Qt::CaseInsensitive) == 0)
             return alias.encoding;
     }
-    return EncodingTable::fromCharsetName(name);
+    const Encoding encoding = EncodingTable::fromCharsetName(name);
+    if (encoding == Encodings::none)
+        qCInfo(encodingLog,
+               "The detector named the encoding %s, which cannot be read here; trying the next guess",
+               name.constData());
+    return encoding;
 }
 
-Encoding EncodingGuesser::utf16ByZeroBytes(const QByteArray &bytes) {
-    const qsizetype size = std::min<qsizetype>(bytes.size(), utf16PatternSample) & ~qsizetype(1);
+Encoding EncodingGuesser::utf16ByZeroBytes(const ByteSample &sample) {
+    const QByteArray &bytes = sample.head;
+    const qsizetype size = bytes.size() & ~qsizetype(1);
     // A few units say nothing: "ab\0\n" is as likely a text with a stray NUL.
-    if (size < 2 * minimumPatternUnits || bytes.size() % 2 != 0)
+    if (size < 2 * minimumPatternUnits || sample.size % 2 != 0)
         return Encodings::none;
     qsizetype evenZeros = 0;
     qsizetype oddZeros = 0;
@@ -66,38 +83,46 @@ Encoding EncodingGuesser::utf16ByZeroBytes(const QByteArray &bytes) {
     return Encodings::none;
 }
 
-Encoding EncodingGuesser::iso2022ByEscapes(const QByteArray &bytes) {
-    // ESC $ @, ESC $ B and ESC $ ( D select JIS X 0208 and 0212, ESC ( J and ESC ( I the Roman
-    // and katakana sets; ESC ( B alone only returns to ASCII.
-    static const char *const escapes[] = {"\x1B$@", "\x1B$B", "\x1B$(D", "\x1B(J", "\x1B(I"};
-    const qsizetype escape = bytes.indexOf('\x1B');
-    if (escape < 0 || Utf8::asciiPrefixLength(bytes.constData(), bytes.size()) != bytes.size())
+Encoding EncodingGuesser::sevenBitByShifts(const ByteSample &sample) {
+    if (!sample.plainAscii || !sample.sevenBitShifts)
         return Encodings::none;
-    for (const char *sequence : escapes)
-        if (bytes.indexOf(sequence, int(escape)) >= 0)
-            return Encodings::iso2022JP;
+    // The escapes that designate a character set other than ASCII; ESC ( B alone only returns to
+    // ASCII.
+    static constexpr struct {
+        const char *escape;
+        Encoding encoding;
+    } designations[] = {
+        {"\x1B$@", Encodings::iso2022JP},
+        {"\x1B$B", Encodings::iso2022JP},
+        {"\x1B$(D", Encodings::iso2022JP},
+        {"\x1B(J", Encodings::iso2022JP},
+        {"\x1B(I", Encodings::iso2022JP},
+        {"\x1B$)C", Encodings::fromCoreFoundation(0x0840)},
+        {"\x1B$)A", Encodings::fromCoreFoundation(0x0830)},
+        {"\x1B$)G", Encodings::fromCoreFoundation(0x0830)},
+        {"\x1B$*H", Encodings::fromCoreFoundation(0x0830)},
+    };
+    for (const auto &designation : designations)
+        if (sample.window.contains(designation.escape))
+            return designation.encoding;
+    // "~{" also opens a block in C or shell code: the detector's HZ prober decides.
+    const Encoding hz = Encodings::fromCoreFoundation(0x0A05);
+    if (sample.window.contains("~{") && fromDetectorName(detectorName(sample)) == hz)
+        return hz;
     return Encodings::none;
 }
 
-Encoding EncodingGuesser::guess(const QByteArray &bytes) {
-    if (const Encoding marked = ByteOrderMark::encodingOf(bytes); marked != Encodings::none)
+Encoding EncodingGuesser::guess(const ByteSample &sample) {
+    if (const Encoding marked = ByteOrderMark::encodingOf(sample.head); marked != Encodings::none)
         return marked;
     // uchardet calls such bytes ASCII, so this looks first.
-    if (const Encoding utf16 = utf16ByZeroBytes(bytes); utf16 != Encodings::none)
+    if (const Encoding utf16 = utf16ByZeroBytes(sample); utf16 != Encodings::none)
         return utf16;
-    const qsizetype size = bytes.size();
-    const qsizetype firstNonAscii = Utf8::asciiPrefixLength(bytes.constData(), size);
-    if (firstNonAscii == size)
-        return iso2022ByEscapes(bytes) != Encodings::none ? Encodings::iso2022JP : Encodings::utf8;
-    // The ASCII before the first other byte tells uchardet nothing, and long runs of it can
-    // drown the evidence.
-    qsizetype end = std::min(size, firstNonAscii + windowSize);
-    // End the window on an ASCII byte when one is near, so no multi-byte character is cut.
-    for (qsizetype i = end; end < size && i > end - 16 && i > firstNonAscii; --i) {
-        if (quint8(bytes[int(i - 1)]) < 0x80) {
-            end = i;
-            break;
-        }
+    if (sample.plainAscii) {
+        const Encoding shifted = sevenBitByShifts(sample);
+        return shifted != Encodings::none ? shifted : Encodings::utf8;
     }
-    return fromDetectorName(detectorName(bytes.constData() + firstNonAscii, end - firstNonAscii));
+    const Encoding detected = fromDetectorName(detectorName(sample));
+    // The detector names these for a window that merely starts with bytes like a mark.
+    return EncodingTable::isUnicode(detected) && detected != Encodings::utf8 ? Encodings::none : detected;
 }

@@ -14,4 +14,6 @@ struct EncodingInfo {
     // Name of the ICU converter that carries the encoding.
     const char *icuName = "";
     const char *displayName = "";
+    // The region or script menus group the encoding under ("Western", "Cyrillic", …).
+    const char *group = "";
 };

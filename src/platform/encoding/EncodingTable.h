@@ -5,9 +5,11 @@
 #include <QByteArray>
 #include <span>
 
-// The encodings the platform reads and writes, in the order a menu lists them: Unicode forms
-// first, then Western, Central European, Cyrillic, Greek, Turkish, Hebrew, Arabic, Baltic,
-// Vietnamese, Thai, Japanese, Chinese and Korean. Lookups are linear over a few dozen entries.
+// The encodings the platform reads and writes: every one ICU converts that the detector can name,
+// and the other code pages of the same regions. In the order a menu lists them, by group: Unicode
+// forms first, then Western, Central European, South European, Nordic, Baltic, Celtic, Cyrillic,
+// Greek, Turkish, Hebrew, Arabic, Thai, Vietnamese, Japanese, Chinese and Korean; the entries of
+// a group are adjacent. Lookups are linear over some seventy entries.
 class EncodingTable {
 public:
     static std::span<const EncodingInfo> all() noexcept;
@@ -17,6 +19,8 @@ public:
     static std::optional<quint32> cfNumber(Encoding encoding) noexcept;
     // Encodings::none when no entry has the number.
     static Encoding fromCFNumber(quint32 cfNumber) noexcept;
+    // Whether the encoding is one of the forms of Unicode (UTF-8, -16, -32), which decode one to one.
+    static bool isUnicode(Encoding encoding) noexcept;
     // Whether every character of the encoding is one byte (false for an unknown encoding).
     static bool isSingleByte(Encoding encoding);
     // Looks up an IANA name or any alias ICU knows, ignoring case; Encodings::none when unknown.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 #include <unicode/ucnv.h>
-#include <vector>
 
 namespace {
 
@@ -102,45 +101,6 @@ std::optional<QByteArray> IcuConverter::fromUnicode(const QChar *data, qsizetype
             ucnv_fromUnicode(converter, target, targetLimit, source, sourceLimit, nullptr, flush, status);
         });
     return done ? std::optional(bytes) : std::nullopt;
-}
-
-bool IcuConverter::toUnicodeInPieces(const char *data, qsizetype size, qsizetype pieceUnits,
-                                     const std::function<bool(QStringView)> &sink) {
-    if (!m_converter)
-        return false;
-    UConverter *const converter = m_converter.get();
-    ucnv_resetToUnicode(converter);
-    pieceUnits = std::clamp<qsizetype>(pieceUnits, 2, maxStep);
-    std::vector<UChar> buffer(size_t(pieceUnits + 1));
-    const char *source = data;
-    const char *const sourceEnd = data + size;
-    // A high surrogate at a piece's end waits for its partner at the start of the next piece.
-    qsizetype carried = 0;
-    for (;;) {
-        const char *const sourceLimit = source + std::min<qsizetype>(sourceEnd - source, maxStep);
-        const bool flush = sourceLimit == sourceEnd;
-        UChar *target = buffer.data() + carried;
-        UErrorCode status = U_ZERO_ERROR;
-        ucnv_toUnicode(converter, &target, buffer.data() + pieceUnits, &source, sourceLimit, nullptr, flush,
-                       &status);
-        if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR)
-            return false;
-        const bool done = status != U_BUFFER_OVERFLOW_ERROR && flush && source == sourceEnd;
-        qsizetype length = target - buffer.data();
-        carried = !done && length > 0 && QChar::isHighSurrogate(buffer[size_t(length - 1)]) ? 1 : 0;
-        length -= carried;
-        if (length > 0 && !sink(QStringView(reinterpret_cast<const QChar *>(buffer.data()), length)))
-            return false;
-        if (carried)
-            buffer[0] = buffer[size_t(length)];
-        if (done)
-            return true;
-    }
-}
-
-void IcuConverter::resetFromUnicode() {
-    if (m_converter)
-        ucnv_resetFromUnicode(m_converter.get());
 }
 
 bool IcuConverter::fromUnicodePiece(QStringView piece, bool flush,

@@ -19,19 +19,14 @@ public:
     IcuConverter &operator=(const IcuConverter &) = delete;
 
     bool isValid() const noexcept { return m_converter != nullptr; }
+    UConverter *handle() const noexcept { return m_converter.get(); }
     std::optional<QString> toUnicode(const char *data, qsizetype size);
     std::optional<QByteArray> fromUnicode(const QChar *data, qsizetype size);
 
-    // Streaming forms, for texts larger than one string may hold. toUnicodeInPieces hands the
-    // text to `sink` in pieces of at most `pieceUnits` units (2 at least), never cutting a
-    // surrogate pair; false when the bytes are invalid or `sink` answered false.
-    bool toUnicodeInPieces(const char *data, qsizetype size, qsizetype pieceUnits,
-                           const std::function<bool(QStringView)> &sink);
     // Encodes the next piece of a text, handing the bytes made to `sink`; the converter's state
-    // carries over between calls, `flush` ends the text. Call resetFromUnicode before a new text.
+    // carries over between calls, `flush` ends the text.
     bool fromUnicodePiece(QStringView piece, bool flush,
                           const std::function<bool(const char *, qsizetype)> &sink);
-    void resetFromUnicode();
 
 private:
     struct Closer {

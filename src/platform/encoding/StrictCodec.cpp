@@ -3,11 +3,10 @@
 #include "platform/encoding/ByteOrderMark.h"
 #include "platform/encoding/EncodingTable.h"
 #include "platform/encoding/IcuConverter.h"
+#include "platform/encoding/StrictDecoder.h"
 #include "platform/encoding/Utf8.h"
-#include "platform/encoding/Utf8StreamDecoder.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -17,21 +16,6 @@
 namespace {
 
 using namespace Encodings;
-
-bool isUnicodeForm(Encoding encoding) noexcept {
-    switch (encoding) {
-    case utf8:
-    case utf16:
-    case utf16BigEndian:
-    case utf16LittleEndian:
-    case utf32:
-    case utf32BigEndian:
-    case utf32LittleEndian:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool hasUnpairedSurrogate(QStringView text) noexcept {
     const qsizetype size = text.size();
@@ -80,41 +64,9 @@ std::optional<QByteArray> encodeLatin1(QStringView text) {
     return bytes;
 }
 
-std::optional<QString> decodeWith(const char *converterName, const char *data, qsizetype size) {
-    IcuConverter converter(converterName);
-    return converter.toUnicode(data, size);
-}
-
 std::optional<QByteArray> encodeWith(const char *converterName, QStringView text) {
     IcuConverter converter(converterName);
     return converter.fromUnicode(text.data(), text.size());
-}
-
-// Where the text of a marked form starts and which converter reads it: the mark picks the byte
-// order and is not part of the text; without one the order is big-endian.
-struct MarkedLayout {
-    const char *converterName;
-    qsizetype markSize;
-    ByteOrderMark::Form form;
-};
-
-const char *markOf(int unitSize, bool bigEndian) {
-    if (unitSize == 2)
-        return bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    return bigEndian ? "\x00\x00\xFE\xFF" : "\xFF\xFE\x00\x00";
-}
-
-const char *unicodeConverter(int unitSize, bool bigEndian) {
-    if (unitSize == 2)
-        return bigEndian ? "UTF-16BE" : "UTF-16LE";
-    return bigEndian ? "UTF-32BE" : "UTF-32LE";
-}
-
-MarkedLayout markedLayout(const char *data, qsizetype size, int unitSize) {
-    for (const bool bigEndian : {false, true})
-        if (size >= unitSize && std::memcmp(data, markOf(unitSize, bigEndian), size_t(unitSize)) == 0)
-            return {unicodeConverter(unitSize, bigEndian), unitSize, {true, bigEndian}};
-    return {unicodeConverter(unitSize, true), 0, {false, true}};
 }
 
 int unitSizeOfMarkedForm(Encoding encoding) noexcept {
@@ -123,9 +75,9 @@ int unitSizeOfMarkedForm(Encoding encoding) noexcept {
 
 std::optional<QByteArray> encodeMarked(QStringView text, int unitSize, const ByteOrderMark::Form *form) {
     const bool bigEndian = form && form->bigEndian;
-    std::optional<QByteArray> body = encodeWith(unicodeConverter(unitSize, bigEndian), text);
+    std::optional<QByteArray> body = encodeWith(ByteOrderMark::converterName(unitSize, bigEndian), text);
     if (body && (!form || form->marked))
-        body->prepend(QByteArray(markOf(unitSize, bigEndian), unitSize));
+        body->prepend(ByteOrderMark::mark(unitSize, bigEndian));
     return body;
 }
 
@@ -153,22 +105,15 @@ std::optional<QString> StrictCodec::decode(const char *data, qsizetype size, Enc
             return std::nullopt;
         return QString::fromLatin1(data, int(size));
     }
-    if (const int unitSize = unitSizeOfMarkedForm(encoding)) {
-        const MarkedLayout layout = markedLayout(data, size, unitSize);
-        report(form, layout.form);
-        return decodeWith(layout.converterName, data + layout.markSize, size - layout.markSize);
-    }
-    const EncodingInfo *info = EncodingTable::find(encoding);
-    if (!info)
+    // Everything else streams through the decoder a file read uses.
+    if (size > std::numeric_limits<int>::max())
         return std::nullopt;
-    std::optional<QString> text = decodeWith(info->icuName, data, size);
-    // Strict Unicode decoding is one to one: only the other tables need the check.
-    if (!text || isUnicodeForm(encoding))
-        return text;
-    // Some tables map several byte sequences to one character; such bytes would change on saving.
-    const std::optional<QByteArray> again = encodeWith(info->icuName, *text);
-    if (!again || again->size() != size || std::memcmp(again->constData(), data, size_t(size)) != 0)
+    QString text;
+    text.reserve(int(size));
+    StrictDecoder decoder(encoding, qsizetype(1) << 16, [&text](QStringView piece) { text.append(piece); });
+    if (!decoder.feed(data, size) || !decoder.finish())
         return std::nullopt;
+    report(form, decoder.form());
     return text;
 }
 
@@ -190,7 +135,7 @@ std::optional<QByteArray> StrictCodec::encode(QStringView text, Encoding encodin
 }
 
 bool StrictCodec::canBeConverted(QStringView text, Encoding encoding) {
-    if (isUnicodeForm(encoding))
+    if (EncodingTable::isUnicode(encoding))
         return !hasUnpairedSurrogate(text);
     if (encoding == isoLatin1)
         return fitsLatin1(text);
@@ -199,60 +144,8 @@ bool StrictCodec::canBeConverted(QStringView text, Encoding encoding) {
 
 bool StrictCodec::decodeInChunks(const QByteArray &bytes, Encoding encoding, qsizetype chunkUnits,
                                  const std::function<void(QStringView)> &sink, Form *form) {
-    report(form, {});
-    chunkUnits = std::max<qsizetype>(chunkUnits, 4);
-    const char *data = bytes.constData();
-    qsizetype size = bytes.size();
-    if (encoding == utf8) {
-        Utf8StreamDecoder decoder(chunkUnits, sink);
-        const bool decoded = decoder.feed(data, size) && decoder.finish();
-        report(form, {decoder.hasMark(), false});
-        return decoded;
-    }
-    if (encoding == isoLatin1) {
-        // One byte makes one unit, so a piece of `chunkUnits` bytes fits.
-        QString piece(int(std::min(size, chunkUnits)), Qt::Uninitialized);
-        auto *const out = reinterpret_cast<char16_t *>(piece.data());
-        for (qsizetype start = 0; start < size;) {
-            const qsizetype end = std::min(size, start + chunkUnits);
-            std::transform(data + start, data + end, out, [](char c) { return char16_t(quint8(c)); });
-            sink(QStringView(out, end - start));
-            start = end;
-        }
-        return true;
-    }
-    const char *converterName = nullptr;
-    if (const int unitSize = unitSizeOfMarkedForm(encoding)) {
-        const MarkedLayout layout = markedLayout(data, size, unitSize);
-        report(form, layout.form);
-        converterName = layout.converterName;
-        data += layout.markSize;
-        size -= layout.markSize;
-    } else if (const EncodingInfo *info = EncodingTable::find(encoding)) {
-        converterName = info->icuName;
-    } else {
-        return false;
-    }
-    IcuConverter decoder(converterName);
-    if (isUnicodeForm(encoding))
-        return decoder.toUnicodeInPieces(data, size, chunkUnits, [&sink](QStringView piece) {
-            sink(piece);
-            return true;
-        });
-    // The same check as a whole decode, as the text streams by: encoding it again must give back
-    // exactly the bytes read so far.
-    IcuConverter encoder(converterName);
-    qsizetype matched = 0;
-    const auto matches = [&](const char *again, qsizetype length) {
-        if (length > size - matched || std::memcmp(again, data + matched, size_t(length)) != 0)
-            return false;
-        matched += length;
-        return true;
-    };
-    return decoder.toUnicodeInPieces(data, size, chunkUnits,
-                                     [&](QStringView piece) {
-                                         sink(piece);
-                                         return encoder.fromUnicodePiece(piece, false, matches);
-                                     }) &&
-           encoder.fromUnicodePiece({}, true, matches) && matched == size;
+    StrictDecoder decoder(encoding, chunkUnits, sink);
+    const bool decoded = decoder.feed(bytes.constData(), bytes.size()) && decoder.finish();
+    report(form, decoded ? decoder.form() : Form());
+    return decoded;
 }

@@ -221,6 +221,20 @@ qsizetype Utf8::asciiPrefixLength(const char *data, qsizetype size) noexcept {
     return i;
 }
 
+qsizetype Utf8::validPrefixLength(const char *data, qsizetype size) noexcept {
+    const auto *s = reinterpret_cast<const quint8 *>(data);
+    const quint8 *const end = s + size;
+    char16_t units[2];
+    while (s < end) {
+        char16_t *dst = units;
+        if (*s < 0x80)
+            ++s;
+        else if (!decodeSequence(s, end, dst))
+            break;
+    }
+    return s - reinterpret_cast<const quint8 *>(data);
+}
+
 std::optional<QString> Utf8::decode(const char *data, qsizetype size) {
     // Never more UTF-16 units than bytes: every sequence of n bytes makes at most n units.
     if (size > std::numeric_limits<int>::max() - 64)

@@ -22,12 +22,16 @@ public:
     bool finish();
 
     bool hasMark() const noexcept { return m_marked; }
+    // After a failure, the offset of the first byte that is not part of a valid character; -1
+    // before.
+    qint64 failureOffset() const noexcept { return m_failureOffset; }
 
 private:
-    // Bytes after the mark.
-    bool feedText(const char *data, qsizetype size);
-    // Decodes bytes [0, end) of data, which end between characters.
-    bool decode(const char *data, qsizetype end);
+    // Bytes after the mark; `offset` is where they start among all bytes fed.
+    bool feedText(const char *data, qsizetype size, qint64 offset);
+    // Decodes bytes [0, end) of data, which end between characters and start at `offset`.
+    bool decode(const char *data, qsizetype end, qint64 offset);
+    bool fail(qint64 offset);
     // Where a decode of data may stop before its end: before a character its bytes do not finish.
     static qsizetype completeLength(const char *data, qsizetype size) noexcept;
 
@@ -38,6 +42,8 @@ private:
     QByteArray m_head;
     // The bytes of a character the last block cut.
     QByteArray m_carry;
+    qint64 m_fed = 0;
+    qint64 m_failureOffset = -1;
     bool m_started = false;
     bool m_marked = false;
     bool m_failed = false;

@@ -1,6 +1,7 @@
 #include "platform/encoding/DetectingReader.h"
 #include "platform/encoding/EncodingDetector.h"
 #include "platform/encoding/EncodingGuesser.h"
+#include "platform/encoding/EncodingTable.h"
 #include "platform/encoding/StrictCodec.h"
 
 #include <gtest/gtest.h>
@@ -68,28 +69,33 @@ struct Detected {
     Encoding encoding = none;
     std::optional<QString> text;
     bool lossy = false;
+    StrictCodec::Form form;
+    bool operator==(const Detected &) const = default;
 };
 
-DecodeAttempt decodingInto(const QByteArray &bytes, std::optional<QString> &text) {
-    return [&bytes, &text](Encoding encoding) {
-        text = StrictCodec::decode(bytes, encoding);
+DecodeAttempt decodingInto(const QByteArray &bytes, std::optional<QString> &text, StrictCodec::Form &form) {
+    return [&bytes, &text, &form](Encoding encoding) {
+        text = StrictCodec::decode(bytes, encoding, &form);
         return text.has_value();
     };
 }
 
 Detected detect(const QByteArray &bytes, const EncodingDetector::Options &options) {
     std::optional<QString> text;
+    StrictCodec::Form form;
     const EncodingDetector::Result result =
-        EncodingDetector::detect(bytes, options, decodingInto(bytes, text));
-    return {result.encoding, result.lossy ? std::nullopt : text, result.lossy};
+        EncodingDetector::detect(ByteSample::of(bytes), options, decodingInto(bytes, text, form));
+    return {result.encoding, result.lossy ? std::nullopt : text, result.lossy, form};
 }
 
 std::optional<Detected> readFirmly(const QByteArray &bytes, const QByteArray &attribute = {}) {
     std::optional<QString> text;
-    const Encoding encoding = DetectingReader::read(bytes, attribute, decodingInto(bytes, text));
+    StrictCodec::Form form;
+    const Encoding encoding =
+        DetectingReader::read(ByteSample::of(bytes), attribute, decodingInto(bytes, text, form));
     if (encoding == none)
         return std::nullopt;
-    return Detected{encoding, text};
+    return Detected{encoding, text, false, form};
 }
 
 struct Fixture {
@@ -107,8 +113,9 @@ std::vector<Fixture> fixtures() {
         {"UTF-8", mixed.toUtf8(), utf8, mixed, true},
         {"UTF-8 with mark", "\xEF\xBB\xBF" + mixed.toUtf8(), utf8, mixed, true},
         {"UTF-16LE with mark", icuEncode(mixed, "UTF-16LE").prepend("\xFF\xFE"), utf16, mixed, true},
-        {"UTF-16BE with mark", icuEncode(QChar(0xFEFF) + mixed, "UTF-16BE"), utf16BigEndian,
-         QChar(0xFEFF) + mixed, true},
+        // Either mark is followed and kept out of the text.
+        {"UTF-16BE with mark", icuEncode(QChar(0xFEFF) + mixed, "UTF-16BE"), utf16, mixed, true},
+        {"UTF-32BE with mark", icuEncode(QChar(0xFEFF) + mixed, "UTF-32BE"), utf32, mixed, true},
         {"UTF-16LE without mark", icuEncode(french, "UTF-16LE"), utf16LittleEndian, french, false},
         // ASCII in UTF-16 is valid UTF-8 too, full of NULs.
         {"ASCII in UTF-16LE without mark", icuEncode(hello, "UTF-16LE"), utf16LittleEndian, hello, false},
@@ -139,11 +146,8 @@ TEST(EncodingDetection, FindsTheEncodingAndTextOfEveryFixtureAndSavesItBackUncha
             EXPECT_EQ(read->text, fixture.text);
         }
 
-        // A UTF-8 mark is not part of the text; writing one is the saver's choice.
-        QByteArray expected = fixture.bytes;
-        if (fixture.encoding == utf8 && expected.startsWith("\xEF\xBB\xBF"))
-            expected.remove(0, 3);
-        EXPECT_EQ(StrictCodec::encode(fixture.text, fixture.encoding), expected);
+        // Saved in the form it was read in, the text gives back the same bytes.
+        EXPECT_EQ(StrictCodec::encode(fixture.text, fixture.encoding, &result.form), fixture.bytes);
     }
 }
 
@@ -180,11 +184,14 @@ TEST(DetectingReader, TrustsTheEncodingAttributeOnlyWhenItIsValidAndTheBytesDeco
         {"invalid attribute falls back to UTF-8", "plain", "garbage", utf8},
         {"mark wins over the attribute", "\xEF\xBB\xBFplain", "windows-1251;1282", utf8},
         // Another program rewrote the file as UTF-8 and left the attribute: valid UTF-8 that is
-        // not plain ASCII wins over a single-byte encoding, and only then.
+        // not plain ASCII wins over whatever encoding the attribute names, and only then.
         {"stale single-byte attribute", russian.toUtf8(), "windows-1251;1282", utf8},
+        {"stale Shift_JIS attribute", japanese.toUtf8(), "cp932;1056", utf8},
+        {"stale UTF-16LE attribute", french.toUtf8(), "utf-16le;335544576", utf8},
+        {"stale GB 18030 attribute", QStringLiteral("日本").toUtf8(), "gb18030;1586", utf8},
         {"plain ASCII keeps the attribute", "plain", "windows-1251;1282", windowsCP1251},
-        {"multi-byte attribute still wins", QStringLiteral("日本").toUtf8(), "gb18030;1586",
-         fromCoreFoundation(0x0632)},
+        {"bytes that are not UTF-8 keep the attribute", icuEncode(japanese, "ibm-943_P15A-2003"),
+         "cp932;1056", shiftJIS},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,8 +226,17 @@ TEST(EncodingGuesser, MapsDetectorNamesToOurNumbers) {
         {"GB18030", fromCoreFoundation(0x0632)},
         {"BIG5", fromCoreFoundation(0x0A03)},
         {"TIS-620", fromCoreFoundation(0x041D)},
+        {"IBM852", fromCoreFoundation(0x0412)},
+        {"IBM855", fromCoreFoundation(0x0413)},
+        {"ISO-8859-3", fromCoreFoundation(0x0203)},
+        {"ISO-8859-10", fromCoreFoundation(0x020A)},
+        {"EUC-TW", fromCoreFoundation(0x0931)},
+        {"ISO-2022-KR", fromCoreFoundation(0x0840)},
+        {"HZ-GB-2312", fromCoreFoundation(0x0A05)},
+        // Names ICU has no converter for fall through to the next guess.
+        {"ISO-8859-16", none},
+        {"VISCII", none},
         {"", none},
-        {"EUC-TW", none},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,19 +258,35 @@ TEST(EncodingGuesser, TellsUtf16AndIso2022OnlyFromRealSignals) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(EncodingGuesser::utf16ByZeroBytes(c.bytes), c.guess);
+        EXPECT_EQ(EncodingGuesser::utf16ByZeroBytes(ByteSample::of(c.bytes)), c.guess);
     }
-    const QByteArray jis = icuEncode(japanese, "ISO-2022-JP");
-    EXPECT_EQ(EncodingGuesser::iso2022ByEscapes(jis), iso2022JP);
-    EXPECT_EQ(EncodingGuesser::guess(jis), iso2022JP);
-    // An escape back to ASCII alone, or escapes among 8-bit bytes, are no sign of it.
-    EXPECT_EQ(EncodingGuesser::iso2022ByEscapes("ab\x1B(Bcd"), none);
-    EXPECT_EQ(EncodingGuesser::iso2022ByEscapes("\xE9\x1B$B"), none);
-    const std::optional<Detected> read = readFirmly(jis);
-    EXPECT_EQ(read, std::nullopt);
-    const Detected detected = detect(jis, {});
-    EXPECT_EQ(detected.encoding, iso2022JP);
-    EXPECT_EQ(detected.text, japanese);
+    // The 7-bit encodings that shift into other character sets are told by their shifts; all
+    // their bytes are valid UTF-8 too, so the detecting reader takes none of them.
+    const struct {
+        const char *name;
+        QString text;
+        const char *converter;
+        Encoding encoding;
+    } shifting[] = {
+        {"ISO-2022-JP", japanese, "ISO-2022-JP", iso2022JP},
+        {"ISO-2022-KR", korean, "ISO_2022,locale=ko,version=0", fromCoreFoundation(0x0840)},
+        {"ISO-2022-CN", chinese, "ISO_2022,locale=zh,version=0", fromCoreFoundation(0x0830)},
+        {"HZ", chinese, "HZ", fromCoreFoundation(0x0A05)},
+    };
+    for (const auto &c : shifting) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = icuEncode(c.text, c.converter);
+        EXPECT_EQ(EncodingGuesser::sevenBitByShifts(ByteSample::of(bytes)), c.encoding);
+        EXPECT_EQ(EncodingGuesser::guess(bytes), c.encoding);
+        EXPECT_EQ(readFirmly(bytes), std::nullopt);
+        const Detected detected = detect(bytes, {});
+        EXPECT_EQ(detected.encoding, c.encoding);
+        EXPECT_EQ(detected.text, c.text);
+    }
+    // An escape back to ASCII alone, a "~{" in code, or escapes among 8-bit bytes are no sign.
+    for (const QByteArray &bytes :
+         {QByteArray("ab\x1B(Bcd"), QByteArray("if (x) {~{ y; }\n"), QByteArray("\xE9\x1B$B")})
+        EXPECT_EQ(EncodingGuesser::sevenBitByShifts(ByteSample::of(bytes)), none) << bytes.toStdString();
 }
 
 TEST(EncodingGuesser, LooksPastALongAsciiStart) {
@@ -262,6 +294,69 @@ TEST(EncodingGuesser, LooksPastALongAsciiStart) {
     const QByteArray bytes = QByteArray(3 << 20, 'a') + icuEncode(russian + russian, "windows-1251");
     EXPECT_EQ(EncodingGuesser::guess(bytes), windowsCP1251);
     EXPECT_EQ(EncodingGuesser::guess(QByteArray(100, 'a')), utf8);
+}
+
+} // namespace
+
+namespace {
+
+// The detector sees the bytes as they are: short texts are not cut to their first non-ASCII byte,
+// which changed its answer, and stray bytes that look like a mark there are no reason for UTF-16.
+TEST(EncodingGuesser, GivesTheDetectorTheBytesAsTheyAre) {
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        Encoding guess;
+    } cases[] = {
+        {"a short Latin 1 text", "na\xEFve caf\xE9", isoLatin1},
+        {"two stray bytes like a little-endian mark",
+         "This is a plain ASCII file with two stray \xFF\xFE bytes in it.\n", windowsCP1252},
+        {"two stray bytes like a big-endian mark", "Another plain file, \xFE\xFF and more text here.\n",
+         windowsCP1252},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EncodingGuesser::guess(c.bytes), c.guess);
+        const Detected detected = detect(c.bytes, {});
+        EXPECT_NE(detected.encoding, utf16);
+        EXPECT_EQ(detected.text, icuDecode(c.bytes, EncodingTable::find(detected.encoding)->icuName));
+    }
+}
+
+// A sample built from blocks of any size is the sample of the whole.
+TEST(ByteSampler, BlocksOfAnySizeGiveTheSampleOfTheWhole) {
+    const QByteArray far =
+        QByteArray(100 << 10, 'a') + "\nfirst line with \xE9 in it\n" + QByteArray(70 << 10, 'b');
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QByteArray window;
+        bool plainAscii;
+        bool shifts;
+    } cases[] = {
+        {"a signal near the start: the window is the start", "plain \xE9 text", "plain \xE9 text", false,
+         false},
+        {"a signal far in: from its line", far, far.mid((100 << 10) + 1, 64 << 10), false, false},
+        {"plain ASCII", "plain text\n", {}, true, false},
+        {"an escape in 7-bit bytes", "ab\x1B$)Ccd", "ab\x1B$)Ccd", true, true},
+        {"a tilde before a brace", "x ~{ y", "x ~{ y", true, true},
+        {"a tilde and a brace apart", "x ~ { y", {}, true, false},
+    };
+    for (const auto &c : cases) {
+        for (const qsizetype block : {1, 2, 5, 4096, 1 << 20}) {
+            SCOPED_TRACE(testing::Message() << c.name << " in blocks of " << block);
+            ByteSampler sampler(c.bytes.size());
+            for (qsizetype start = 0; start < c.bytes.size(); start += block)
+                if (!sampler.feed(c.bytes.constData() + start, std::min(block, c.bytes.size() - start)))
+                    break;
+            const ByteSample sample = sampler.take();
+            EXPECT_EQ(sample.head, c.bytes.left(int(ByteSample::headSize)));
+            EXPECT_EQ(sample.window, c.window);
+            EXPECT_EQ(sample.size, c.bytes.size());
+            EXPECT_EQ(sample.plainAscii, c.plainAscii);
+            EXPECT_EQ(sample.sevenBitShifts, c.shifts);
+        }
+    }
 }
 
 } // namespace

@@ -26,9 +26,10 @@ TEST(ByteOrderMark, NamesTheEncodingOfEachMark) {
                     "a\0",
                     4),
          utf16},
-        {"UTF-16 big-endian", "\xFE\xFF\0a", utf16BigEndian},
+        // Either byte order names the marked form, which follows the mark.
+        {"UTF-16 big-endian", "\xFE\xFF\0a", utf16},
         {"UTF-32 little-endian before UTF-16", QByteArray("\xFF\xFE\0\0", 4), utf32},
-        {"UTF-32 big-endian", QByteArray("\0\0\xFE\xFF", 4), utf32BigEndian},
+        {"UTF-32 big-endian", QByteArray("\0\0\xFE\xFF", 4), utf32},
         {"no mark", "abc", none},
         {"empty", QByteArray(), none},
     };
