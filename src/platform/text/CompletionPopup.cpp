@@ -45,7 +45,6 @@ void CompletionPopup::showWords(const QStringList &words, QPoint below, QPoint a
     }
     setGeometry(QRect(at, size));
     show();
-    raise();
 }
 
 void CompletionPopup::moveChoice(int delta) {
