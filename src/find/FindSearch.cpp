@@ -7,10 +7,43 @@
 #include "find/ResultLine.h"
 #include "find/TextMatcher.h"
 
+#include "find/FolderReadBudget.h"
+#include "platform/files/FileReader.h"
+
 #include <QFileInfo>
 #include <QThread>
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <thread>
+
+namespace {
+
+// The earliest item (in the items' order) that reached each file, by device and inode: hard links
+// and links to one file are searched once, under the name that sorts first. Thread-safe.
+class FileClaims {
+public:
+    // False when an earlier item already has the file.
+    bool claim(const struct stat &status, size_t index) {
+        std::lock_guard lock(m_mutex);
+        const auto [found, added] = m_first.try_emplace({status.st_dev, status.st_ino}, index);
+        if (!added && found->second < index)
+            return false;
+        found->second = std::min(found->second, index);
+        return true;
+    }
+    bool owns(const struct stat &status, size_t index) const {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_first.find({status.st_dev, status.st_ino});
+        return found != m_first.end() && found->second == index;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<std::pair<dev_t, ino_t>, size_t> m_first;
+};
+
+} // namespace
 
 bool FindSearch::searchItem(const SearchItem &item, TextMatcher &matcher, bool onlyInSelection,
                             const Cancelled &cancelled, std::vector<FindResult> &rows) {
@@ -85,6 +118,9 @@ FindSearch::Outcome FindSearch::runFolder(const Request &request, const Cancelle
 
     // Each file's rows land in its own slot; the slots are joined in the items' order at the end.
     std::vector<std::vector<FindResult>> slots(order.size());
+    std::vector<struct stat> identities(order.size());
+    FileClaims claims;
+    FolderReadBudget budget(inFlightLimit);
     std::atomic<size_t> next = 0;
     std::atomic<bool> stopped = false;
     const Cancelled stop = [&] {
@@ -99,7 +135,13 @@ FindSearch::Outcome FindSearch::runFolder(const Request &request, const Cancelle
         TextMatcher matcher(request.pattern);
         for (size_t index = next++; index < order.size() && !stop(); index = next++) {
             const QString &path = found[order[index]];
-            std::optional<TextSnapshot> text = FolderFileReader::read(path, stop);
+            std::optional<FolderFileReader::OpenFile> file =
+                FolderFileReader::open(path, FileReader::maximumReadSize);
+            if (!file || !claims.claim(file->status, index))
+                continue;
+            identities[index] = file->status;
+            const FolderReadBudget::Reservation reserved = budget.reserve(qint64(file->status.st_size), stop);
+            std::optional<TextSnapshot> text = FolderFileReader::read(*file, stop);
             if (!text)
                 continue;
             SearchItem item;
@@ -121,6 +163,9 @@ FindSearch::Outcome FindSearch::runFolder(const Request &request, const Cancelle
         outcome.kind = Outcome::Kind::cancelled;
         return outcome;
     }
+    for (size_t index = 0; index < slots.size(); ++index)
+        if (!slots[index].empty() && !claims.owns(identities[index], index))
+            slots[index].clear();
     size_t total = 0;
     for (const auto &slot : slots)
         total += slot.size();

@@ -45,6 +45,8 @@ public:
 
     // Threads reading and matching the files of a folder.
     static int folderThreadCount();
+    // The bytes of the folder's files those threads hold at once (a larger file goes alone).
+    static constexpr qint64 inFlightLimit = 64 * 1024 * 1024;
 
 private:
     static Outcome runFolder(const Request &request, const Cancelled &cancelled);

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,28 +28,32 @@ qsizetype completeLength(const char *data, qsizetype size) {
 
 } // namespace
 
-std::optional<TextSnapshot> FolderFileReader::read(const QString &path,
-                                                   const std::function<bool()> &cancelled) {
+std::optional<FolderFileReader::OpenFile> FolderFileReader::open(const QString &path, qint64 maximumSize) {
     const QByteArray encoded = QFile::encodeName(path);
-    FileDescriptor file(::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!file.isValid())
+    OpenFile file;
+    file.descriptor = FileDescriptor(::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file.descriptor.isValid())
         return std::nullopt;
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::fstat(file.descriptor.get(), &file.status) != 0 || !S_ISREG(file.status.st_mode) ||
+        file.status.st_size > maximumSize)
         return std::nullopt;
+    return file;
+}
 
+std::optional<TextSnapshot> FolderFileReader::read(const OpenFile &file, const std::function<bool()> &cancelled) {
+    const qint64 size = qint64(file.status.st_size);
     TextBuffer text;
     // Sized for the file (most are small), left uninitialised: a read fills what is used.
-    const qsizetype capacity =
-        std::clamp<qsizetype>(qsizetype(status.st_size), firstPieceSize, pieceSize) + 4;
+    const qsizetype capacity = std::clamp<qsizetype>(qsizetype(size), firstPieceSize, pieceSize) + 4;
     const auto bytes = std::make_unique_for_overwrite<char[]>(size_t(capacity));
     const auto units = std::make_unique_for_overwrite<char16_t[]>(size_t(capacity));
     qsizetype carried = 0; // bytes of an unfinished sequence kept at the start of `bytes`
     qsizetype wanted = std::min(firstPieceSize, capacity - 4);
+    qint64 total = 0;
     for (;;) {
         if (cancelled())
             return std::nullopt;
-        const ssize_t got = ::read(file.get(), bytes.get() + carried, size_t(wanted));
+        const ssize_t got = ::read(file.descriptor.get(), bytes.get() + carried, size_t(wanted));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -58,6 +61,9 @@ std::optional<TextSnapshot> FolderFileReader::read(const QString &path,
         }
         if (got == 0)
             break;
+        total += got;
+        if (total > size)
+            return std::nullopt;
         const qsizetype available = carried + got;
         const qsizetype complete = completeLength(bytes.get(), available);
         const qsizetype decoded = Utf8::decodeInto(bytes.get(), complete, units.get());

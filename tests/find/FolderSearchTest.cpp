@@ -1,5 +1,6 @@
 #include "find/FindSearch.h"
 #include "find/FolderFileReader.h"
+#include "find/FolderReadBudget.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,6 +106,56 @@ TEST_F(FolderSearchTest, CancellingStopsALongSearch) {
     canceller.join();
     EXPECT_EQ(outcome.kind, FindSearch::Outcome::Kind::cancelled);
     EXPECT_TRUE(outcome.results.empty());
+}
+
+TEST_F(FolderSearchTest, KernelFilesAreLeftOutAndOneFileUnderSeveralNamesIsSearchedOnce) {
+    write("a-original.txt", "needle\n");
+    for (const char *name : {"b-hard.txt", "c-hard.txt"})
+        ASSERT_EQ(::link(QFile::encodeName(folder.filePath("a-original.txt")).constData(),
+                         QFile::encodeName(folder.filePath(name)).constData()),
+                  0);
+    ASSERT_EQ(::symlink(QFile::encodeName(folder.filePath("a-original.txt")).constData(),
+                        QFile::encodeName(folder.filePath("0-link.txt")).constData()),
+              0);
+    // Files that state no size and read without end, or more than they state.
+    for (const char *target : {"/proc/self/pagemap", "/proc/self/status", "/proc/self/environ"})
+        ASSERT_EQ(::symlink(target, QFile::encodeName(folder.filePath(QFileInfo(target).fileName())).constData()),
+                  0);
+    // The process's own environment holds the word, so /proc/self/environ would match if read.
+    qputenv("TERVANE_FOLDER_NEEDLE", "needle");
+    const FindSearch::Outcome outcome = search("needle");
+    ASSERT_EQ(outcome.kind, FindSearch::Outcome::Kind::finished);
+    EXPECT_EQ(groups(outcome), (QStringList{"0-link.txt"}));
+    EXPECT_EQ(outcome.matchCount, 1);
+}
+
+TEST(FolderReadBudgetTest, FilesWaitUntilTheirBytesFitAndALargeOneGoesAlone) {
+    FolderReadBudget budget(10);
+    const auto never = [] { return false; };
+    const auto givesUp = [] { return true; };
+    {
+        const FolderReadBudget::Reservation first = budget.reserve(8, never);
+        EXPECT_EQ(budget.inFlight(), 8);
+        const FolderReadBudget::Reservation fits = budget.reserve(2, never);
+        EXPECT_EQ(budget.inFlight(), 10);
+        // One more would pass the limit: it waits, and a cancelled search stops waiting.
+        const FolderReadBudget::Reservation waiting = budget.reserve(1, givesUp);
+        EXPECT_EQ(budget.inFlight(), 10);
+    }
+    EXPECT_EQ(budget.inFlight(), 0);
+    {
+        const FolderReadBudget::Reservation alone = budget.reserve(25, never);
+        EXPECT_EQ(budget.inFlight(), 25);
+    }
+    // A waiting file goes once the bytes before it are given back.
+    auto held = std::make_unique<FolderReadBudget::Reservation>(budget.reserve(9, never));
+    std::thread later([&] {
+        const FolderReadBudget::Reservation next = budget.reserve(5, never);
+        EXPECT_LE(budget.inFlight(), 10);
+    });
+    held.reset();
+    later.join();
+    EXPECT_EQ(budget.inFlight(), 0);
 }
 
 } // namespace
