@@ -13,13 +13,23 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// Room for a screenful of output when the window opens.
+class ResultView final : public QWidget {
+public:
+    QSize sizeHint() const override { return {560, 360}; }
+};
+
+} // namespace
+
 CommandResultViewController::CommandResultViewController(QObject *parent)
     : ViewController(parent) {
     setTitle(LString(QStringLiteral("Command Result")));
 }
 
 void CommandResultViewController::loadView() {
-    auto *view = new QWidget;
+    auto *view = new ResultView;
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     textView = new BasicTextView;
@@ -34,7 +44,6 @@ void CommandResultViewController::loadView() {
     row->addWidget(statusField, 1);
     row->addWidget(cancelButton);
     column->addLayout(row);
-    view->resize(560, 360);
     setView(view);
 }
 
