@@ -102,7 +102,13 @@ bool TextViewController::performSegueWithIdentifier(SegueIdentifier identifier, 
     return performSegue(rawValue(identifier), sender);
 }
 
+// The panel is forgotten at once, not when its window is deleted a turn later: the next toggle
+// shows a new panel instead of dismissing one that is gone.
 void TextViewController::dismissViewController(ViewController *controller) {
+    for (QPointer<ViewController> *slot :
+         {&m_infoViewController, &m_hexViewController, &m_goToLineViewController})
+        if (*slot == controller)
+            *slot = nullptr;
     ViewController::dismissViewController(controller);
 }
 

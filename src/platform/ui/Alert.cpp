@@ -7,8 +7,10 @@
 #include "platform/ui/Window.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -31,6 +33,9 @@ void Alert::beginSheetModalForWindow(Window *window, std::function<void(int)> co
         setParent(window);
     m_window = std::make_unique<Window>(Window::Kind::panel);
     m_window->setTitle(m_message);
+    m_window->setDelegate(this);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_window->widget());
+    connect(escape, &QShortcut::activated, this, &Alert::cancel);
 
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
@@ -94,12 +99,36 @@ std::vector<Alert *> Alert::presentedAlerts() {
 void Alert::pressButton(int index) {
     if (m_answered || index < 0 || index >= int(m_buttons.size()))
         return;
+    answer(firstButtonReturn + index);
+}
+
+void Alert::cancel() {
+    const qsizetype cancelButton = m_buttons.indexOf(LString("Cancel"));
+    if (cancelButton >= 0)
+        pressButton(int(cancelButton));
+    else if (m_buttons.size() == 1)
+        pressButton(0);
+}
+
+bool Alert::windowShouldClose(Window *) {
+    cancel();
+    return false;
+}
+
+// Closed without asking, as with the window it is a sheet on: whoever waits hears that no one
+// answered.
+void Alert::windowWillClose(Window *) {
+    if (!m_answered)
+        answer(abortResponse);
+}
+
+void Alert::answer(int response) {
     m_answered = true;
     OnScreen<Alert>::remove(this);
     if (m_parent)
         m_parent->endSheet(m_window.get());
     m_window->orderOut(nullptr);
     if (auto completion = std::move(m_completion))
-        completion(firstButtonReturn + index);
+        completion(response);
     deleteLater();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/WindowDelegate.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,8 +15,9 @@ class Window;
 
 // A question with buttons, shown as a sheet on a window (or as a modal panel without one). The
 // answer arrives in the completion: firstButtonReturn for the first button added, then +1 each.
-// The alert deletes itself once answered, and goes with its window if that closes first.
-class Alert final : public QObject {
+// The alert deletes itself once answered, and goes with its window if that closes first. Escape
+// and the window's close button press "Cancel" (the only button of an alert that has one).
+class Alert final : public QObject, public WindowDelegate {
     Q_OBJECT
 
 public:
@@ -40,8 +43,15 @@ public:
     static std::vector<Alert *> presentedAlerts();
     // Answers as if the button at `index` had been pressed.
     void pressButton(int index);
+    // Presses "Cancel", or the only button; nothing for an alert with several and no "Cancel".
+    void cancel();
+
+    bool windowShouldClose(Window *window) override;
+    void windowWillClose(Window *window) override;
 
 private:
+    void answer(int response);
+
     QString m_message;
     QString m_informative;
     QStringList m_buttons;

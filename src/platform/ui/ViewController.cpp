@@ -5,7 +5,9 @@
 #include "platform/ui/Window.h"
 
 #include <QEvent>
+#include <QKeySequence>
 #include <QScreen>
+#include <QShortcut>
 #include <QWidget>
 
 namespace {
@@ -171,6 +173,16 @@ Window *ViewController::present(std::unique_ptr<ViewController> controller, Pres
     window->setContentViewController(std::move(controller));
     window->widget()->resize(presented->view()->sizeHint().expandedTo(QSize(120, 60)));
     Window *result = window.get();
+    // Escape cancels a sheet or panel as its close button does; a popover closes itself.
+    if (kind == Presentation::sheet || kind == Presentation::modal) {
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), result->widget());
+        connect(escape, &QShortcut::activated, result, [result] { result->performClose(nullptr); });
+    }
+    QPointer<ViewController> closing(presented);
+    connect(result, &Window::willClose, this, [this, closing] {
+        if (closing)
+            dismissViewController(closing);
+    });
     m_presented.push_back({kind, std::move(window), presented});
     return result;
 }

@@ -59,7 +59,9 @@ public:
     void presentInWindow(std::unique_ptr<ViewController> controller, bool auxiliary = false);
     // A popover next to `rect` (in the coordinates of `anchor`), below it when there is room.
     void presentAsPopover(std::unique_ptr<ViewController> controller, const QRect &rect, QWidget *anchor);
-    void dismissViewController(ViewController *controller);
+    // Also runs when the presented window closes by itself (its close button, Escape, its parent
+    // closing), so that the presenter never keeps a controller that is gone from the screen.
+    virtual void dismissViewController(ViewController *controller);
     Q_INVOKABLE void dismissController(QObject *sender);
     ViewController *presentingViewController() const { return m_presenting; }
     std::vector<ViewController *> presentedViewControllers() const;

@@ -9,6 +9,8 @@
 #include "platform/ui/WindowList.h"
 #include "platform/ui/WindowWidget.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -41,6 +43,8 @@ Window::Window(Kind kind, QObject *parent)
 }
 
 Window::~Window() {
+    if (qApp)
+        qApp->removeEventFilter(this);
     if (m_sheetParent)
         m_sheetParent->endSheet(this);
     // A sheet outliving its window is let go unanswered; its owner decides what becomes of it.
@@ -316,6 +320,11 @@ void Window::close() {
         return;
     m_closing = true;
     QPointer<Window> self(this);
+    // A sheet goes with its window, and its presenter hears of it as of any other close.
+    if (m_sheet)
+        m_sheet->close();
+    if (!self)
+        return;
     tellDelegate([this](WindowDelegate *d) { d->windowWillClose(this); });
     if (!self)
         return;
@@ -378,15 +387,38 @@ void Window::beginSheet(Window *sheet, std::function<void(int)> completion) {
     m_sheet = sheet;
     m_sheetCompletion = std::move(completion);
     sheet->m_sheetParent = this;
+    // Not modal to the toolkit, which would lock the window's menu bar too: the menus stay
+    // usable (a command may end the sheet), and the window's own input waits (eventFilter).
     sheet->m_widget->setParent(m_widget, Qt::Sheet | Qt::Dialog);
-    sheet->m_widget->setWindowModality(Qt::WindowModal);
+    sheet->m_widget->setWindowModality(Qt::NonModal);
+    // Sized as it will show (its layout's minimum may be larger), so that the centre holds.
+    if (QLayout *layout = sheet->m_widget->layout())
+        layout->activate();
+    sheet->m_widget->resize(sheet->m_widget->size().expandedTo(sheet->m_widget->minimumSizeHint()));
+    sheet->m_widget->move(sheetPosition(sheet->m_widget->size()));
+    qApp->installEventFilter(this);
     sheet->makeKeyAndOrderFront(nullptr);
+}
+
+QPoint Window::sheetPosition(const QSize &size) const {
+    const QRect over = m_widget->frameGeometry();
+    QRect placed(QPoint(), size);
+    placed.moveCenter(over.center());
+    const QScreen *screen = m_widget->screen();
+    if (!screen)
+        return placed.topLeft();
+    const QRect area = screen->availableGeometry();
+    placed.moveLeft(
+        std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() - size.width())));
+    placed.moveTop(std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    return placed.topLeft();
 }
 
 void Window::endSheet(Window *sheet, int returnCode) {
     if (!sheet || sheet != m_sheet)
         return;
     m_sheet = nullptr;
+    qApp->removeEventFilter(this);
     sheet->m_sheetParent = nullptr;
     sheet->orderOut(nullptr);
     sheet->m_widget->setParent(nullptr, Qt::Dialog);
@@ -394,6 +426,31 @@ void Window::endSheet(Window *sheet, int returnCode) {
         makeKeyWindow();
     if (auto completion = std::move(m_sheetCompletion))
         completion(returnCode);
+}
+
+// While a sheet is attached, the window's content and toolbar take no input; a click on them
+// brings the sheet forward. Its menu bar and the menus it opens stay live.
+bool Window::eventFilter(QObject *watched, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        break;
+    default:
+        return false;
+    }
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!m_sheet || !widget || widget->window() != m_widget)
+        return false;
+    if (QMenuBar *bar = qobject_cast<QMenuBar *>(m_widget->layout()->menuBar());
+        bar && (widget == bar || bar->isAncestorOf(widget)))
+        return false;
+    if (event->type() == QEvent::MouseButtonPress)
+        m_sheet->makeKeyAndOrderFront(nullptr);
+    return true;
 }
 
 void Window::setMenuBar(QMenuBar *menuBar) {

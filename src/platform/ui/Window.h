@@ -150,6 +150,9 @@ public:
     void setProgress(std::optional<double> fraction);
     std::optional<double> progress() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 Q_SIGNALS:
     void didBecomeKey();
     void didResignKey();
@@ -170,6 +173,8 @@ private:
     void noteMain(bool main);
     void notify(void (WindowDelegate::*callback)(Window *), void (Window::*signal)());
     void saveFrame();
+    // Where a sheet of that size goes: centred on this window, wholly on its screen.
+    QPoint sheetPosition(const QSize &size) const;
     void placeProgress();
     void updateWindowTitle();
     template <typename Call> void tellDelegate(Call call);

@@ -6,8 +6,14 @@
 #include "platform/ui/WindowController.h"
 #include "support/QtPrinters.h"
 
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
+#include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -96,7 +102,7 @@ TEST_F(StoryboardTest, SeguesPrepareThenPresentAndDismissTheDestination) {
         Window::Kind kind;
         Qt::WindowModality modality;
     } cases[] = {
-        {"SheetSegue", true, Window::Kind::panel, Qt::WindowModal},
+        {"SheetSegue", true, Window::Kind::panel, Qt::NonModal}, // its window blocks input itself
         {"ModalSegue", false, Window::Kind::panel, Qt::ApplicationModal},
         {"ShowSegue", false, Window::Kind::standard, Qt::NonModal},
         {"PopoverSegue", false, Window::Kind::popover, Qt::NonModal},
@@ -123,6 +129,70 @@ TEST_F(StoryboardTest, SeguesPrepareThenPresentAndDismissTheDestination) {
         EXPECT_TRUE(window.isKeyWindow());
         pumpTurns(2);
     }
+}
+
+// However a sheet or panel goes, its presenter forgets it at once and its window is free again.
+TEST_F(StoryboardTest, ASheetClosedAnyWayIsDismissedAtOnce) {
+    const struct {
+        const char *how;
+        const char *segue;
+        std::function<void(Window *sheet, Window *parent)> close;
+    } cases[] = {
+        {"its presenter", "SheetSegue",
+         [](Window *sheet, Window *) { sheet->contentViewController()->dismissController(nullptr); }},
+        {"the window manager's close", "SheetSegue",
+         [](Window *sheet, Window *) { sheet->widget()->close(); }},
+        {"Escape", "SheetSegue",
+         [](Window *sheet, Window *) { QTest::keyClick(sheet->widget(), Qt::Key_Escape); }},
+        {"Escape in a modal panel", "ModalSegue",
+         [](Window *sheet, Window *) { QTest::keyClick(sheet->widget(), Qt::Key_Escape); }},
+        {"its window closing", "SheetSegue", [](Window *, Window *parent) { parent->close(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        window.makeKeyAndOrderFront(nullptr);
+        ASSERT_TRUE(source->performSegue(QString::fromLatin1(c.segue), source->button));
+        Window *sheet = source->presentedViewControllers().front()->viewWindow();
+        sheet->widget()->activateWindow();
+        QApplication::setActiveWindow(sheet->widget());
+        c.close(sheet, &window);
+        EXPECT_TRUE(source->presentedViewControllers().empty());
+        EXPECT_EQ(window.attachedSheet(), nullptr);
+        pumpTurns(2);
+    }
+    // Nothing left attached: the window closes when asked.
+    window.makeKeyAndOrderFront(nullptr);
+    window.performClose(nullptr);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(StoryboardTest, ASheetIsCentredOnItsWindowWhichTakesNoInputMeanwhile) {
+    window.setFrame(QRect(300, 200, 600, 400));
+    auto *bar = new QMenuBar;
+    QMenu *menu = bar->addMenu(QStringLiteral("Tools"));
+    window.setMenuBar(bar);
+    ASSERT_TRUE(source->performSegue(QStringLiteral("SheetSegue"), source->button));
+    Window *sheet = source->presentedViewControllers().front()->viewWindow();
+    EXPECT_LE(std::abs(sheet->widget()->frameGeometry().center().x() -
+                       window.widget()->frameGeometry().center().x()),
+              2);
+    EXPECT_LE(std::abs(sheet->widget()->frameGeometry().center().y() -
+                       window.widget()->frameGeometry().center().y()),
+              2);
+
+    int clicks = 0;
+    QObject::connect(source->button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    QTest::mouseClick(source->button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(sheet->isKeyWindow()); // the click brought the sheet forward
+    // The window's menus stay usable: a command there may end the sheet.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+
+    sheet->contentViewController()->dismissController(nullptr);
+    QTest::mouseClick(source->button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(StoryboardTest, APopoverOpensUnderItsAnchor) {

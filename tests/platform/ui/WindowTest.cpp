@@ -1,12 +1,15 @@
 #include "UiTestSupport.h"
 #include "platform/core/GeometryString.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowDelegate.h"
 #include "support/QtPrinters.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 
 namespace {
 
@@ -233,6 +236,52 @@ TEST_F(WindowTest, AccessoriesStackUnderTheToolbarAndGoWithTheirViews) {
     EXPECT_TRUE(firstView.isNull());
     window->removeTitlebarAccessoryViewControllerAtIndex(5); // out of range: nothing
     EXPECT_EQ(window->titlebarAccessoryViewControllers().size(), 1u);
+}
+
+// A question on a window is answered by Escape and by its close button as by "Cancel"; one
+// without a "Cancel" stays until a button is pressed, unless it has just one.
+TEST_F(WindowTest, AnAlertClosedByEscapeOrItsCloseButtonAnswersCancel) {
+    const struct {
+        const char *name;
+        QStringList buttons;
+        bool escape;
+        int answer; // 0: none yet
+    } cases[] = {
+        {"save question, Escape", {"Save", "Cancel", "Don’t Save"}, true, Alert::firstButtonReturn + 1},
+        {"save question, close button",
+         {"Save", "Cancel", "Don’t Save"},
+         false,
+         Alert::firstButtonReturn + 1},
+        {"one button, Escape", {"OK"}, true, Alert::firstButtonReturn},
+        {"no Cancel, Escape", {"Save", "Don’t Save"}, true, 0},
+        {"no Cancel, close button", {"Save", "Don’t Save"}, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parent = make(QStringLiteral("Document"));
+        parent->makeKeyAndOrderFront(nullptr);
+        int answer = 0;
+        auto *alert = new Alert;
+        for (const QString &title : c.buttons)
+            alert->addButtonWithTitle(title);
+        alert->beginSheetModalForWindow(parent.get(), [&answer](int response) { answer = response; });
+        Window *sheet = parent->attachedSheet();
+        ASSERT_NE(sheet, nullptr);
+        QApplication::setActiveWindow(sheet->widget());
+        if (c.escape)
+            QTest::keyClick(sheet->widget(), Qt::Key_Escape);
+        else
+            sheet->widget()->close();
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(parent->attachedSheet() == nullptr, c.answer != 0);
+        // Closing the window it is on ends it unanswered.
+        parent->close();
+        EXPECT_EQ(parent->attachedSheet(), nullptr);
+        if (c.answer == 0) {
+            EXPECT_EQ(answer, Alert::abortResponse);
+        }
+        pumpTurns(2);
+    }
 }
 
 } // namespace
