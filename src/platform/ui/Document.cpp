@@ -580,10 +580,22 @@ void Document::writeData(const QUrl &url, const QString &type, SaveOperation ope
     auto result = std::make_shared<std::optional<WriteFailure>>();
     // The file as the write left it: a change another program makes after it is still reported.
     auto written = std::make_shared<FileVersion>();
+    // An autosave writes only over the version the text came from. The attributes may not tell
+    // (a write in the same second where times are whole seconds): the contents are looked at
+    // just before the write, off the main thread.
+    std::optional<FileVersion> known;
+    if (operation == SaveOperation::autosaveInPlace && url == m_fileURL)
+        known = m_watcher->knownVersion();
+    auto changedOutside = std::make_shared<bool>(false);
     ++m_savesInFlight;
     QPointer<Document> self(this);
     m_saveQueue->addOperation(
-        [writer = std::move(writer), result, written, path = url.toLocalFile()](const Operation &) {
+        [writer = std::move(writer), result, written, known, changedOutside,
+         path = url.toLocalFile()](const Operation &) {
+            if (known && !FileWatcher::versionOf(path).isSameVersion(*known)) {
+                *changedOutside = true;
+                return;
+            }
             try {
                 *result = writer();
             } catch (...) {
@@ -591,7 +603,8 @@ void Document::writeData(const QUrl &url, const QString &type, SaveOperation ope
             }
             *written = FileWatcher::versionOf(path);
         },
-        [self, url, type, operation, token, result, written, completion, name = displayName()] {
+        [self, url, type, operation, token, result, written, changedOutside, completion,
+         name = displayName()] {
             if (!self) {
                 // The write ran to its end before the document went; its outcome still counts.
                 if (completion)
@@ -604,6 +617,16 @@ void Document::writeData(const QUrl &url, const QString &type, SaveOperation ope
                 if (self)
                     self->writeDidFinish();
             });
+            if (*changedOutside) {
+                // Nothing was written: the other program's change is asked about, as one the
+                // watcher reports.
+                self->m_watcher->noteChangedContents();
+                if (completion)
+                    completion(PlatformError::cancelled());
+                if (self)
+                    self->fileChangedOnDisk();
+                return;
+            }
             if (*result) {
                 // Not silently: the window shows that edits are no longer written.
                 if (operation == SaveOperation::autosaveInPlace)
@@ -667,7 +690,7 @@ void Document::saveDocumentWithCompletion(Completion completion) {
 
 bool Document::mayAutosaveInPlace() const {
     return autosavesInPlace() && !m_fileURL.isEmpty() && !m_fileMissing && !m_fileReadOnly &&
-           !m_rereadingOutsideChange && !m_watcher->hasChangedOnDisk();
+           !m_rereadingOutsideChange && !m_askingAboutDisk && !m_watcher->hasChangedOnDisk();
 }
 
 void Document::autosaveWithCompletion(Completion completion) {

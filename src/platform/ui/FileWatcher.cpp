@@ -33,42 +33,41 @@ void FileWatcher::watch(const QString &path) {
 }
 
 FileVersion FileWatcher::versionOf(const QString &path) {
-    FileVersion version;
-    version.date = QFileInfo(path).lastModified();
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
-        version.device = quint64(status.st_dev);
-        version.inode = quint64(status.st_ino);
-    }
-    return version;
+    return FileIdentity::ofPath(path, FileIdentity::Hashing::whenTimesAreCoarse);
 }
 
 void FileWatcher::noteCurrentVersion() {
-    noteVersion(versionOf(m_path));
+    // On the main thread: the attributes only.
+    noteVersion(FileIdentity::ofPath(m_path));
 }
 
 void FileWatcher::noteVersion(const FileVersion &version) {
-    m_known = version.date;
-    m_reported = version.date;
-    if (version.inode != 0) {
+    m_known = version;
+    m_reported = version;
+    m_contentsChanged = false;
+    if (version.exists) {
         m_device = version.device;
         m_inode = version.inode;
     }
 }
 
+void FileWatcher::noteChangedContents() {
+    m_contentsChanged = true;
+}
+
 bool FileWatcher::hasChangedOnDisk() const {
     if (m_path.isEmpty())
         return false;
-    const QFileInfo info(m_path);
-    return !info.exists() || info.lastModified() != m_known;
+    const FileIdentity now = FileIdentity::ofPath(m_path);
+    return !now.exists || !now.hasSameAttributes(m_known) || m_contentsChanged;
 }
 
 void FileWatcher::check() {
     if (m_path.isEmpty())
         return;
-    const QFileInfo info(m_path);
-    if (!info.exists()) {
-        if (m_known.isValid() && !m_settling) {
+    const FileIdentity now = FileIdentity::ofPath(m_path);
+    if (!now.exists) {
+        if (m_known.exists && !m_settling) {
             m_settling = true;
             Delay(settleDelay, this, [this] {
                 m_settling = false;
@@ -79,15 +78,14 @@ void FileWatcher::check() {
     }
     if (!m_watcher.files().contains(m_path))
         m_watcher.addPath(m_path);
-    const QDateTime date = info.lastModified();
-    if (date != m_known && date != m_reported) {
-        m_reported = date;
+    if (!now.hasSameAttributes(m_known) && !now.hasSameAttributes(m_reported)) {
+        m_reported = now;
         Q_EMIT fileChanged();
     }
 }
 
 void FileWatcher::settle() {
-    if (m_path.isEmpty() || !m_known.isValid())
+    if (m_path.isEmpty() || !m_known.exists)
         return;
     if (QFileInfo::exists(m_path)) {
         check();
@@ -95,8 +93,8 @@ void FileWatcher::settle() {
     }
     const QString moved = findByIdentity();
     if (moved.isEmpty()) {
-        m_known = QDateTime();
-        m_reported = QDateTime();
+        m_known = FileVersion();
+        m_reported = FileVersion();
         Q_EMIT fileDeleted();
         return;
     }

@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <fcntl.h>
+#include <limits>
 #include <linux/fs.h>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -767,6 +769,57 @@ TEST_F(CloseReviewTest, CancellingTheSavePanelKeepsTheDocument) {
     pumpTurns(2);
     EXPECT_EQ(controller().documents(), std::vector<Document *>{document});
     EXPECT_TRUE(document->isDocumentEdited());
+}
+
+// Another program's write that the file's modification date does not show: one in the same second
+// on a file system of whole-second times (here every time falls in one tick), or one that puts
+// the old date back. The autosave writes nothing, and the change is asked about; no autosave
+// writes while that question is open, nor after it is answered with Keep Changes.
+TEST_F(DocumentTest, AnAutosaveNeverWritesOverAChangeTheModificationDateDoesNotShow) {
+    for (const bool coarse : {true, false}) {
+        SCOPED_TRACE(coarse ? "whole-second times, written in the same second" : "the old date put back");
+        FakeClock clock;
+        FileIdentity::setTimeResolution(coarse ? std::numeric_limits<qint64>::max() / 2 : 1);
+        TextTestDocument *document = openFile(QStringLiteral("shared.txt"), "aaaa");
+        ASSERT_NE(document, nullptr);
+        document->autosaves = true;
+        document->text = QStringLiteral("mine");
+        document->updateChangeCount(Document::changeDone);
+
+        // Rewritten in place, to the same size.
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+        const int other = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::pwrite(other, "BBBB", 4, 0), 4);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::futimens(other, times), 0);
+        ::close(other);
+
+        const auto autosaveTime = [&] {
+            clock.advance(Document::autosaveDelay + 1);
+            QThreadPool::globalInstance()->waitForDone();
+            pumpTurns(3);
+        };
+        autosaveTime();
+        ASSERT_TRUE(turnUntil([] { return onlyAlert() != nullptr; }));
+        EXPECT_EQ(onlyAlert()->messageText(),
+                  QStringLiteral("The file for “shared.txt” has been changed by another application."));
+        EXPECT_EQ(readFile(path), QByteArray("BBBB"));
+
+        document->text = QStringLiteral("mine, typed on");
+        document->updateChangeCount(Document::changeDone);
+        autosaveTime();
+        EXPECT_EQ(readFile(path), QByteArray("BBBB"));
+        onlyAlert()->pressButton(0); // Keep Changes
+        document->updateChangeCount(Document::changeDone);
+        autosaveTime();
+        EXPECT_EQ(readFile(path), QByteArray("BBBB"));
+        EXPECT_TRUE(document->isDocumentEdited());
+        FileIdentity::setTimeResolution(1);
+        document->close();
+        pumpTurns(3);
+    }
 }
 
 TEST_F(DocumentTest, AFileTheUserMayNotWriteIsMarkedNeverAutosavedAndSavedOnlyElsewhere) {
