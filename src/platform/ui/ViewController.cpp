@@ -6,9 +6,11 @@
 
 #include <QEvent>
 #include <QKeySequence>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 const char *const controllerProperty = "tervaneViewController";
@@ -138,19 +140,64 @@ void ViewController::presentInWindow(std::unique_ptr<ViewController> controller,
     window->makeKeyAndOrderFront(nullptr);
 }
 
+namespace {
+
+// Keeps a popover next to its anchor and wholly on the anchor's screen whenever its size changes:
+// its content may fill in (and grow) after it is shown.
+class PopoverPlacement final : public QObject {
+public:
+    PopoverPlacement(QWidget *popover, QWidget *anchor, const QRect &rect)
+        : QObject(popover)
+        , m_popover(popover)
+        , m_anchor(anchor)
+        , m_rect(rect) {
+        popover->installEventFilter(this);
+        place();
+    }
+
+    void place() {
+        if (!m_anchor || !m_popover)
+            return;
+        const QSize size = m_popover->size();
+        const QRect global(m_anchor->mapToGlobal(m_rect.topLeft()), m_rect.size());
+        QPoint at(global.center().x() - size.width() / 2, global.bottom() + 1);
+        const QScreen *screen = m_anchor->screen();
+        if (!screen) {
+            m_popover->move(at);
+            return;
+        }
+        const QRect area = screen->availableGeometry();
+        // Below the anchor when it fits there, else above it.
+        if (at.y() + size.height() - 1 > area.bottom())
+            at.setY(global.top() - size.height());
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+        if (m_popover->pos() != at)
+            m_popover->move(at);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_popover && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+            place();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_popover;
+    QPointer<QWidget> m_anchor;
+    QRect m_rect;
+};
+
+} // namespace
+
 void ViewController::presentAsPopover(std::unique_ptr<ViewController> controller, const QRect &rect,
                                       QWidget *anchor) {
     Window *popover = present(std::move(controller), Presentation::popover);
     QWidget *widget = popover->widget();
     widget->adjustSize();
-    if (anchor) {
-        QPoint below =
-            anchor->mapToGlobal(QPoint(rect.center().x() - widget->width() / 2, rect.bottom() + 1));
-        const QScreen *screen = anchor->screen();
-        if (screen && below.y() + widget->height() > screen->availableGeometry().bottom())
-            below.setY(anchor->mapToGlobal(rect.topLeft()).y() - widget->height());
-        widget->move(below);
-    }
+    if (anchor)
+        new PopoverPlacement(widget, anchor, rect);
     popover->makeKeyAndOrderFront(nullptr);
     // A popup closes itself on an outside click; the presentation ends with it.
     QPointer<ViewController> presented = popover->contentViewController();

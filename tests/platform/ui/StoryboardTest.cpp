@@ -1,6 +1,7 @@
 #include "platform/ui/Storyboard.h"
 
 #include "UiTestSupport.h"
+#include "platform/core/GeometryString.h"
 #include "platform/ui/StoryboardSegue.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowController.h"
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -200,6 +202,28 @@ TEST_F(StoryboardTest, APopoverOpensUnderItsAnchor) {
     QWidget *popover = source->presentedViewControllers().front()->viewWindow()->widget();
     const QPoint anchorBottom = source->button->mapToGlobal(source->button->rect().bottomLeft());
     EXPECT_EQ(popover->geometry().top(), anchorBottom.y() + 1);
+}
+
+// The content fills in after the popover shows (values computed in the background); the popover
+// still lies wholly on the screen, here with its anchor at the screen's bottom right corner.
+TEST_F(StoryboardTest, APopoverStaysWhollyOnItsAnchorsScreenAsItsContentGrows) {
+    const QRect area = window.widget()->screen()->availableGeometry();
+    window.setFrame(QRect(area.right() - 300, area.bottom() - 200, 300, 200));
+    pumpTurns(2);
+    const QPoint anchorAt = source->button->mapToGlobal(QPoint());
+    ASSERT_TRUE(source->performSegue(QStringLiteral("PopoverSegue"), source->button));
+    ViewController *presented = source->presentedViewControllers().front();
+    QWidget *popover = presented->viewWindow()->widget();
+    auto *value = new QWidget;
+    value->setMinimumSize(500, 300);
+    (new QVBoxLayout(presented->view()))->addWidget(value);
+    pumpTurns(3);
+    const QRect placed = popover->frameGeometry();
+    EXPECT_GE(placed.width(), 500);
+    EXPECT_TRUE(area.contains(placed))
+        << stringFromRect(placed).toStdString() << " on " << stringFromRect(area).toStdString();
+    // Above the anchor now, since below it there is no room.
+    EXPECT_LE(placed.bottom(), anchorAt.y());
 }
 
 TEST_F(StoryboardTest, AWindowSegueShowsItsWindowUnlessTheSourceKeepsTheController) {
