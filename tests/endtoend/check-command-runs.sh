@@ -1,6 +1,7 @@
 # Commands in the running editor: a hostile file name and selection reach the commands as plain
 # values; a command that lasts shows that it runs and its Cancel ends it; results open in windows
-# of their own beside the document, which stays the commands' target; quitting ends what still runs.
+# of their own beside the document, which stays the commands' target; quitting (also by a TERM
+# signal) ends what still runs.
 hostile='x"; cd; touch PWNED1; ".txt'
 doc="$work/$hostile"
 printf 'a\nEOF\ncd; touch PWNED3\n' >"$doc"
@@ -110,4 +111,17 @@ leader=$(cat "$work/sleep.pid")
 type_into "$w" ctrl+q
 ends "$pid" || fail "the editor did not quit"
 group_ends "$leader" || fail "the command outlived the editor"
+
+# So does a TERM signal, as at logout.
+rm -f "$work/sleep.pid"
+start_editor "$doc"
+w=$(window '^x"; cd') || fail "no window for the document after the restart"
+sleep 1
+tools_menu
+for k in Down Right Up Up Return; do xdotool key "$k"; sleep 0.2; done
+filled "$work/sleep.pid" || fail "the lasting command did not start after the restart"
+leader=$(cat "$work/sleep.pid")
+kill -TERM "$pid"
+ends "$pid" || fail "the editor did not end on TERM"
+group_ends "$leader" || fail "the command outlived the editor's TERM"
 echo "end to end ($check): passed"

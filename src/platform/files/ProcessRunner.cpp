@@ -178,6 +178,31 @@ int drain(pid_t child, FileDescriptor &output, FileDescriptor &error, ProcessRes
     return 0;
 }
 
+// Reads and drops what a background job the process left still writes, until it closes the pipes.
+void discardLater(FileDescriptor &output, FileDescriptor &error) {
+    if (!output.isValid() && !error.isValid())
+        return;
+    std::thread([output = std::move(output), error = std::move(error)]() mutable {
+        char chunk[64 * 1024];
+        while (output.isValid() || error.isValid()) {
+            pollfd polled[2];
+            nfds_t count = 0;
+            for (FileDescriptor *fd : {&output, &error})
+                if (fd->isValid())
+                    polled[count++] = {fd->get(), POLLIN, 0};
+            if (::poll(polled, count, -1) < 0 && errno != EINTR)
+                return;
+            for (nfds_t i = 0; i < count; ++i) {
+                if (!polled[i].revents)
+                    continue;
+                const ssize_t got = ::read(polled[i].fd, chunk, sizeof chunk);
+                if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
+                    (output.get() == polled[i].fd ? output : error).close();
+            }
+        }
+    }).detach();
+}
+
 // SIGTERM to the child's group, SIGKILL to what is left of it after the grace period; answers
 // the child's wait status once reaped.
 int endGroup(pid_t child) {
@@ -299,6 +324,7 @@ ProcessResult ProcessRunner::run(const QStringList &arguments, const ProcessOpti
             result.failure = FileError::fromErrno(arguments.first(), errno).message();
             return result;
         }
+        discardLater(output.read, error.read);
     }
     if (readError)
         result.failure = FileError::fromErrno(arguments.first(), readError).message();

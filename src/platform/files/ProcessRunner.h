@@ -26,8 +26,9 @@ struct ProcessOptions {
 // that fills one pipe while we wait on the other cannot stall), and the process is reaped before
 // the call returns. The process leads a process group of its own; once it has ended, the run
 // waits for its output only while it keeps coming, so a background job it left (a program a
-// launcher started) does not hold the run open. It starts no thread. Safe to call from several
-// threads at once.
+// launcher started) does not hold the run open; what such a job writes later is read and dropped
+// by a thread of its own until it closes the pipes, so the job never meets a closed pipe. Safe
+// to call from several threads at once.
 class ProcessRunner {
 public:
     // How long a process group has to end after SIGTERM before it gets SIGKILL.

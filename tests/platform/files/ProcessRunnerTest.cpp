@@ -156,17 +156,21 @@ TEST(ProcessRunnerTest, OutputPastTheLimitIsCutAndTheProcessEnded) {
 }
 
 // A launcher's program keeps the pipes open; the run ends with the launcher, and leaves the
-// program running.
+// program running, also when it writes afterwards.
 TEST(ProcessRunnerTest, ABackgroundJobLeftRunningDoesNotHoldTheRun) {
-    const ProcessResult result = ProcessRunner::run({"/bin/sh", "-c", "sleep 30 & echo $!; echo done"});
+    const ProcessResult result = ProcessRunner::run(
+        {"/bin/sh", "-c",
+         "(sleep 0.5; head -c 200000 /dev/zero; echo late >&2; sleep 30) & echo $!; echo done"});
     EXPECT_TRUE(result.succeeded());
     const QList<QByteArray> lines = result.standardOutput.split('\n');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[1], QByteArray("done"));
     const pid_t job = pid_t(lines[0].toInt());
     ASSERT_GT(job, 1);
-    EXPECT_EQ(::kill(job, 0), 0) << "still running";
-    ::kill(job, SIGKILL);
+    const pid_t group = ::getpgid(job);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(ProcessRunner::groupIsAlive(group)) << "still running after it wrote";
+    ::kill(-group, SIGKILL);
 }
 
 TEST(ProcessRunnerTest, TheEnvironmentCarriesTheGivenVariables) {
