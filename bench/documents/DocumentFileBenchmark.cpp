@@ -1,5 +1,6 @@
 // Opening and saving back unedited a 100 MB UTF-8 file and a 100 MB Windows-1251 file, made here,
-// beside `cp` of the same file. Open is read, detection and decoding; save is encoding and the safe
+// beside `cp` of the same file; opening also a 100 MB Shift_JIS file, with the memory each read
+// takes at its peak. Open is read, detection and decoding; save is encoding and the safe
 // write with its sync and the encoding attribute. Each saved file is checked to be identical to the
 // original before anything is timed. The document rows run the same through the program's
 // document: reading into an editor pane's text view, and saving from it.
@@ -23,9 +24,12 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <malloc.h>
 #include <random>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -73,33 +77,75 @@ const Fixture &fixture(Encoding encoding) {
                     folder().filePath(name + QStringLiteral(".saved"))};
     QFile file(fixture.source);
     file.open(QIODevice::WriteOnly);
-    file.write(encoding == Encodings::utf8
-                   ? words(QStringLiteral("the quick brown fox jumps over a lazy dog int main return 0; "
-                                          "Grüße naïve café Ärger — “quoted” ≠ 日本語 テキスト ✓ 😀"),
-                           encoding)
-                   : words(QStringLiteral("Съешь же ещё этих мягких французских булок да выпей чаю "
-                                          "Широкая электрификация южных губерний даст мощный толчок 2026"),
-                           encoding));
+    const QString vocabulary =
+        encoding == Encodings::utf8
+            ? QStringLiteral("the quick brown fox jumps over a lazy dog int main return 0; "
+                             "Grüße naïve café Ärger — “quoted” ≠ 日本語 テキスト ✓ 😀")
+        : encoding == Encodings::shiftJIS
+            ? QStringLiteral(
+                  "川に 架かる 古い 橋は 夏の 間 ずっと 工事で 通れなかった ので 市場まで 歩きました "
+                  "霧が ゆっくりと 畑の 上から 晴れて いきます 2026")
+            : QStringLiteral("Съешь же ещё этих мягких французских булок да выпей чаю "
+                             "Широкая электрификация южных губерний даст мощный толчок 2026");
+    file.write(words(vocabulary, encoding));
     file.close();
     made.emplace_back(encoding, fixture);
     return made.back().second;
 }
 
 Encoding encodingOf(const benchmark::State &state) {
-    return state.range(0) == 0 ? Encodings::utf8 : Encodings::windowsCP1251;
+    constexpr Encoding encodings[] = {Encodings::utf8, Encodings::windowsCP1251, Encodings::shiftJIS};
+    return encodings[state.range(0)];
 }
 
+// The process's resident memory now, in bytes.
+double residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// The highest resident memory above the start while `work` runs, sampled every millisecond.
+template <typename Work> double peakGrowth(Work work) {
+    malloc_trim(0);
+    const double start = residentBytes();
+    std::atomic<bool> done{false};
+    std::atomic<double> peak{start};
+    std::thread sampler([&] {
+        while (!done) {
+            peak = std::max(peak.load(), residentBytes());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    work();
+    peak = std::max(peak.load(), residentBytes());
+    done = true;
+    sampler.join();
+    return peak - start;
+}
+
+// The peak is the memory the read took while it ran, the text it made included.
 void BM_Open(benchmark::State &state) {
     const Fixture &files = fixture(encodingOf(state));
+    double peak = 0;
+    qint64 units = 0;
     for (auto _ : state) {
-        FileResult<TextFileReader::Result> read = TextFileReader::read(files.source, {});
-        if (!read || read.value().encoding != encodingOf(state)) {
-            state.SkipWithError("wrong encoding");
-            break;
-        }
-        benchmark::DoNotOptimize(read.value().text.length());
+        peak = std::max(peak, peakGrowth([&] {
+                            FileResult<TextFileReader::Result> read = TextFileReader::read(files.source, {});
+                            if (!read || read.value().encoding != encodingOf(state))
+                                state.SkipWithError("wrong encoding");
+                            else
+                                units = read.value().text.length();
+                        }));
     }
-    state.SetBytesProcessed(state.iterations() * QFile(files.source).size());
+    const qint64 size = QFile(files.source).size();
+    state.SetBytesProcessed(state.iterations() * size);
+    state.counters["peak_MiB"] = peak / (1 << 20);
+    state.counters["peak_per_file_byte"] = peak / double(size);
+    // Against the text's own two bytes a unit: what is held beside the text at the peak.
+    state.counters["peak_per_text_byte"] = peak / double(std::max<qint64>(2 * units, 1));
 }
 
 // The bytes of the save alone, without the write.
@@ -239,15 +285,6 @@ void BM_DocumentSave(benchmark::State &state) {
                                 double(std::max<qint64>(state.iterations(), 1));
 }
 
-// The process's resident memory now, in bytes.
-double residentBytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
-}
-
 // A file of `gigabytes` GB (10⁹ bytes) of UTF-8 read into a text buffer: everything up to the
 // reader's limit opens. The counters are the text's length and the resident memory while the
 // text is held, against the file's size (run alone, in a fresh process, for the memory to be its).
@@ -280,13 +317,13 @@ void BM_OpenLarge(benchmark::State &state) {
     QFile::remove(path);
 }
 
-// Argument 0 is UTF-8, 1 is Windows-1251.
-BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument 0 is UTF-8, 1 is Windows-1251, 2 (opened only) Shift_JIS.
+BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Encode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncodeSnapshot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Copy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DocumentOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DocumentOpen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Each save over the file keeps the previous one in the version store: a few iterations.
 BENCHMARK(BM_DocumentSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 // 1 and 2 GB; needs three times the file's size in memory and its size in the temporary folder.

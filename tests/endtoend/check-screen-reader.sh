@@ -13,30 +13,7 @@ w=$(window '^read\.txt') || fail "no window for read.txt"
 cat >"$work/reader.py" <<'PY'
 import sys, time
 import pyatspi
-
-def find(root, test, depth=0):
-    if root is None or depth > 40:
-        return None
-    try:
-        if test(root):
-            return root
-        for i in range(root.childCount):
-            found = find(root.getChildAtIndex(i), test, depth + 1)
-            if found is not None:
-                return found
-    except Exception:
-        return None
-    return None
-
-def editor():
-    for _ in range(100):
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name.lower() == 'tervane':
-                return app
-        time.sleep(0.1)
-    sys.exit('the editor is not on the accessibility bus')
+from accessibility import editor, find
 
 def document(app):
     for _ in range(100):
@@ -90,7 +67,7 @@ elif what == 'line-at':
 elif what == 'word-at':
     print(text.getTextAtOffset(int(sys.argv[2]), pyatspi.TEXT_BOUNDARY_WORD_START)[0].strip())
 PY
-read_as() { timeout 30 /usr/bin/python3 "$work/reader.py" "$@" 2>>"$work/reader.log"; }
+read_as() { PYTHONPATH="$checks" timeout 30 /usr/bin/python3 "$work/reader.py" "$@" 2>>"$work/reader.log"; }
 got=$(read_as caret-line) || fail "nothing read: $(cat "$work/reader.log")"
 [ "$got" = "34|0|first line" ] || fail "read '$got' for count, caret and line, expected '34|0|first line'"
 type_into "$w" Down Down End

@@ -2,6 +2,8 @@
 # the window manager and the private session bus that run.sh sets up.
 # The check is given the editor binary as $binary and a private folder as $work.
 log="$work/tervane.log"
+# The folder of the checks, for the helpers beside them (accessibility.py).
+checks=$(cd "$(dirname "$3")" && pwd)
 fail() { echo "end to end ($check): $*" >&2; echo "--- editor output:" >&2; cat "$log" >&2 || true; exit 1; }
 
 # Waits up to 30 s for a visible window whose name matches $1; prints its id.
