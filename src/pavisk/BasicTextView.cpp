@@ -42,8 +42,6 @@ bool hasNoBehaviour(TextChecking kind) {
     case TextChecking::automaticDataDetection:
     case TextChecking::automaticTextReplacement:
     case TextChecking::automaticLinkDetection:
-    case TextChecking::automaticSpellingCorrection:
-    case TextChecking::smartInsertDelete:
         return true;
     default:
         return false;

@@ -271,8 +271,8 @@ TEST_F(BasicTextViewTest, SwitchItemsCarryTheViewsStateAndCompleteNeedsAnEditabl
     const Case cases[] = {
         {"toggleContinuousSpellChecking:", TextChecking::continuousSpellChecking, true},
         {"toggleGrammarChecking:", TextChecking::grammarChecking, false},
-        {"toggleAutomaticSpellingCorrection:", TextChecking::automaticSpellingCorrection, false},
-        {"toggleSmartInsertDelete:", TextChecking::smartInsertDelete, false},
+        {"toggleAutomaticSpellingCorrection:", TextChecking::automaticSpellingCorrection, true},
+        {"toggleSmartInsertDelete:", TextChecking::smartInsertDelete, true},
         {"toggleAutomaticQuoteSubstitution:", TextChecking::automaticQuoteSubstitution, true},
         {"toggleAutomaticDashSubstitution:", TextChecking::automaticDashSubstitution, true},
         {"toggleAutomaticLinkDetection:", TextChecking::automaticLinkDetection, false},

@@ -249,7 +249,8 @@ void TextView::setSelectedRanges(const QList<Range> &ranges, SelectionAffinity a
     if (QAccessible::isActive()) {
         const Range selected = selectedRange();
         QAccessibleTextCursorEvent caret(
-            this, int(selectionAffinity() == SelectionAffinity::upstream ? selected.location : selected.end()));
+            this,
+            int(selectionAffinity() == SelectionAffinity::upstream ? selected.location : selected.end()));
         QAccessible::updateAccessibility(&caret);
         if (selected.length > 0 || old.length > 0) {
             QAccessibleTextSelectionEvent event(this, int(selected.location), int(selected.end()));
@@ -565,8 +566,70 @@ void TextView::insertText(const QString &text, Range replacementRange) {
         if (result.replacesBefore > 0)
             ranges.first() = Range(at - result.replacesBefore, ranges.first().length + result.replacesBefore);
     }
+    EditKind kind = m_typing ? EditKind::typing : EditKind::other;
+    if (m_typing && ranges.size() == 1 && ranges.first().length == 0 &&
+        isTextCheckingEnabled(TextChecking::automaticSpellingCorrection)) {
+        const Range word = misspelledWordEndingAt(ranges.first().location, typed);
+        const QStringList guesses =
+            word.length > 0 ? SpellChecker::shared().suggestions(storage->string().substring(word))
+                            : QStringList();
+        if (!guesses.isEmpty()) {
+            ranges.first() = Range(word.location, ranges.first().end() - word.location);
+            typed.prepend(guesses.first());
+            // A step of its own, so that undo brings the word back as it was typed.
+            kind = EditKind::other;
+        }
+    }
     // Several ranges: the first gets the text, the others are cleared.
-    replaceRanges(ranges, {typed}, m_typing ? EditKind::typing : EditKind::other);
+    replaceRanges(ranges, {typed}, kind);
+}
+
+Range TextView::misspelledWordEndingAt(qint64 at, const QString &typed) const {
+    // Blanks and sentence punctuation end a word; an apostrophe or a hyphen may go on with it.
+    const bool ends =
+        !typed.isEmpty() && (typed.front().isSpace() || QStringLiteral(".,;:!?)").contains(typed.front()));
+    TextStorageBase *storage = textStorage();
+    if (!ends || !storage || !SpellChecker::shared().isAvailable())
+        return Range(at, 0);
+    const Range word = DocumentWords::partialWordBefore(storage->string(), at);
+    const QString text = storage->string().substring(word);
+    // Identifiers (with digits or underscores) and single letters are left alone.
+    const bool plain = word.length > 1 && std::all_of(text.begin(), text.end(),
+                                                      [](QChar c) { return c.isLetter() || c.isMark(); });
+    return plain && !SpellChecker::shared().isCorrect(text) ? word : Range(at, 0);
+}
+
+// Smart insertion: a pasted word between words gets a space on the side that needs one.
+QString TextView::smartInsertion(const QString &text, Range range) const {
+    TextStorageBase *storage = textStorage();
+    if (!storage || text.isEmpty() || !isTextCheckingEnabled(TextChecking::smartInsertDelete))
+        return text;
+    QString result = text;
+    if (DocumentWords::isWordCharacter(text.front()) &&
+        DocumentWords::isWordCharacter(QChar(storage->string().unitAt(range.location - 1))))
+        result.prepend(QLatin1Char(' '));
+    if (DocumentWords::isWordCharacter(text.back()) &&
+        DocumentWords::isWordCharacter(QChar(storage->string().unitAt(range.end()))))
+        result.append(QLatin1Char(' '));
+    return result;
+}
+
+// Smart deletion: deleting a word between spaces takes one of the spaces with it, and a space left
+// before punctuation or at the end of a line goes too.
+Range TextView::smartDeletion(Range range) const {
+    TextStorageBase *storage = textStorage();
+    if (!storage || range.length == 0 || !isTextCheckingEnabled(TextChecking::smartInsertDelete))
+        return range;
+    const TextSnapshot &text = storage->string();
+    const auto isSpace = [](char16_t c) { return c == u' ' || c == u'\t'; };
+    const char16_t before = text.unitAt(range.location - 1);
+    const char16_t after = text.unitAt(range.end());
+    if (isSpace(before) && isSpace(after))
+        return Range(range.location, range.length + 1);
+    const bool closes = after == 0 || isLineBreak(after) || QStringLiteral(".,;:!?)").contains(QChar(after));
+    if (isSpace(before) && closes && range.location > 0)
+        return Range(range.location - 1, range.length + 1);
+    return range;
 }
 
 // MARK: actions
@@ -812,6 +875,8 @@ void TextView::deleteBy(Motion motion) {
         if (target == caret)
             return;
         ranges.first() = Range(std::min(caret, target), std::abs(caret - target));
+    } else if (ranges.size() == 1) {
+        ranges.first() = smartDeletion(ranges.first());
     }
     const bool typed =
         m_typing && (motion == Motion::characterBackward || motion == Motion::characterForward);
@@ -857,7 +922,8 @@ void TextView::cut(QObject *) {
     if (ranges.isEmpty() || std::all_of(ranges.begin(), ranges.end(), [](Range r) { return r.length == 0; }))
         return;
     copy(nullptr);
-    replaceRanges(ranges, QStringList(), EditKind::other);
+    replaceRanges(ranges.size() == 1 ? QList<Range>{smartDeletion(ranges.first())} : ranges, QStringList(),
+                  EditKind::other);
 }
 
 void TextView::paste(QObject *) {
@@ -865,7 +931,8 @@ void TextView::paste(QObject *) {
     const QList<Range> ranges = rangesForUserTextChange();
     if (text.isEmpty() || ranges.isEmpty())
         return;
-    replaceRanges(ranges, {text}, EditKind::other);
+    replaceRanges(ranges, {ranges.size() == 1 ? smartInsertion(text, ranges.first()) : text},
+                  EditKind::other);
 }
 
 // Swaps the two characters around the caret (the two before it at a line's end).

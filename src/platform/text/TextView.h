@@ -305,6 +305,11 @@ private:
     bool replaceWordWithUndo(Range range, const QString &word);
     // The misspelled word holding or touching index while spelling is checked, else an empty range.
     Range misspelledWordAt(qint64 index) const;
+    // The misspelled word that typing `typed` at `at` ends, for automatic correction; else empty.
+    Range misspelledWordEndingAt(qint64 at, const QString &typed) const;
+    // What a paste or a cut changes with "smart insert and delete" on (else what was asked).
+    QString smartInsertion(const QString &text, Range range) const;
+    Range smartDeletion(Range range) const;
     // A misspelled word's guesses, "Ignore Spelling" and "Learn Spelling", for a click at position.
     void addSpellingItems(QMenu *menu, const QPoint &position);
 

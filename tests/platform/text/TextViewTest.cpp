@@ -9,6 +9,7 @@
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorageBase.h"
 #include "platform/text/TextViewDelegate.h"
+#include "support/QtPrinters.h"
 #include "support/TurnPump.h"
 
 #include <QApplication>
@@ -807,5 +808,75 @@ TEST_F(TextViewTest, AMisspelledWordsContextMenuOffersItsGuessesAndTeachesTheChe
                   return list.open(QIODevice::ReadOnly) && list.readAll().split('\n').contains("zqxjkv");
               }),
               true);
+}
+
+TEST_F(TextViewTest, AutomaticCorrectionReplacesAMisspelledWordAsTypingEndsIt) {
+    if (!SpellChecker::shared().isAvailable())
+        GTEST_SKIP() << "no en_US Hunspell dictionary";
+    const QString guess = SpellChecker::shared().suggestions(QStringLiteral("wrold")).value(0);
+    ASSERT_EQ(guess, QStringLiteral("world"));
+    struct Case {
+        const char *name;
+        QStringList keys;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"a space ends the word", {"w", "r", "o", "l", "d", " "}, "hello world |"},
+        {"so does punctuation", {"w", "r", "o", "l", "d", "."}, "hello world.|"},
+        {"and a line break", {"w", "r", "o", "l", "d", "Return"}, "hello world\n|"},
+        {"a word spelled right stays", {"w", "o", "l", "d", " "}, "hello wold |"},
+        {"an apostrophe goes on with the word", {"w", "r", "o", "l", "d", "'"}, "hello wrold'|"},
+        {"identifiers stay", {"w", "r", "o", "l", "d", "_", "2", " "}, "hello wrold_2 |"},
+    };
+    view.setTextCheckingEnabled(TextChecking::automaticSpellingCorrection, true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setMarked("hello |");
+        press(c.keys);
+        EXPECT_EQ(marked(), c.after);
+    }
+    // One undo brings the word back as typed, selected.
+    setMarked("hello |");
+    press({"w", "r", "o", "l", "d", " ", "Ctrl+Z"});
+    EXPECT_EQ(marked(), "hello [wrold]");
+    view.setTextCheckingEnabled(TextChecking::automaticSpellingCorrection, false);
+    setMarked("hello |");
+    press({"w", "r", "o", "l", "d", " "});
+    EXPECT_EQ(marked(), "hello wrold |");
+}
+
+TEST_F(TextViewTest, SmartCopyPasteMindsTheSpacesAroundAWord) {
+    struct Case {
+        const char *name;
+        const char *before;
+        QString key; // Ctrl+X cuts, Ctrl+V pastes the clipboard
+        QString clipboard;
+        const char *on;
+        const char *off;
+    };
+    const Case cases[] = {
+        {"a word cut between spaces takes one", "one [two] three", "Ctrl+X", {}, "one |three", "one | three"},
+        {"a word cut before punctuation takes the space before",
+         "one [two].",
+         "Ctrl+X",
+         {},
+         "one|.",
+         "one |."},
+        {"a word deleted at a line's end", "one [two]\nx", "Backspace", {}, "one|\nx", "one |\nx"},
+        {"a word pasted between words gets spaces", "one|two", "Ctrl+V", "new", "one new |two", "onenew|two"},
+        {"no space where one is", "one |two", "Ctrl+V", "new", "one new |two", "one new|two"},
+        {"text that is no word is pasted as it is", "one|two", "Ctrl+V", "-", "one-|two", "one-|two"},
+    };
+    for (const bool on : {true, false}) {
+        view.setTextCheckingEnabled(TextChecking::smartInsertDelete, on);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (on ? " (on)" : " (off)"));
+            if (!c.clipboard.isEmpty())
+                QGuiApplication::clipboard()->setText(c.clipboard);
+            setMarked(c.before);
+            press({c.key});
+            EXPECT_EQ(marked(), on ? c.on : c.off);
+        }
+    }
 }
 } // namespace
