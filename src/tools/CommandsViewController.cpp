@@ -240,15 +240,15 @@ void CommandsViewController::showOutcome(const Task::Outcome &outcome) {
 CommandResultViewController *CommandsViewController::showCommandRun(CommandRun *run, bool showsOutput) {
     if (showsOutput)
         shared(true);
-    commandRun = run;
-    commandRunShowsOutput = showsOutput;
+    m_pendingRun = run;
+    m_pendingRunShowsOutput = showsOutput;
     return performResultSegue();
 }
 
 CommandResultViewController *CommandsViewController::performResultSegue() {
     m_presentedResult = nullptr;
     performSegue(commandResultSegue, this);
-    commandRun = nullptr;
+    m_pendingRun = nullptr;
     return m_presentedResult;
 }
 
@@ -263,9 +263,9 @@ void CommandsViewController::prepareForSegue(StoryboardSegue &segue, QObject *se
         m_presentedResult = destination;
         return;
     }
-    if (destination && commandRun) {
-        destination->showRun(commandRun, commandRunShowsOutput);
-        commandRun = nullptr;
+    if (destination && m_pendingRun) {
+        destination->showRun(m_pendingRun, m_pendingRunShowsOutput);
+        m_pendingRun = nullptr;
         m_presentedResult = destination;
         return;
     }

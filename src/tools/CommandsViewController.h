@@ -33,9 +33,6 @@ public:
     QPushButton *runButton = nullptr;
     // An output waiting for the next result segue.
     std::optional<QString> commandResult;
-    // A run, still going or not, waiting for the next result segue, which shows it.
-    QPointer<CommandRun> commandRun;
-    bool commandRunShowsOutput = true;
 
     void updateDetail() override;
     Q_INVOKABLE void add(QObject *sender);
@@ -77,6 +74,9 @@ private:
     void showOutcome(const Task::Outcome &outcome);
     CommandResultViewController *performResultSegue();
 
+    // A run waiting for the next result segue, which shows it, and whether its output will be shown.
+    QPointer<CommandRun> m_pendingRun;
+    bool m_pendingRunShowsOutput = true;
     // The destination of the result segue under way.
     QPointer<CommandResultViewController> m_presentedResult;
 };
