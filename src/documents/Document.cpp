@@ -148,6 +148,12 @@ Document::Document()
     , m_textStorage(std::make_unique<TextStorage>())
     , m_icon(defaultIcon()) {
     m_textStorage->setLineFoldingEnabled(false);
+    // Typing is one undo step however long, so the edits themselves carry the first-edit check on
+    // while the first line is still being typed.
+    connect(m_textStorage.get(), &TextStorageBase::didProcessEditing, this, [this] {
+        if (m_awaitsWholeFirstLine && (m_textStorage->editedMask() & TextStorageBase::EditedCharacters))
+            Main(this, [this] { detectSyntaxOnFirstEdit(); });
+    });
 }
 
 Document::~Document() {
@@ -313,6 +319,11 @@ void Document::restoreRange() {
     }
 }
 
+namespace {
+// How much of the first line syntax detection reads.
+constexpr qint64 firstLineLimit = 1024;
+} // namespace
+
 QCache<QString, QString> &Document::syntaxTypeCache() {
     static QCache<QString, QString> cache(syntaxTypeCacheLimit);
     return cache;
@@ -326,8 +337,11 @@ SyntaxType Document::detectSyntaxType() const {
     if (const TextStorageBase *shown = view ? view->textStorage() : nullptr) {
         const TextBuffer &text = shown->string();
         input.hasText = !text.isEmpty();
-        if (input.hasText && SyntaxDetection::pathExtension(input.fileURL).isEmpty())
-            input.firstLine = text.substring(text.lineRangeForRange(Range::zero()));
+        if (input.hasText && SyntaxDetection::pathExtension(input.fileURL).isEmpty()) {
+            // Detection reads only the start of the line; a one-line text of any size costs no more.
+            const Range line = text.lineRangeForRange(Range::zero());
+            input.firstLine = text.substring(Range(0, std::min<qint64>(line.length, firstLineLimit)));
+        }
     }
     return SyntaxDetection::detect(input, app().syntaxArray, syntaxTypeCache());
 }
@@ -385,11 +399,24 @@ void Document::updateChangeCount(ChangeType change) {
         detectSyntaxOnFirstEdit();
 }
 
+// A first line typed key by key ("#", "#!", … "#!/bin/sh") says what it is only once it is whole, so
+// the check counts as made when it found a type or the first line has its terminator.
 void Document::detectSyntaxOnFirstEdit() {
     if (!m_hasCheckedForExtensionLessSyntax && m_syntaxType && *m_syntaxType == SyntaxType::plain) {
         createSyntaxType();
-        m_hasCheckedForExtensionLessSyntax = true;
+        m_hasCheckedForExtensionLessSyntax = *m_syntaxType != SyntaxType::plain || hasWholeFirstLine();
+        m_awaitsWholeFirstLine = !m_hasCheckedForExtensionLessSyntax;
     }
+}
+
+bool Document::hasWholeFirstLine() const {
+    BasicTextView *view = paneTextView();
+    const TextStorageBase *shown = view ? view->textStorage() : nullptr;
+    if (!shown)
+        return true;
+    qint64 start = 0, end = 0, contentsEnd = 0;
+    shown->string().getLineStart(&start, &end, &contentsEnd, Range::zero());
+    return end > contentsEnd;
 }
 
 void Document::setFileURL(const QUrl &url) {

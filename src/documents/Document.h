@@ -190,6 +190,7 @@ public:
     // A plain-text document looks at its text once more on its first edit, to find a syntax
     // its name did not give.
     void detectSyntaxOnFirstEdit();
+    bool hasWholeFirstLine() const;
     void setFileURL(const QUrl &url) override;
     void close() override;
 
@@ -290,6 +291,8 @@ private:
     // Extra windows already connected to the text storage's edits.
     WeakObjectSet m_observingExtraWindows;
     bool m_hasCheckedForExtensionLessSyntax = false;
+    // The first-edit check ran on a first line without its terminator yet.
+    bool m_awaitsWholeFirstLine = false;
     std::shared_ptr<PrintInfo> m_overriddenPrintInfo;
 };
 

@@ -22,6 +22,21 @@ bool startsFirstLineDetection(const QString &line) {
            line.startsWith(QLatin1String("<?"));
 }
 
+// The first entry whose extensions the user changed and that lists the extension.
+std::optional<SyntaxType> userSyntaxForExtension(const std::vector<SyntaxInfo> &syntaxArray,
+                                                 const QString &extension) {
+    const std::vector<SyntaxInfo> &library = SyntaxHelper::syntaxInfoArray();
+    for (const SyntaxInfo &info : syntaxArray) {
+        // The application's list is a copy of the library's in its order.
+        const bool own = info.number >= 0 && size_t(info.number) < library.size() &&
+                         library[size_t(info.number)].type == info.type &&
+                         library[size_t(info.number)].extensions == info.extensions;
+        if (!own && SyntaxDetection::matchesSyntaxExtension(info.extensions, extension))
+            return info.type;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 SyntaxType SyntaxDetection::detect(const Input &input, const std::vector<SyntaxInfo> &syntaxArray,
@@ -34,21 +49,23 @@ SyntaxType SyntaxDetection::detect(const Input &input, const std::vector<SyntaxI
             return *type;
     if (input.manuallySetSyntaxName)
         return SyntaxType::fromRawValue(*input.manuallySetSyntaxName).value_or(SyntaxType::plain);
-    if (extension.isEmpty())
+    const QString fileName = QFileInfo(input.fileURL.path()).fileName();
+    if (fileName.isEmpty())
         return SyntaxType::plain;
-    for (const auto &[builtIn, type] : builtInExtensions)
-        if (extension == builtIn)
-            return type;
-    if (const QString *cached = cache.object(extension))
-        if (const std::optional<SyntaxType> type = SyntaxType::fromRawValue(*cached))
+    if (!extension.isEmpty()) {
+        for (const auto &[builtIn, type] : builtInExtensions)
+            if (extension == builtIn)
+                return type;
+        if (const QString *cached = cache.object(extension))
+            if (const std::optional<SyntaxType> type = SyntaxType::fromRawValue(*cached))
+                return *type;
+        // The user's own extension lists ("SyntaxExtensions") win over the library's patterns.
+        if (const std::optional<SyntaxType> type = userSyntaxForExtension(syntaxArray, extension)) {
+            cache.insert(extension, new QString(type->rawValue()));
             return *type;
-    for (const SyntaxInfo &info : syntaxArray) {
-        if (!matchesSyntaxExtension(info.extensions, extension))
-            continue;
-        cache.insert(extension, new QString(info.type.rawValue()));
-        return info.type;
+        }
     }
-    return SyntaxType::plain;
+    return SyntaxHelper::syntaxTypeForFileName(fileName).value_or(SyntaxType::plain);
 }
 
 QString SyntaxDetection::pathExtension(const QUrl &url) {

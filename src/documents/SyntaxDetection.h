@@ -10,8 +10,9 @@
 #include <vector>
 
 // Which syntax a document's text is coloured as: the first line of a file without extension, the
-// manual choice, the built-in extension table (exact case), the cache of earlier syntax-list
-// finds, the syntax list; the plain type when nothing applies.
+// manual choice, the built-in extension table (exact case), the cache of earlier finds in the
+// user's extension lists, those lists where the user changed them, then the colouring library's
+// own choice for the file name; the plain type when nothing applies.
 class SyntaxDetection {
 public:
     struct Input {

@@ -125,40 +125,41 @@ void TextMenuController::menuNeedsUpdate(Menu *) {
     if (m_hasBuiltMenus)
         return;
     if (m_syntaxMenu) {
-        m_syntaxMenu->removeAllItems();
-        for (const SyntaxInfo &info : app().syntaxArray) {
-            MenuItem *item =
-                m_syntaxMenu->addItem(info.type.rawValue(), QStringLiteral("syntaxMenuChanged:"));
-            item->setTag(info.number);
-            item->setTarget(this);
-        }
+        // Several hundred syntaxes: the plain type on top, the rest by the library's sections.
+        std::vector<GroupedItem> syntaxes;
+        for (const SyntaxInfo &info : app().syntaxArray)
+            syntaxes.push_back({info.type.section(), info.type.rawValue(), info.number});
+        fillGroupedMenu(m_syntaxMenu, syntaxes, QStringLiteral("syntaxMenuChanged:"));
     }
+    std::vector<GroupedItem> encodings;
+    for (const StringEncoding &entry : Misc::allStringEncodings())
+        encodings.push_back({entry.group, entry.name, qint64(entry.encoding)});
     for (const auto &[menu, action] :
          {std::pair{m_textEncodingMenu.data(), "changeTextEncoding:"},
           std::pair{m_reloadTextWithEncodingMenu.data(), "reloadTextWithEncoding:"}}) {
         if (menu)
-            fillEncodingMenu(menu, QString::fromLatin1(action));
+            fillGroupedMenu(menu, encodings, QString::fromLatin1(action));
     }
     m_hasBuiltMenus = true;
 }
 
-void TextMenuController::fillEncodingMenu(Menu *menu, const QString &action) {
+void TextMenuController::fillGroupedMenu(Menu *menu, const std::vector<GroupedItem> &items,
+                                         const QString &action) {
     menu->removeAllItems();
-    // The first group, the Unicode forms, stays at the top; each other region or script gets a
-    // submenu, as seventy encodings in one list are no use.
-    const QList<StringEncoding> &encodings = Misc::allStringEncodings();
+    // The first group (the Unicode forms, the plain type) stays at the top; each other group gets a
+    // submenu, as seventy encodings or several hundred syntaxes in one list are no use.
     Menu *groupMenu = menu;
-    for (qsizetype i = 0; i < encodings.size(); ++i) {
-        const StringEncoding &entry = encodings[i];
-        if (i > 0 && entry.group != encodings[i - 1].group) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const GroupedItem &entry = items[i];
+        if (i > 0 && entry.group != items[i - 1].group) {
             if (groupMenu == menu)
                 menu->addItem(MenuItem::separatorItem());
             MenuItem *groupItem = menu->addItem(entry.group, {});
             groupItem->setSubmenu(std::make_unique<Menu>(entry.group));
             groupMenu = groupItem->submenu();
         }
-        MenuItem *item = groupMenu->addItem(entry.name, action);
-        item->setTag(qint64(entry.encoding));
+        MenuItem *item = groupMenu->addItem(entry.title, action);
+        item->setTag(entry.tag);
         item->setTarget(this);
     }
 }
@@ -185,7 +186,8 @@ bool TextMenuController::validateMenuItem(MenuItem *item) {
         return !commentStringOf(document).isEmpty();
     if (action == QLatin1String("fold:")) {
         BasicTextView *view = textViewOf(document);
-        return view && view->selectedRange().length != 0;
+        // Folding needs the syntax object, which every document with a pane has once detected.
+        return view && view->selectedRange().length != 0 && document->syntax();
     }
     check(false);
     return true;

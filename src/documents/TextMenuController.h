@@ -7,6 +7,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <vector>
 
 class BasicTextView;
 class Storyboard;
@@ -78,8 +80,13 @@ public:
 
 private:
     static void changeTextSize(double step);
-    // Every encoding, sending `action` with the encoding as tag, in submenus by group.
-    void fillEncodingMenu(Menu *menu, const QString &action);
+    struct GroupedItem {
+        QString group;
+        QString title;
+        qint64 tag;
+    };
+    // Every item, sending `action` with its tag, in submenus by group.
+    void fillGroupedMenu(Menu *menu, const std::vector<GroupedItem> &items, const QString &action);
 
     QPointer<Menu> m_syntaxMenu;
     QPointer<Menu> m_textEncodingMenu;

@@ -8,6 +8,7 @@
 #include "vintrel/SyntaxThemes.h"
 
 #include <QHash>
+#include <QMimeDatabase>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -26,32 +27,37 @@ QStringList plainExtensions(const KSyntaxHighlighting::Definition &definition) {
     return extensions;
 }
 
-// An extension several definitions claim goes to the one the library itself ranks first (its
-// priority; the menu order breaks ties), so ".h" is C++ and ".m" Objective-C, and every extension
-// names one type.
+// Menu order: the plain type, then by the library's section and by name within it. An extension
+// several definitions claim goes to the one the library itself ranks first (its priority; the
+// menu order breaks ties), so ".h" is C++ and ".m" Objective-C, and every extension names one type.
 std::vector<SyntaxInfo> buildSyntaxInfoArray() {
-    const std::vector<SyntaxType> types = SyntaxType::allCases();
+    std::vector<SyntaxType> types = SyntaxType::allCases();
+    std::stable_sort(types.begin() + 1, types.end(), [](SyntaxType a, SyntaxType b) {
+        if (const int bySection = QString::compare(a.section(), b.section(), Qt::CaseInsensitive))
+            return bySection < 0;
+        return QString::compare(a.rawValue(), b.rawValue(), Qt::CaseInsensitive) < 0;
+    });
     std::vector<QStringList> claims;
     std::vector<int> priorities;
-    QHash<QString, int> owners;
+    QHash<QString, size_t> owners;
     for (const SyntaxType type : types) {
         const KSyntaxHighlighting::Definition definition = SyntaxRepository::definition(type);
         claims.push_back(plainExtensions(definition));
         priorities.push_back(definition.priority());
         for (const QString &extension : claims.back()) {
             const auto owner = owners.constFind(extension);
-            if (owner == owners.constEnd() || priorities[size_t(*owner)] < priorities.back())
-                owners.insert(extension, type.ordinal());
+            if (owner == owners.constEnd() || priorities[*owner] < priorities.back())
+                owners.insert(extension, claims.size() - 1);
         }
     }
     std::vector<SyntaxInfo> result;
-    for (const SyntaxType type : types) {
+    for (size_t i = 0; i < types.size(); ++i) {
         QStringList parts;
-        for (const QString &extension : claims[size_t(type.ordinal())]) {
-            if (owners.value(extension) == type.ordinal())
+        for (const QString &extension : claims[i]) {
+            if (owners.value(extension) == i)
                 parts.append(QLatin1Char('.') + extension + QLatin1Char('.'));
         }
-        result.push_back({type.ordinal(), type, parts.join(QLatin1Char(' '))});
+        result.push_back({int(i), types[i], parts.join(QLatin1Char(' '))});
     }
     return result;
 }
@@ -72,11 +78,20 @@ std::optional<SyntaxType> typeForInterpreter(const QString &name) {
         const char *rawValue;
     };
     static constexpr Interpreter interpreters[] = {
-        {"sh", "Shell script"},   {"bash", "Shell script"}, {"zsh", "Shell script"}, {"ksh", "Shell script"},
-        {"dash", "Shell script"}, {"perl", "Perl"},         {"ruby", "Ruby"},        {"php", "PHP"},
-        {"node", "JavaScript"},   {"nodejs", "JavaScript"}, {"lua", "Lua"},          {"tclsh", "Tcl"},
-        {"wish", "Tcl"},          {"awk", "AWK"},           {"gawk", "AWK"},         {"mawk", "AWK"},
-        {"nawk", "AWK"},
+        {"sh", "Shell script"},   {"bash", "Shell script"}, {"ksh", "Shell script"},
+        {"mksh", "Shell script"}, {"dash", "Shell script"}, {"ash", "Shell script"},
+        {"zsh", "Zsh"},           {"fish", "Fish"},         {"csh", "Tcsh"},
+        {"tcsh", "Tcsh"},         {"perl", "Perl"},         {"raku", "Raku"},
+        {"ruby", "Ruby"},         {"php", "PHP"},           {"node", "JavaScript"},
+        {"nodejs", "JavaScript"}, {"deno", "TypeScript"},   {"lua", "Lua"},
+        {"luajit", "Lua"},        {"tclsh", "Tcl"},         {"wish", "Tcl"},
+        {"expect", "Tcl"},        {"awk", "AWK"},           {"gawk", "AWK"},
+        {"mawk", "AWK"},          {"nawk", "AWK"},          {"sed", "sed"},
+        {"make", "Makefile"},     {"Rscript", "R"},         {"julia", "Julia"},
+        {"groovy", "Groovy"},     {"scala", "Scala"},       {"elixir", "Elixir"},
+        {"escript", "Erlang"},    {"guile", "Scheme"},      {"gnuplot", "Gnuplot"},
+        {"octave", "Octave"},     {"pwsh", "PowerShell"},   {"crystal", "Crystal"},
+        {"dart", "Dart"},         {"runghc", "Haskell"},    {"runhaskell", "Haskell"},
     };
     const QString base = withoutVersion(name);
     if (base.startsWith(QLatin1String("python")))
@@ -105,6 +120,15 @@ std::optional<SyntaxType> typeForShebang(const QString &line) {
     return typeForInterpreter(program);
 }
 
+// "%" starts comments in Erlang, Matlab, PostScript and Prolog as well as in TeX, so only a line that
+// shows TeX is taken for it: a control word ("% \iffalse"), a format line ("%&latex") or a magic
+// comment ("% !TeX program = lualatex"); "% Copyright …" is not.
+bool isTeXComment(const QString &line) {
+    static const QRegularExpression tex(QStringLiteral(R"(^%(?:&|[\t ]*!TeX\b|.*\\[A-Za-z@]))"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return tex.match(line).hasMatch();
+}
+
 std::optional<SyntaxType> typeForProcessingInstruction(const QString &line) {
     if (line.startsWith(QLatin1String("<?xml"), Qt::CaseInsensitive))
         return typeNamed("XML");
@@ -123,6 +147,22 @@ const std::vector<SyntaxInfo> &SyntaxHelper::syntaxInfoArray() {
     return list;
 }
 
+std::optional<SyntaxType> SyntaxHelper::syntaxTypeForFileName(const QString &fileName) {
+    if (fileName.isEmpty())
+        return std::nullopt;
+    const KSyntaxHighlighting::Repository &repository = SyntaxRepository::shared();
+    if (const auto type = SyntaxType::fromDefinitionName(repository.definitionForFileName(fileName).name()))
+        return type;
+    // The platform's file-name patterns of its MIME types know names the definitions do not list.
+    static const QMimeDatabase mimeTypes;
+    for (const QMimeType &mimeType : mimeTypes.mimeTypesForFileName(fileName)) {
+        if (const auto type =
+                SyntaxType::fromDefinitionName(repository.definitionForMimeType(mimeType.name()).name()))
+            return type;
+    }
+    return std::nullopt;
+}
+
 std::optional<SyntaxType> SyntaxHelper::determineSyntaxType(const QString &fromFirstLine) {
     static const QRegularExpression terminator(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}\\x{85}].*$"),
                                                QRegularExpression::DotMatchesEverythingOption);
@@ -133,7 +173,7 @@ std::optional<SyntaxType> SyntaxHelper::determineSyntaxType(const QString &fromF
         return typeForProcessingInstruction(line);
     if (line.startsWith(QLatin1String("%!")))
         return typeNamed("PostScript");
-    if (line.startsWith(QLatin1Char('%')))
+    if (line.startsWith(QLatin1Char('%')) && isTeXComment(line))
         return typeNamed("LaTeX");
     return std::nullopt;
 }

@@ -14,10 +14,14 @@ class BasicTextView;
 
 class SyntaxHelper {
 public:
-    // Every type in menu order, with the extensions of its definition's file-name patterns; an
-    // extension claimed by several definitions stays only with the one the library ranks first.
-    // Built once; main thread.
+    // Every type in menu order (the plain type, then by section and name), with the extensions of
+    // its definition's "*.ext" patterns; an extension claimed by several definitions stays only with
+    // the one the library ranks first. Built once; main thread.
     static const std::vector<SyntaxInfo> &syntaxInfoArray();
+
+    // The type of the definition the library picks for a file name by its patterns (exact names and
+    // wildcards, by priority), else by the MIME types the name has; none when neither knows it.
+    static std::optional<SyntaxType> syntaxTypeForFileName(const QString &fileName);
 
     // For a first line beginning "#!", "<?" or "%" (its terminator may be included); none for
     // any other line or an interpreter the list does not know.

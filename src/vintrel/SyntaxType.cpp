@@ -1,146 +1,133 @@
 #include "vintrel/SyntaxType.h"
 
+#include "vintrel/SyntaxRepository_p.h"
+#include "vintrel/VintrelLog_p.h"
+
 #include <QHash>
+#include <algorithm>
 #include <array>
 
 namespace {
 
 struct Case {
-    const char *rawValue;
-    const char *definitionName;
+    QString rawValue;
+    QString definitionName;
+    QString section;
 };
 
-// Menu order: the plain type, then the rest alphabetically (ignoring case). The ordinals of
-// CSS (25), HTML (47), JavaScript (51), PHP (80), Python (86) and shell script (96) are fixed:
-// documents choose types by them, so an insertion must keep them where they are.
-constexpr std::array cases{
-    Case{"Plain text", ""},
-    Case{"ABAP", "ABAP"},
-    Case{"ActionScript", "ActionScript 2.0"},
-    Case{"Ada", "Ada"},
-    Case{"Agda", "Agda"},
-    Case{"Apache", "Apache Configuration"},
-    Case{"AsciiDoc", "AsciiDoc"},
-    Case{"Assembly", "GNU Assembler"},
-    Case{"AutoHotkey", "AutoHotKey"},
-    Case{"AWK", "AWK"},
-    Case{"Batch", "MS-DOS Batch"},
-    Case{"BibTeX", "BibTeX"},
-    Case{"C", "C"},
-    Case{"C#", "C#"},
-    Case{"C++", "C++"},
-    Case{"Cabal", "Cabal"},
-    Case{"ChangeLog", "ChangeLog"},
-    Case{"Clojure", "Clojure"},
-    Case{"CMake", "CMake"},
-    Case{"COBOL", "COBOL"},
-    Case{"CoffeeScript", "CoffeeScript"},
-    Case{"ColdFusion", "ColdFusion"},
-    Case{"Common Lisp", "Common Lisp"},
-    Case{"ConTeXt", "ConTeXt"},
-    Case{"Crystal", "Crystal"},
-    Case{"CSS", "CSS"},
-    Case{"CSV", "CSV"},
-    Case{"Cucumber", "Cucumber Gherkin feature"},
-    Case{"D", "D"},
-    Case{"Dart", "Dart"},
-    Case{"Diff", "Diff"},
-    Case{"Django", "Django HTML Template"},
-    Case{"Dockerfile", "Dockerfile"},
-    Case{"Doxyfile", "Doxyfile"},
-    Case{"DTD", "DTD"},
-    Case{"Eiffel", "Eiffel"},
-    Case{"Elixir", "Elixir"},
-    Case{"Elm", "Elm"},
-    Case{"Erlang", "Erlang"},
-    Case{"F#", "FSharp"},
-    Case{"Fish", "Fish"},
-    Case{"Fortran", "Fortran (Free Format)"},
-    Case{"GLSL", "GLSL"},
-    Case{"Go", "Go"},
-    Case{"GraphQL", "GraphQL"},
-    Case{"Groovy", "Groovy"},
-    Case{"Haskell", "Haskell"},
-    Case{"HTML", "HTML"},
-    Case{"INI", "INI Files"},
-    Case{"Java", "Java"},
-    Case{"Java Properties", "Java Properties"},
-    Case{"JavaScript", "JavaScript"},
-    Case{"JSON", "JSON"},
-    Case{"JSX", "JavaScript React (JSX)"},
-    Case{"Julia", "Julia"},
-    Case{"Kotlin", "Kotlin"},
-    Case{"LaTeX", "LaTeX"},
-    Case{"Less", "LESSCSS"},
-    Case{"Lex", "Lex/Flex"},
-    Case{"LLVM", "LLVM"},
-    Case{"Log file", "Log File (simplified)"},
-    Case{"Lua", "Lua"},
-    Case{"Makefile", "Makefile"},
-    Case{"Markdown", "Markdown"},
-    Case{"Mathematica", "Mathematica"},
-    Case{"Matlab", "Matlab"},
-    Case{"MediaWiki", "MediaWiki"},
-    Case{"Meson", "Meson"},
-    Case{"Modula-2", "Modula-2"},
-    Case{"Nim", "Nim"},
-    Case{"Ninja", "Ninja"},
-    Case{"Nix", "Nix"},
-    Case{"Objective-C", "Objective-C"},
-    Case{"Objective-C++", "Objective-C++"},
-    Case{"OCaml", "Objective Caml"},
-    Case{"Octave", "Octave"},
-    Case{"OpenCL", "OpenCL"},
-    Case{"Org Mode", "Org Mode"},
-    Case{"Pascal", "Pascal"},
-    Case{"Perl", "Perl"},
-    Case{"PHP", "PHP (HTML)"},
-    Case{"PostScript", "PostScript"},
-    Case{"PowerShell", "PowerShell"},
-    Case{"Prolog", "Prolog"},
-    Case{"Protobuf", "Protobuf"},
-    Case{"Puppet", "Puppet"},
-    Case{"Python", "Python"},
-    Case{"QML", "QML"},
-    Case{"R", "R Script"},
-    Case{"reStructuredText", "reStructuredText"},
-    Case{"Ruby", "Ruby"},
-    Case{"Rust", "Rust"},
-    Case{"SASS", "SASS"},
-    Case{"Scala", "Scala"},
-    Case{"SCSS", "SCSS"},
-    Case{"sed", "sed"},
-    Case{"Shell script", "Bash"},
-    Case{"SQL", "SQL"},
-    Case{"Swift", "Swift"},
-    Case{"Tcl", "Tcl/Tk"},
-    Case{"TOML", "TOML"},
-    Case{"TypeScript", "TypeScript"},
-    Case{"Vala", "Vala"},
-    Case{"Verilog", "Verilog"},
-    Case{"VHDL", "VHDL"},
-    Case{"XML", "XML"},
-    Case{"XSLT", "xslt"},
-    Case{"YAML", "YAML"},
-    Case{"Zig", "Zig"},
+// Names the menu used before it listed every definition; settings ("SyntaxExtensions") and restored
+// windows store raw values, so these stay. Every other definition is listed under its own name.
+constexpr std::pair<const char *, const char *> keptNames[] = {
+    {"ActionScript", "ActionScript 2.0"},
+    {"Apache", "Apache Configuration"},
+    {"Assembly", "GNU Assembler"},
+    {"AutoHotkey", "AutoHotKey"},
+    {"Batch", "MS-DOS Batch"},
+    {"Cucumber", "Cucumber Gherkin feature"},
+    {"Django", "Django HTML Template"},
+    {"F#", "FSharp"},
+    {"Fortran", "Fortran (Free Format)"},
+    {"INI", "INI Files"},
+    {"JSX", "JavaScript React (JSX)"},
+    {"Less", "LESSCSS"},
+    {"Lex", "Lex/Flex"},
+    {"Log file", "Log File (simplified)"},
+    {"OCaml", "Objective Caml"},
+    {"PHP", "PHP (HTML)"},
+    {"R", "R Script"},
+    {"Shell script", "Bash"},
+    {"Tcl", "Tcl/Tk"},
+    {"XSLT", "xslt"},
 };
 
-const QHash<QString, int> &ordinalsByRawValue() {
-    static const QHash<QString, int> table = [] {
-        QHash<QString, int> result;
-        for (int i = 0; i < int(cases.size()); ++i)
-            result.insert(QString::fromLatin1(cases[i].rawValue), i);
-        return result;
-    }();
+// The library's own name for its plain text, which the plain type stands for.
+const QString noneDefinition = QStringLiteral("None");
+
+struct Table {
+    std::vector<Case> cases;
+    QHash<QString, int> ordinalsByRawValue;
+    QHash<QString, int> ordinalsByDefinition;
+};
+
+// The plain type, then every definition the library does not hide, by name (ignoring case). The
+// ordinals of CSS (25), HTML (47), JavaScript (51), PHP (80), Python (86) and shell script (96)
+// are fixed because documents choose types by them; they are put there and the rest fills around
+// them. Built once from the library, so a definition it adds appears by itself.
+Table buildTable() {
+    QHash<QString, QString> renamed;
+    for (const auto &[rawValue, definition] : keptNames)
+        renamed.insert(QString::fromLatin1(definition), QString::fromLatin1(rawValue));
+    std::vector<Case> listed;
+    for (const KSyntaxHighlighting::Definition &definition : SyntaxRepository::shared().definitions()) {
+        if (definition.isHidden() || definition.name() == noneDefinition)
+            continue;
+        listed.push_back(
+            {renamed.value(definition.name(), definition.name()), definition.name(), definition.section()});
+    }
+    std::sort(listed.begin(), listed.end(), [](const Case &a, const Case &b) {
+        return QString::compare(a.rawValue, b.rawValue, Qt::CaseInsensitive) < 0;
+    });
+    const std::array<std::pair<int, QString>, 6> fixed{
+        {{SyntaxType::css.ordinal(), QStringLiteral("CSS")},
+         {SyntaxType::html.ordinal(), QStringLiteral("HTML")},
+         {SyntaxType::javaScript.ordinal(), QStringLiteral("JavaScript")},
+         {SyntaxType::php.ordinal(), QStringLiteral("PHP")},
+         {SyntaxType::python.ordinal(), QStringLiteral("Python")},
+         {SyntaxType::shellScript.ordinal(), QStringLiteral("Shell script")}}};
+    std::vector<Case> pinned;
+    for (const auto &[ordinal, rawValue] : fixed) {
+        const auto found = std::find_if(listed.begin(), listed.end(),
+                                        [&rawValue](const Case &c) { return c.rawValue == rawValue; });
+        if (found == listed.end()) {
+            qCWarning(lcVintrel) << "No syntax definition for" << rawValue;
+            pinned.push_back({rawValue, QString(), QString()});
+        } else {
+            pinned.push_back(*found);
+            listed.erase(found);
+        }
+    }
+    Table table;
+    table.cases.push_back({QStringLiteral("Plain text"), QString(), QString()});
+    auto next = listed.begin();
+    size_t nextPinned = 0;
+    while (next != listed.end() || nextPinned < pinned.size()) {
+        if (nextPinned < pinned.size() && int(table.cases.size()) == fixed[nextPinned].first)
+            table.cases.push_back(pinned[nextPinned++]);
+        else if (next != listed.end())
+            table.cases.push_back(*next++);
+        else
+            table.cases.push_back(pinned[nextPinned++]);
+    }
+    for (int i = 0; i < int(table.cases.size()); ++i) {
+        const Case &c = table.cases[size_t(i)];
+        if (table.ordinalsByRawValue.contains(c.rawValue))
+            qCWarning(lcVintrel) << "Two syntaxes named" << c.rawValue;
+        table.ordinalsByRawValue.insert(c.rawValue, i);
+        if (!c.definitionName.isEmpty())
+            table.ordinalsByDefinition.insert(c.definitionName, i);
+    }
     return table;
+}
+
+const Table &table() {
+    static const Table built = buildTable();
+    return built;
 }
 
 } // namespace
 
 std::optional<SyntaxType> SyntaxType::fromRawValue(const QString &rawValue) {
-    const auto &table = ordinalsByRawValue();
-    const auto found = table.constFind(rawValue);
-    if (found == table.constEnd())
+    const auto &ordinals = table().ordinalsByRawValue;
+    const auto found = ordinals.constFind(rawValue);
+    if (found == ordinals.constEnd())
+        return std::nullopt;
+    return SyntaxType(found.value());
+}
+
+std::optional<SyntaxType> SyntaxType::fromDefinitionName(const QString &name) {
+    const auto &ordinals = table().ordinalsByDefinition;
+    const auto found = ordinals.constFind(name);
+    if (found == ordinals.constEnd())
         return std::nullopt;
     return SyntaxType(found.value());
 }
@@ -152,21 +139,25 @@ std::optional<SyntaxType> SyntaxType::fromOrdinal(int ordinal) {
 }
 
 int SyntaxType::count() {
-    return int(cases.size());
+    return int(table().cases.size());
 }
 
 std::vector<SyntaxType> SyntaxType::allCases() {
     std::vector<SyntaxType> result;
-    result.reserve(count());
+    result.reserve(size_t(count()));
     for (int i = 0; i < count(); ++i)
         result.push_back(SyntaxType(i));
     return result;
 }
 
 QString SyntaxType::rawValue() const {
-    return QString::fromLatin1(cases[m_ordinal].rawValue);
+    return table().cases[size_t(m_ordinal)].rawValue;
 }
 
 QString SyntaxType::definitionName() const {
-    return QString::fromLatin1(cases[m_ordinal].definitionName);
+    return table().cases[size_t(m_ordinal)].definitionName;
+}
+
+QString SyntaxType::section() const {
+    return table().cases[size_t(m_ordinal)].section;
 }

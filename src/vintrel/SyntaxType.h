@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-// One syntax of the menu. A cheap value over a fixed table: the ordinal is the position in the
-// menu, the raw value the menu name, and both are stable because settings and restored windows
-// store the raw value.
+// One syntax: the plain type or a definition of the colouring library that it does not hide. A cheap
+// value over a table built once from the library; the raw value is the name shown in the menu and
+// stored by settings and restored windows, the ordinal an identity (six of them are fixed).
 class SyntaxType {
 public:
     static const SyntaxType plain;
@@ -19,6 +19,8 @@ public:
 
     // None for a name that is no case (compared exactly).
     static std::optional<SyntaxType> fromRawValue(const QString &rawValue);
+    // The type listing the library's definition of that name; none for a hidden or unknown one.
+    static std::optional<SyntaxType> fromDefinitionName(const QString &name);
     // None outside 0..count()-1.
     static std::optional<SyntaxType> fromOrdinal(int ordinal);
     static int count();
@@ -28,6 +30,8 @@ public:
     QString rawValue() const;
     // The name of the colouring engine's definition; empty for the plain type.
     QString definitionName() const;
+    // The library's section of the definition ("Sources", "Markup", …); empty for the plain type.
+    QString section() const;
 
     friend constexpr bool operator==(SyntaxType, SyntaxType) noexcept = default;
 

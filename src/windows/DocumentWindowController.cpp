@@ -116,6 +116,10 @@ void DocumentWindowController::setDocument(Document *document) {
             // Text read before the window existed; text arriving later is placed by the document.
             if (text->initialText())
                 text->loadInitialText();
+            // An untitled document gets its (plain) syntax object at once: folding and commenting
+            // need one, and its first edit detects again from the first line.
+            else if (text->fileURL().isEmpty() && !text->syntax())
+                text->createSyntaxType();
         }
     }
     toggleTabBar();

@@ -16,6 +16,7 @@
 #include "support/TurnPump.h"
 
 #include <QFile>
+#include <QHash>
 #include <map>
 
 namespace {
@@ -254,23 +255,50 @@ TEST_F(TextMenuControllerTest, AnUndoAfterSwitchingDocumentsActsOnItsOwnDocument
     EXPECT_EQ(second->encoding(), Encodings::utf8);
 }
 
-TEST_F(TextMenuControllerTest, TheSyntaxItemOfTheDocumentIsCheckedAndChoosingOneSetsIt) {
+// Several hundred syntaxes: the plain type on top, the rest in one submenu per library section.
+TEST_F(TextMenuControllerTest, TheSyntaxMenuIsGroupedBySectionWithTheDocumentsSyntaxChecked) {
     Documents::Document *document = opened(QStringLiteral("code.cpp"), "int main() {}\n");
     ASSERT_NE(document, nullptr);
     textMenu.update();
     Menu *syntaxes = controller.syntaxMenu();
-    MenuItem *python = syntaxes->itemWithTitle(QStringLiteral("Python"));
-    ASSERT_NE(python, nullptr);
-    int checked = 0;
-    for (MenuItem *each : syntaxes->items()) {
-        controller.validateMenuItem(each);
-        checked += each->state() == MenuItem::State::on;
+    ASSERT_GE(syntaxes->numberOfItems(), 3);
+    EXPECT_EQ(syntaxes->itemAtIndex(0)->title(), SyntaxType::plain.rawValue());
+    EXPECT_TRUE(syntaxes->itemAtIndex(1)->isSeparatorItem());
+    QHash<QString, QString> sectionOf;
+    for (int i = 2; i < syntaxes->numberOfItems(); ++i) {
+        MenuItem *section = syntaxes->itemAtIndex(i);
+        ASSERT_TRUE(section->hasSubmenu()) << section->title().toStdString();
+        for (MenuItem *item : section->submenu()->items()) {
+            EXPECT_FALSE(sectionOf.contains(item->title())) << item->title().toStdString();
+            sectionOf.insert(item->title(), section->title());
+        }
     }
-    EXPECT_EQ(checked, 1);
-    QMetaObject::invokeMethod(&controller, "syntaxMenuChanged", Q_ARG(QObject *, python));
+    EXPECT_EQ(sectionOf.size() + 1, qsizetype(app().syntaxArray.size()));
+    EXPECT_GE(sectionOf.size(), 300);
+    EXPECT_EQ(sectionOf.value(QStringLiteral("C++")), QStringLiteral("Sources"));
+    EXPECT_EQ(sectionOf.value(QStringLiteral("Zsh")), QStringLiteral("Scripts"));
+    EXPECT_EQ(sectionOf.value(QStringLiteral("Markdown")), QStringLiteral("Markup"));
+
+    Menu *scripts = syntaxes->itemWithTitle(QStringLiteral("Scripts"))->submenu();
+    MenuItem *python = scripts->itemWithTitle(QStringLiteral("Python"));
+    ASSERT_NE(python, nullptr);
+    const auto checkedTitles = [&] {
+        QStringList checked;
+        const auto visit = [&](MenuItem *item) {
+            controller.validateMenuItem(item);
+            if (item->state() == MenuItem::State::on)
+                checked.append(item->title());
+        };
+        visit(syntaxes->itemAtIndex(0));
+        for (int i = 2; i < syntaxes->numberOfItems(); ++i)
+            for (MenuItem *item : syntaxes->itemAtIndex(i)->submenu()->items())
+                visit(item);
+        return checked;
+    };
+    EXPECT_EQ(checkedTitles(), QStringList{QStringLiteral("C++")});
+    python->perform();
     EXPECT_EQ(document->syntaxName(), QStringLiteral("Python"));
-    controller.validateMenuItem(python);
-    EXPECT_EQ(python->state(), MenuItem::State::on);
+    EXPECT_EQ(checkedTitles(), QStringList{QStringLiteral("Python")});
 }
 
 TEST_F(TextMenuControllerTest, TextCommandsAreOneUndoStepEach) {

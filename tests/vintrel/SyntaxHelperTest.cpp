@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,22 +14,35 @@ std::optional<SyntaxType> named(const char *rawValue) {
 
 } // namespace
 
+// Menu order: the plain type, then by section and by name within each section.
 TEST(SyntaxHelper, InfoArrayNumbersEveryTypeInMenuOrder) {
     const auto &list = SyntaxHelper::syntaxInfoArray();
     ASSERT_EQ(int(list.size()), SyntaxType::count());
+    EXPECT_EQ(list.front().type, SyntaxType::plain);
     const QRegularExpression shape(QStringLiteral("^(\\.[^. ]+\\.( \\.[^. ]+\\.)*)?$"));
+    QSet<int> ordinals;
     for (int i = 0; i < int(list.size()); ++i) {
         SCOPED_TRACE(list[i].type.rawValue().toStdString());
         EXPECT_EQ(list[i].number, i);
-        EXPECT_EQ(list[i].type.ordinal(), i);
+        ordinals.insert(list[i].type.ordinal());
         EXPECT_TRUE(shape.match(list[i].extensions).hasMatch()) << list[i].extensions.toStdString();
+        if (i < 2)
+            continue;
+        const SyntaxType before = list[i - 1].type, type = list[i].type;
+        const int bySection = QString::compare(before.section(), type.section(), Qt::CaseInsensitive);
+        EXPECT_TRUE(bySection < 0 || (bySection == 0 && QString::compare(before.rawValue(), type.rawValue(),
+                                                                         Qt::CaseInsensitive) < 0));
     }
+    EXPECT_EQ(ordinals.size(), SyntaxType::count());
 }
 
 TEST(SyntaxHelper, ExtensionsComeFromTheDefinitionsPatterns) {
     const auto &list = SyntaxHelper::syntaxInfoArray();
     const auto extensions = [&list](const char *rawValue) {
-        return list[named(rawValue)->ordinal()].extensions;
+        const SyntaxType type = named(rawValue).value();
+        return std::find_if(list.begin(), list.end(),
+                            [type](const SyntaxInfo &info) { return info.type == type; })
+            ->extensions;
     };
     EXPECT_EQ(list[0].extensions, QString());
     EXPECT_EQ(extensions("CSS"), QStringLiteral(".css."));
@@ -59,7 +74,9 @@ TEST(SyntaxHelper, FirstLineNamesTheType) {
     } cases[] = {
         {"#!/bin/sh", "Shell script"},
         {"#!/bin/bash\n", "Shell script"},
-        {"#! /usr/bin/zsh -f\r\n", "Shell script"},
+        {"#! /usr/bin/zsh -f\r\n", "Zsh"},
+        {"#!/usr/bin/make -f", "Makefile"},
+        {"#!/usr/bin/env Rscript", "R"},
         {"#!/bin/ksh", "Shell script"},
         {"#!/bin/dash", "Shell script"},
         {"#!/usr/bin/env python3", "Python"},
@@ -82,8 +99,14 @@ TEST(SyntaxHelper, FirstLineNamesTheType) {
         {"<?foo bar?>", nullptr},
         {"%!PS-Adobe-3.0", "PostScript"},
         {"%!", "PostScript"},
-        {"% a comment", "LaTeX"},
-        {"%", "LaTeX"},
+        {"% a comment", nullptr},
+        {"% Copyright 2024 The Authors", nullptr},
+        {"%", nullptr},
+        {"%% Erlang module", nullptr},
+        {"% \\iffalse meta-comment", "LaTeX"},
+        {"%\\documentclass{article}", "LaTeX"},
+        {"%&latex", "LaTeX"},
+        {"% !TeX program = lualatex", "LaTeX"},
         {"int main()", nullptr},
         {"", nullptr},
     };

@@ -2,6 +2,7 @@
 
 #include "vintrel/SyntaxRepository_p.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 TEST(SyntaxType, FixedOrdinalsNameTheirSyntax) {
@@ -26,23 +27,41 @@ TEST(SyntaxType, FixedOrdinalsNameTheirSyntax) {
     }
 }
 
-TEST(SyntaxType, ListIsPlainThenAlphabeticalWithUniqueNames) {
+// Every definition the library does not hide is a type, once, under a name no other type has.
+TEST(SyntaxType, EveryListedDefinitionIsOneTypeWithAUniqueName) {
     const auto all = SyntaxType::allCases();
-    ASSERT_GE(all.size(), 101u);
     EXPECT_EQ(all.front(), SyntaxType::plain);
-    for (size_t i = 2; i < all.size(); ++i) {
-        SCOPED_TRACE(all[i].rawValue().toStdString());
-        EXPECT_LT(QString::compare(all[i - 1].rawValue(), all[i].rawValue(), Qt::CaseInsensitive), 0);
-    }
+    QSet<QString> names;
     for (const SyntaxType type : all) {
+        SCOPED_TRACE(type.rawValue().toStdString());
+        EXPECT_FALSE(names.contains(type.rawValue().toLower()));
+        names.insert(type.rawValue().toLower());
         EXPECT_EQ(SyntaxType::fromRawValue(type.rawValue()), type);
         EXPECT_EQ(SyntaxType::fromOrdinal(type.ordinal()), type);
         EXPECT_NE(type.rawValue().compare(QLatin1String("Tervane"), Qt::CaseInsensitive), 0);
     }
+    int listed = 0;
+    for (const KSyntaxHighlighting::Definition &definition : SyntaxRepository::shared().definitions()) {
+        SCOPED_TRACE(definition.name().toStdString());
+        const std::optional<SyntaxType> type = SyntaxType::fromDefinitionName(definition.name());
+        if (definition.isHidden() || definition.name() == QLatin1String("None")) {
+            EXPECT_EQ(type, std::nullopt);
+            continue;
+        }
+        ++listed;
+        ASSERT_NE(type, std::nullopt);
+        EXPECT_EQ(type->section(), definition.section());
+    }
+    EXPECT_EQ(listed + 1, SyntaxType::count());
+    EXPECT_GE(listed, 340);
+    // Names stored by earlier versions still name their syntax.
+    EXPECT_EQ(SyntaxType::fromRawValue(QStringLiteral("Shell script"))->definitionName(),
+              QStringLiteral("Bash"));
+    EXPECT_EQ(SyntaxType::fromRawValue(QStringLiteral("Zsh"))->definitionName(), QStringLiteral("Zsh"));
 }
 
 TEST(SyntaxType, UnknownNamesAndOrdinalsGiveNone) {
-    for (const char *name : {"", "Tervane", "css", "Python ", "Bash"})
+    for (const char *name : {"", "Tervane", "css", "Python ", "Bash", "None", "GCCExtensions"})
         EXPECT_EQ(SyntaxType::fromRawValue(QString::fromLatin1(name)), std::nullopt) << name;
     EXPECT_EQ(SyntaxType::fromOrdinal(-1), std::nullopt);
     EXPECT_EQ(SyntaxType::fromOrdinal(SyntaxType::count()), std::nullopt);

@@ -154,21 +154,21 @@ TEST_F(DocumentWindowControllerTest, TextReadBeforeTheWindowIsShownRestoredAndCo
     EXPECT_EQ(document->documentsViewController(), sidebar);
 }
 
-TEST_F(DocumentWindowControllerTest, AnUntitledDocumentGetsNeitherRestorationNorColouringUntilItHasAFile) {
+TEST_F(DocumentWindowControllerTest, AnUntitledDocumentGetsNoRestorationAndThePlainSyntaxUntilItHasAFile) {
     auto *document = new Documents::Document;
     document->setUntitledNumber(1);
     document->setRestoredRange(Range(0, 0));
     show(document);
     EXPECT_EQ(document->textViewController(), paneOf(document));
     EXPECT_TRUE(document->restoredRange());
-    EXPECT_FALSE(document->syntaxType());
+    EXPECT_EQ(document->syntaxType(), SyntaxType::plain);
+    EXPECT_NE(document->syntax(), nullptr);
     EXPECT_EQ(windowOf(document)->representedURL(),
               QUrl::fromLocalFile(QCoreApplication::applicationFilePath()));
 
     textViewOf(document)->setString(QStringLiteral("print(1)\n"));
     document->setFileURL(file(QStringLiteral("saved.py"), ""));
-    ASSERT_TRUE(document->syntaxType());
-    EXPECT_EQ(*document->syntaxType(), SyntaxType::python);
+    EXPECT_TRUE(turnUntil([&] { return document->syntaxType() == SyntaxType::python; }));
 }
 
 TEST_F(DocumentWindowControllerTest, RestorableStateRoundTrip) {

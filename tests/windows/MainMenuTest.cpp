@@ -10,11 +10,15 @@
 #include "editor/EditorStoryboard.h"
 #include "editor/TextViewController.h"
 #include "find/FindStoryboard.h"
+#include "pavisk/Const.h"
 #include "pavisk/Defaults.h"
 #include "pavisk/LineNumberView.h"
 #include "platform/core/UndoManager.h"
+#include "platform/text/AttributeName.h"
 #include "platform/text/CompletionPopup.h"
+#include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
+#include "platform/text/TextStorageBase.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItem.h"
@@ -26,16 +30,20 @@
 #include "support/QtPrinters.h"
 #include "support/TurnPump.h"
 #include "tools/ToolsStoryboard.h"
+#include "vintrel/SyntaxType.h"
 #include "windows/DocumentWindowController.h"
 #include "windows/DocumentWindowsStoryboard.h"
 #include "windows/SplitViewController.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThreadPool>
 #include <functional>
 #include <gtest/gtest.h>
@@ -332,3 +340,75 @@ TEST_F(MainMenuTest, SpellingAndSubstitutionItemsFollowTheFocusedView) {
 }
 
 } // namespace
+
+// A new document has no file name to go by: what it is comes from its first line once the user
+// pastes or types it, and folding and commenting work from the start.
+TEST_F(MainMenuTest, AnUntitledDocumentColorsPastedShellAndFoldsAndComments) {
+    Documents::Document *document = openUntitled();
+    ASSERT_NE(document, nullptr);
+    BasicTextView *textView = document->textViewController()->textView();
+    DocumentWindowRole::windowOf(document)->makeFirstResponder(textView);
+    ASSERT_NE(document->syntax(), nullptr);
+    EXPECT_EQ(document->syntaxType(), SyntaxType::plain);
+
+    textView->setSelectedRange(Range(0, 0));
+    EXPECT_EQ(enabledOf({"fold:"}), QStringList());
+    QApplication::clipboard()->setText(QStringLiteral("#!/bin/sh\ngreet() {\n    echo \"hi\"\n}\n"));
+    itemFor(QStringLiteral("paste:"))->perform();
+    EXPECT_TRUE(turnUntil([&] { return document->syntaxType() == SyntaxType::shellScript; }));
+    const qint64 echo = textView->string().indexOf(QLatin1String("echo"));
+    const qint64 quoted = textView->string().indexOf(QLatin1String("\"hi\""));
+    EXPECT_TRUE(turnUntil([&] {
+        const QVariant keyword =
+            textView->layoutManager()->temporaryAttribute(AttributeName::foregroundColor, echo, nullptr);
+        const QVariant string =
+            textView->layoutManager()->temporaryAttribute(AttributeName::foregroundColor, quoted, nullptr);
+        return keyword.isValid() && string.isValid() && keyword != string;
+    }));
+
+    // Comment the echo line, then fold the function's body.
+    textView->setSelectedRange(Range(echo, 0));
+    ASSERT_EQ(enabledOf({"commentOrUncomment:"}), QStringList{"commentOrUncomment:"});
+    itemFor(QStringLiteral("commentOrUncomment:"))->perform();
+    EXPECT_EQ(textView->string(), QStringLiteral("#!/bin/sh\ngreet() {\n    # echo \"hi\"\n}\n"));
+    const qint64 body = textView->string().indexOf(QLatin1Char('{')) + 2;
+    textView->setSelectedRange(Range(body, textView->string().indexOf(QLatin1Char('}')) - body));
+    ASSERT_EQ(enabledOf({"fold:"}), QStringList{"fold:"});
+    itemFor(QStringLiteral("fold:"))->perform();
+    Range fold;
+    EXPECT_TRUE(textView->textStorage()
+                    ->attribute(Const::textFoldingAttributeName, body + 1, &fold,
+                                Range(0, textView->string().length()))
+                    .isValid());
+}
+
+// Typed key by key, the first line names the syntax as soon as it says enough; once the first line
+// is whole and said nothing, later edits detect nothing again.
+TEST_F(MainMenuTest, AnUntitledDocumentDetectsWhileItsFirstLineIsTyped) {
+    const auto typeInto = [](BasicTextView *textView, const QString &text) {
+        for (const QChar typed : text) {
+            if (typed == QLatin1Char('\n'))
+                QTest::keyClick(textView, Qt::Key_Return);
+            else
+                QTest::keyClicks(textView, typed);
+            pumpTurns(2);
+        }
+    };
+    Documents::Document *script = openUntitled();
+    ASSERT_NE(script, nullptr);
+    BasicTextView *textView = script->textViewController()->textView();
+    DocumentWindowRole::windowOf(script)->makeFirstResponder(textView);
+    typeInto(textView, QStringLiteral("#!/bin/s"));
+    EXPECT_EQ(script->syntaxType(), SyntaxType::plain);
+    typeInto(textView, QStringLiteral("h"));
+    EXPECT_EQ(script->syntaxType(), SyntaxType::shellScript);
+
+    Documents::Document *notes = openUntitled();
+    ASSERT_NE(notes, nullptr);
+    textView = notes->textViewController()->textView();
+    DocumentWindowRole::windowOf(notes)->makeFirstResponder(textView);
+    typeInto(textView, QStringLiteral("notes\n"));
+    textView->setSelectedRange(Range(0, 0));
+    typeInto(textView, QStringLiteral("#!/bin/sh\n"));
+    EXPECT_EQ(notes->syntaxType(), SyntaxType::plain);
+}
