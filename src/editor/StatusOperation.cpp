@@ -12,10 +12,12 @@ StatusOperation::Parts StatusOperation::Parts::current() {
             Defaults().boolForKey(Prefs::StatusBar::words)};
 }
 
-StatusOperation::StatusOperation(TextSnapshot text, QList<Range> selectionArray, Parts parts)
+StatusOperation::StatusOperation(TextSnapshot text, QList<Range> selectionArray, Parts parts,
+                                 IncrementalCounts::Request counts)
     : m_text(std::move(text))
     , m_selectionArray(std::move(selectionArray))
-    , m_parts(parts) {}
+    , m_parts(parts)
+    , m_counts(std::move(counts)) {}
 
 void StatusOperation::main() {
     if (isCancelled())
@@ -24,8 +26,7 @@ void StatusOperation::main() {
     const auto cancelled = [this] { return isCancelled(); };
     TextCounter counter;
     // The words of the whole text are counted in the same pass as its characters.
-    const std::optional<TextCounter::Counts> whole =
-        counter.count(m_text, Range(0, length), m_parts.words, cancelled);
+    const std::optional<TextCounter::Counts> whole = IncrementalCounts::count(counter, m_counts, m_text, cancelled);
     if (!whole)
         return;
     QString status = LFString(QStringLiteral("Characters: %@"), LInt(whole->characters));
@@ -66,4 +67,5 @@ void StatusOperation::main() {
         status += betweenString + LFString(QStringLiteral("Words: %@"), LInt(whole->words));
     }
     m_statusBarString = status;
+    m_wholeCounts = whole;
 }

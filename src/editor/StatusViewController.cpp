@@ -73,10 +73,18 @@ void StatusViewController::setTextViewController(TextViewController *pane) {
                                                         pane->textView(),
                                                         [this](const auto &) { updateStatusBar(); });
         if (TextStorageBase *storage = pane->textView()->textStorage())
-            connect(storage, &TextStorageBase::didProcessEditing, context, [this] { updateStatusBar(); });
+            connect(storage, &TextStorageBase::didProcessEditing, context, [this, storage] {
+                if (storage->editedMask() & TextStorageBase::EditedCharacters)
+                    m_counts.noteEdit(storage->editedRange(), storage->length());
+                updateStatusBar();
+            });
         if (Documents::Document *document = pane->document())
-            connect(document, &::Document::readingDidFinish, context, [this] { updateStatusBar(); });
+            connect(document, &::Document::readingDidFinish, context, [this] {
+                m_counts.reset();
+                updateStatusBar();
+            });
     }
+    m_counts.reset();
     m_textViewController = pane;
     updateStatusBar();
 }
@@ -96,8 +104,9 @@ void StatusViewController::updateStatusBar() {
         statusBarTextField()->clear();
         return;
     }
-    auto operation = std::make_shared<StatusOperation>(storage->string(), textView->selectedRanges(),
-                                                       StatusOperation::Parts::current());
+    const StatusOperation::Parts parts = StatusOperation::Parts::current();
+    auto operation = std::make_shared<StatusOperation>(storage->string(), textView->selectedRanges(), parts,
+                                                       m_counts.request(parts.words));
     QPointer<StatusViewController> controller(this);
     std::weak_ptr<StatusOperation> weakOperation = operation;
     operation->setCompletion([controller, weakOperation] {
@@ -111,7 +120,8 @@ void StatusViewController::updateStatusBar() {
 // On the main thread: a cancelled count, or one that a newer request has superseded, shows
 // nothing.
 void StatusViewController::statusOperationFinished(const std::shared_ptr<StatusOperation> &operation) {
-    if (operation->isCancelled() || m_latest.lock() != operation)
+    if (operation->isCancelled() || m_latest.lock() != operation || !operation->wholeCounts())
         return;
+    m_counts.finished(operation->text(), *operation->wholeCounts(), operation->parts().words);
     statusBarTextField()->setText(operation->statusBarString());
 }

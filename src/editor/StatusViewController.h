@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/PaneStatusBar.h"
+#include "pavisk/IncrementalCounts.h"
 #include "platform/core/OperationQueue.h"
 #include "platform/ui/ViewController.h"
 
@@ -12,8 +13,8 @@ class StatusOperation;
 
 // The status bar under an editor pane: one line with the counts of the pane's text. It recounts
 // when the pane's selection or text changes and when "StatusBarPosition" or "StatusBarWords"
-// changes; each request cancels the counts still under way, and only the newest count reaches
-// the field. The main thread only takes an O(1) snapshot of the text and the selected ranges;
+// changes, reading of the whole text only what changed since the last count; each request cancels
+// the counts still under way, and only the newest count reaches the field. The main thread only takes an O(1) snapshot of the text and the selected ranges;
 // the counting runs on the "Status bar queue". A document still being read is counted once its
 // whole text is in.
 class StatusViewController final : public ViewController, public PaneStatusBar {
@@ -51,5 +52,7 @@ private:
     std::unique_ptr<QObject> m_subscription;
     // The newest count: no other may show its result.
     std::weak_ptr<StatusOperation> m_latest;
+    // The last count of the whole text and what changed since: a count reads only the change.
+    IncrementalCounts m_counts;
     bool m_observing = false;
 };
