@@ -14,7 +14,9 @@
 
 namespace {
 const QString *const observedKeys[] = {&Prefs::StatusBar::position, &Prefs::StatusBar::words};
-}
+// A count that reads more of the text than this runs to its end, whatever comes meanwhile.
+constexpr qint64 baseCountUnits = 1 << 20;
+} // namespace
 
 StatusViewController::StatusViewController(QObject *parent)
     : ViewController(parent)
@@ -80,10 +82,12 @@ void StatusViewController::setTextViewController(TextViewController *pane) {
             });
         if (Documents::Document *document = pane->document())
             connect(document, &::Document::readingDidFinish, context, [this] {
+                cancelCounts();
                 m_counts.reset();
                 updateStatusBar();
             });
     }
+    cancelCounts();
     m_counts.reset();
     m_textViewController = pane;
     updateStatusBar();
@@ -92,6 +96,10 @@ void StatusViewController::setTextViewController(TextViewController *pane) {
 void StatusViewController::updateStatusBar() {
     if (!Defaults().boolForKey(Prefs::showStatusBar))
         return;
+    if (!m_baseCount.expired()) {
+        m_updateAfterBaseCount = true;
+        return;
+    }
     m_operationQueue.cancelAllOperations();
     m_latest.reset();
     Editor::TextView *textView = m_textViewController ? m_textViewController->textView() : nullptr;
@@ -105,8 +113,10 @@ void StatusViewController::updateStatusBar() {
         return;
     }
     const StatusOperation::Parts parts = StatusOperation::Parts::current();
+    IncrementalCounts::Request counts = m_counts.request(parts.words);
+    const bool readsMuch = counts.unitsToRead(storage->length()) > baseCountUnits;
     auto operation = std::make_shared<StatusOperation>(storage->string(), textView->selectedRanges(), parts,
-                                                       m_counts.request(parts.words));
+                                                       std::move(counts));
     QPointer<StatusViewController> controller(this);
     std::weak_ptr<StatusOperation> weakOperation = operation;
     operation->setCompletion([controller, weakOperation] {
@@ -114,14 +124,28 @@ void StatusViewController::updateStatusBar() {
             controller->statusOperationFinished(finished);
     });
     m_latest = operation;
+    if (readsMuch)
+        m_baseCount = operation;
     m_operationQueue.addOperation(operation);
 }
 
 // On the main thread: a cancelled count, or one that a newer request has superseded, shows
-// nothing.
+// nothing; requests that waited for a count of much of the text are made once it is in.
 void StatusViewController::statusOperationFinished(const std::shared_ptr<StatusOperation> &operation) {
-    if (operation->isCancelled() || m_latest.lock() != operation || !operation->wholeCounts())
-        return;
-    m_counts.finished(operation->text(), *operation->wholeCounts(), operation->parts().words);
-    statusBarTextField()->setText(operation->statusBarString());
+    const bool wasBaseCount = m_baseCount.lock() == operation;
+    if (wasBaseCount)
+        m_baseCount.reset();
+    if (!operation->isCancelled() && m_latest.lock() == operation && operation->wholeCounts()) {
+        m_counts.finished(operation->text(), *operation->wholeCounts(), operation->parts().words);
+        statusBarTextField()->setText(operation->statusBarString());
+    }
+    if (wasBaseCount && std::exchange(m_updateAfterBaseCount, false))
+        updateStatusBar();
+}
+
+void StatusViewController::cancelCounts() {
+    m_operationQueue.cancelAllOperations();
+    m_latest.reset();
+    m_baseCount.reset();
+    m_updateAfterBaseCount = false;
 }

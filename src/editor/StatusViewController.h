@@ -44,6 +44,7 @@ protected:
 
 private:
     void statusOperationFinished(const std::shared_ptr<StatusOperation> &operation);
+    void cancelCounts();
 
     QPointer<QLineEdit> m_statusBarTextField;
     OperationQueue m_operationQueue;
@@ -54,5 +55,10 @@ private:
     std::weak_ptr<StatusOperation> m_latest;
     // The last count of the whole text and what changed since: a count reads only the change.
     IncrementalCounts m_counts;
+    // A count that reads much of the text (the first, or after a large change) runs to its end:
+    // cancelled by every keystroke, it would never give the next counts their base. Requests made
+    // meanwhile wait for it.
+    std::weak_ptr<StatusOperation> m_baseCount;
+    bool m_updateAfterBaseCount = false;
     bool m_observing = false;
 };

@@ -20,6 +20,15 @@ void IncrementalCounts::merge(std::optional<Change> &change, Range range, qint64
     change->suffix = std::min(change->suffix, after);
 }
 
+qint64 IncrementalCounts::Request::unitsToRead(qint64 length) const {
+    if (!base)
+        return length;
+    if (!change)
+        return 0;
+    return std::max<qint64>(0, length - change->suffix - change->start) +
+           std::max<qint64>(0, base->length() - change->suffix - change->start);
+}
+
 void IncrementalCounts::noteEdit(Range range, qint64 lengthAfter) {
     merge(m_sinceBase, range, lengthAfter);
     merge(m_sinceRequest, range, lengthAfter);

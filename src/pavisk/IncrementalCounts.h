@@ -29,6 +29,9 @@ public:
         TextCounter::Counts baseCounts;
         std::optional<Change> change; // none: the text is the base's
         bool words = true;
+
+        // About how many units the count reads in a text of `length` (the split places aside).
+        qint64 unitsToRead(qint64 length) const;
     };
 
     // An edit of the text: `range` is what it became, `lengthAfter` the text's length after it.
