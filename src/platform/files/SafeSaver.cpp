@@ -75,13 +75,21 @@ int resolveLinks(QByteArray &path) {
     return ELOOP;
 }
 
-// A new file beside the target, created at once so that nobody else can have made it. It is
-// recorded first, so that a crash from here on leaves it known to the next start.
-int createSibling(const QByteArray &target, mode_t mode, Sibling &sibling) {
+// Whether an error making a file in a folder says the folder takes no new entries from us (its
+// modes, or an immutable folder), where a file in it may still be written.
+bool isFolderClosed(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+// A new file beside the target (or, with `inJournal`, in the save journal's folder), created at
+// once so that nobody else can have made it. It is recorded first, so that a crash from here on
+// leaves it known to the next start.
+int createSibling(const QByteArray &target, mode_t mode, Sibling &sibling, bool inJournal = false) {
+    const QByteArray journal = QFile::encodeName(SaveJournal::shared().folder());
     for (int attempt = 0; attempt < 16; ++attempt) {
         SaveRecord record;
         record.target = target;
-        record.temporary = SaveRecord::temporaryBeside(target);
+        record.temporary = inJournal ? SaveRecord::temporaryIn(journal) : SaveRecord::temporaryBeside(target);
         sibling.entry.record(record);
         sibling.file = FileDescriptor(
             ::open(record.temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
@@ -133,8 +141,15 @@ std::optional<FileError> replaceFile(const QString &path, const QByteArray &targ
     Sibling sibling;
     // A new file gets its mode less the umask; a replacement starts private and takes the
     // original's mode below.
-    if (const int error = createSibling(target, original ? 0600 : newFileMode, sibling))
+    if (const int error = createSibling(target, original ? 0600 : newFileMode, sibling)) {
+        // A file we may write in a folder we may not (a shared folder, a read-only one with a
+        // file made writable for us) is written in place, as other editors do.
+        if (original && isFolderClosed(error)) {
+            sibling.discard();
+            return writeInPlace(path, target, data);
+        }
         return FileError::fromErrno(path, error);
+    }
     // A file we may write but not give its owner and group to (another user's file in our
     // folder) is written in place rather than replaced by one of ours.
     if (original && !copyOwnership(*original, sibling.file.get())) {
@@ -169,12 +184,19 @@ int writeContents(const FileDescriptor &file, const QByteArray &data) {
     return ::fsync(file.get()) == 0 ? 0 : errno;
 }
 
-// The complete new contents, synced beside the target, and a synced record naming them, so that
-// a crash during the write leaves what the next start needs to finish it.
+// The complete new contents, synced beside the target (where its folder takes no new file: in
+// the save journal's folder), and a synced record naming them, so that a crash during the write
+// leaves what the next start needs to finish it.
 int prepareInPlaceWrite(const QByteArray &target, const struct stat &targetInfo, const QByteArray &data,
                         Sibling &copy) {
-    if (const int error = createSibling(target, 0600, copy))
-        return error;
+    if (const int error = createSibling(target, 0600, copy)) {
+        if (!isFolderClosed(error))
+            return error;
+        // Without the copy a crash would leave the file torn for good: the save fails instead.
+        copy.discard();
+        if (const int journalError = createSibling(target, 0600, copy, true))
+            return journalError == ENOENT ? error : journalError;
+    }
     struct stat copyInfo;
     if (const int error = copy.file.writeAll(data))
         return error;
@@ -184,7 +206,7 @@ int prepareInPlaceWrite(const QByteArray &target, const struct stat &targetInfo,
         return error;
     reach(SafeSaver::Stage::temporaryWritten);
     // The record must not name a file that a power cut could take back.
-    FileDescriptor::syncFolder(folderOf(target));
+    FileDescriptor::syncFolder(folderOf(copy.path));
     SaveRecord record;
     record.state = SaveRecord::State::complete;
     record.target = target;

@@ -165,7 +165,7 @@ std::vector<FileError> SaveJournal::recover() {
                 // One that does not read (a record is replaced whole, so only a damaged one) is
                 // not followed, only removed.
                 std::optional<FileError> failure;
-                if (record && !SaveRecovery::settle(*record, failure)) {
+                if (record && !SaveRecovery::settle(*record, QFile::encodeName(m_folder), failure)) {
                     if (failure)
                         torn.push_back(std::move(*failure));
                     settled = false;

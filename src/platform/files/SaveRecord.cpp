@@ -89,23 +89,36 @@ std::optional<SaveRecord> SaveRecord::decoded(const QByteArray &bytes) {
 
 QByteArray SaveRecord::temporaryBeside(const QByteArray &target) {
     const int slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray() : target.left(slash + 1);
-    return folder + prefix + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+    return temporaryIn(slash < 0 ? QByteArray() : target.left(slash));
 }
 
-bool SaveRecord::isTemporaryOfTarget() const {
-    // A path with a NUL in it would name another file once handed to the system.
-    if (!target.startsWith('/') || target.endsWith('/') || target.contains('\0') || temporary.contains('\0'))
+QByteArray SaveRecord::temporaryIn(const QByteArray &folder) {
+    return folder + '/' + prefix + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+}
+
+bool SaveRecord::isTemporaryIn(const QByteArray &folder) const {
+    if (!temporary.startsWith(folder + '/' + prefix))
         return false;
-    const int slash = target.lastIndexOf('/');
-    const QByteArray folder = target.left(slash + 1);
-    if (!temporary.startsWith(folder + prefix) || temporary == target)
-        return false;
-    const QByteArray name = temporary.mid(folder.size() + prefix.size());
+    const QByteArray name = temporary.mid(folder.size() + 1 + prefix.size());
     if (name.isEmpty() || name.size() > 16)
         return false;
     for (const char c : name)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
             return false;
     return true;
+}
+
+bool SaveRecord::isTemporaryOfTarget(const QByteArray &journalFolder) const {
+    // A path with a NUL in it would name another file once handed to the system.
+    if (!target.startsWith('/') || target.endsWith('/') || target.contains('\0') || temporary.contains('\0'))
+        return false;
+    if (temporary == target)
+        return false;
+    if (isTemporaryBeside())
+        return true;
+    return journalFolder.startsWith('/') && isTemporaryIn(journalFolder);
+}
+
+bool SaveRecord::isTemporaryBeside() const {
+    return isTemporaryIn(target.left(target.lastIndexOf('/')));
 }

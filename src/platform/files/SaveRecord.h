@@ -29,8 +29,15 @@ struct SaveRecord {
     QByteArray encoded() const;
     static std::optional<SaveRecord> decoded(const QByteArray &bytes);
 
-    // A fresh name for a temporary file in the target's folder.
+    // A fresh name for a temporary file in the target's folder, or in `folder`.
     static QByteArray temporaryBeside(const QByteArray &target);
-    // Whether `temporary` is named as ours and sits in the target's folder, both absolute.
-    bool isTemporaryOfTarget() const;
+    static QByteArray temporaryIn(const QByteArray &folder);
+    // Whether `temporary` is named as ours and sits in the target's folder, both absolute; or in
+    // the journal's folder (where an in-place write keeps its copy when the target's folder takes
+    // no new file).
+    bool isTemporaryOfTarget(const QByteArray &journalFolder) const;
+    bool isTemporaryBeside() const;
+
+private:
+    bool isTemporaryIn(const QByteArray &folder) const;
 };

@@ -74,9 +74,10 @@ bool finishInPlaceWrite(const SaveRecord &record, std::optional<FileError> &fail
         return keepForNextStart(record, errno, failure);
     struct stat targetInfo;
     // The target is gone, or another file stands under its name now: the torn one is no more.
-    // The two were in one folder, so on one file system.
+    // A copy beside it was in one folder with it, so on one file system.
     if (!target.isValid() || ::fstat(target.get(), &targetInfo) != 0 || !S_ISREG(targetInfo.st_mode) ||
-        targetInfo.st_ino != record.targetInode || targetInfo.st_dev != temporaryInfo.st_dev) {
+        targetInfo.st_ino != record.targetInode ||
+        (record.isTemporaryBeside() && targetInfo.st_dev != temporaryInfo.st_dev)) {
         ::unlink(record.temporary.constData());
         return true;
     }
@@ -88,9 +89,10 @@ bool finishInPlaceWrite(const SaveRecord &record, std::optional<FileError> &fail
 
 } // namespace
 
-bool SaveRecovery::settle(const SaveRecord &record, std::optional<FileError> &failure) {
+bool SaveRecovery::settle(const SaveRecord &record, const QByteArray &journalFolder,
+                          std::optional<FileError> &failure) {
     failure.reset();
-    if (!record.isTemporaryOfTarget())
+    if (!record.isTemporaryOfTarget(journalFolder))
         return true;
     // Without the folder nothing tells what became of the files: a disk or share mounted after
     // this start brings them back, the torn target with them.

@@ -5,7 +5,11 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // A fresh folder per test, with small helpers to make and inspect files in it.
 class FilesTestFolder {
@@ -38,4 +42,35 @@ public:
 
 private:
     QTemporaryDir m_folder;
+};
+
+// A folder that takes no new entries while it lives, though its files may be written: an
+// immutable folder for root (whom modes do not stop), mode 0555 for anyone else.
+class ClosedFolder {
+public:
+    explicit ClosedFolder(const QString &path)
+        : m_path(QFile::encodeName(path)) {
+        m_closed = ::geteuid() == 0 ? setImmutable(true) : ::chmod(m_path.constData(), 0555) == 0;
+    }
+    ~ClosedFolder() {
+        if (::geteuid() == 0)
+            setImmutable(false);
+        ::chmod(m_path.constData(), 0755);
+    }
+    explicit operator bool() const { return m_closed; }
+
+private:
+    bool setImmutable(bool on) const {
+        const int folder = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        bool done = folder >= 0 && ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(folder, FS_IOC_SETFLAGS, &flags) == 0;
+        if (folder >= 0)
+            ::close(folder);
+        return done;
+    }
+
+    QByteArray m_path;
+    bool m_closed = false;
 };

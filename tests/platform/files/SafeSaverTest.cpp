@@ -2,7 +2,9 @@
 
 #include "FilesTestFolder.h"
 #include "platform/files/ExtendedAttributes.h"
+#include "platform/files/SaveJournal.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
@@ -165,6 +167,37 @@ TEST(SafeSaverTest, AWriteThatRunsOutOfSpaceLeavesTheOriginal) {
     EXPECT_EQ(FilesTestFolder::contents(folder.path("link.txt")), original);
 }
 
+// A file we may write in a folder that takes no new file (a shared or read-only folder) is written
+// in place, the new contents kept in the save journal's folder meanwhile and gone after.
+TEST(SafeSaverTest, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+    FilesTestFolder folder;
+    const QString file = folder.write("shared.txt", "old contents");
+    const struct stat before = FilesTestFolder::statOf(file);
+    const QString journal = SaveJournal::shared().folder();
+    QByteArray kept;
+    {
+        const ClosedFolder closed(folder.path("."));
+        if (!closed)
+            GTEST_SKIP() << "cannot make a folder that takes no new entries here";
+        SafeSaver::setStageObserver([&](SafeSaver::Stage stage) {
+            if (stage != SafeSaver::Stage::recorded)
+                return;
+            for (const QString &name :
+                 QDir(journal).entryList({QStringLiteral(".tervane-save-*")}, QDir::Files | QDir::Hidden))
+                kept = FilesTestFolder::contents(QDir(journal).filePath(name));
+        });
+        EXPECT_EQ(SafeSaver::save(file, "new"), std::nullopt);
+        SafeSaver::setStageObserver({});
+    }
+    EXPECT_EQ(kept, QByteArray("new"));
+    EXPECT_EQ(FilesTestFolder::contents(file), QByteArray("new"));
+    EXPECT_EQ(FilesTestFolder::statOf(file).st_ino, before.st_ino);
+    EXPECT_EQ(folder.entries(), QStringList{"shared.txt"});
+    // Nothing but the process's own lock.
+    EXPECT_EQ(QDir(journal).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("[^k]$")),
+              QStringList{});
+}
+
 // Saves as an unprivileged user: in a child process that became "nobody" when the tests run as
 // root. Answers the error code the save ended with (0: saved), or nothing when that user is missing.
 std::optional<int> saveUnprivileged(const QString &path, const QByteArray &data, const passwd &user) {
@@ -241,7 +274,8 @@ TEST(SafeSaverTest, AnUnprivilegedSaveNeverReplacesWhatItMayNotWriteNorGivesAFil
         EXPECT_EQ(after.st_gid, before.st_gid);
         EXPECT_EQ(after.st_mode, before.st_mode);
     }
-    // A folder it may not write refuses the save and keeps the file.
+    // A folder it may not write, where it has no state folder to keep the new contents in while
+    // it writes in place either (the tests' is root's), refuses the save and keeps the file.
     const QString file = QDir(home).filePath(QStringLiteral("own.txt"));
     own(home, 0555, true);
     const std::optional<int> code = saveUnprivileged(file, "newer", user);

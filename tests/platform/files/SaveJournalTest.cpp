@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -70,15 +71,19 @@ TEST(SaveJournalTest, AfterACrashAtAnyPointOfASaveEveryNameHoldsTheOldOrTheNewCo
     const struct {
         const char *what;
         bool linked; // written in place, else renamed over
+        bool closed; // in a folder that takes no new file: written in place, its copy in the journal
         Crash crash;
         bool saved; // the new contents once the next start has run
     } cases[] = {
-        {"renamed, temporary written", false, {SafeSaver::Stage::temporaryWritten}, false},
-        {"renamed, after the rename", false, {SafeSaver::Stage::written}, true},
-        {"in place, copy written", true, {SafeSaver::Stage::temporaryWritten}, false},
-        {"in place, journal complete", true, {SafeSaver::Stage::recorded}, true},
-        {"in place, mid-write", true, {SafeSaver::Stage::recorded, true}, true},
-        {"in place, written", true, {SafeSaver::Stage::written}, true},
+        {"renamed, temporary written", false, false, {SafeSaver::Stage::temporaryWritten}, false},
+        {"renamed, after the rename", false, false, {SafeSaver::Stage::written}, true},
+        {"in place, copy written", true, false, {SafeSaver::Stage::temporaryWritten}, false},
+        {"in place, journal complete", true, false, {SafeSaver::Stage::recorded}, true},
+        {"in place, mid-write", true, false, {SafeSaver::Stage::recorded, true}, true},
+        {"in place, written", true, false, {SafeSaver::Stage::written}, true},
+        {"closed folder, copy written", false, true, {SafeSaver::Stage::temporaryWritten}, false},
+        {"closed folder, mid-write", false, true, {SafeSaver::Stage::recorded, true}, true},
+        {"closed folder, written", false, true, {SafeSaver::Stage::written}, true},
     };
     const QString journal = SaveJournal::shared().folder();
     for (const auto &one : cases) {
@@ -89,6 +94,12 @@ TEST(SaveJournalTest, AfterACrashAtAnyPointOfASaveEveryNameHoldsTheOldOrTheNewCo
         if (one.linked) {
             ASSERT_EQ(::link(encoded(file).constData(), encoded(folder.path("link.txt")).constData()), 0);
             names << "link.txt";
+        }
+        std::optional<ClosedFolder> closed;
+        if (one.closed) {
+            closed.emplace(folder.path("."));
+            if (!*closed)
+                GTEST_SKIP() << "cannot make a folder that takes no new entries here";
         }
 
         const int status = saveAndCrash(file, wanted, one.crash, 100000);
@@ -105,6 +116,7 @@ TEST(SaveJournalTest, AfterACrashAtAnyPointOfASaveEveryNameHoldsTheOldOrTheNewCo
                 << name.toStdString();
         EXPECT_EQ(folder.entries(), names);
         EXPECT_EQ(recordsIn(journal), QStringList());
+        EXPECT_EQ(temporariesIn(journal), QStringList());
     }
 }
 
@@ -293,6 +305,13 @@ TEST(SaveJournalTest, TheRecoveryFollowsARecordOnlyWithinItsRules) {
     SaveRecord finished = crashed("finished.txt", "whole");
     leave(finished.encoded());
 
+    // The target's folder took no new file: the copy was kept in the journal's own folder.
+    SaveRecord inJournal = crashed("in-journal.txt", "kept aside");
+    const QString aside = QDir(journal).filePath(QStringLiteral(".tervane-save-ab"));
+    ASSERT_EQ(::rename(inJournal.temporary.constData(), encoded(aside).constData()), 0);
+    inJournal.temporary = encoded(aside);
+    leave(inJournal.encoded());
+
     SaveRecord replaced = crashed("replaced.txt", "stale");
     // Made while the torn file still exists, so that it cannot get the same inode number.
     folder.write("replaced.new", "another program's");
@@ -345,6 +364,8 @@ TEST(SaveJournalTest, TheRecoveryFollowsARecordOnlyWithinItsRules) {
     EXPECT_TRUE(SaveJournal(journal).recover().empty());
 
     EXPECT_EQ(FilesTestFolder::contents(folder.path("finished.txt")), QByteArray("whole"));
+    EXPECT_EQ(FilesTestFolder::contents(folder.path("in-journal.txt")), QByteArray("kept aside"));
+    EXPECT_EQ(temporariesIn(journal), QStringList());
     EXPECT_EQ(FilesTestFolder::contents(folder.path("replaced.txt")), QByteArray("another program's"));
     EXPECT_EQ(FilesTestFolder::contents(folder.path("resized.txt")), QByteArray("torn"));
     EXPECT_EQ(FilesTestFolder::contents(folder.path("away.txt")), QByteArray("torn"));
