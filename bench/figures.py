@@ -190,6 +190,10 @@ rows = [
     ("commands", "Text menu on 100 MB / 2 M lines, action to text replaced: sort / unique / entab / detab",
      lambda: figure(*(get("bench_text_menu", f"{name}/iterations:3/manual_time", "real_ms")
                       for name in TEXT_MENU), unit=" ms"), "< 2 s each"),
+    ("commands", "sort of those lines: Sort Ascending / GNU `sort`, in one locale",
+     lambda: figure(get("bench_text_menu", "sortAscending/iterations:3/manual_time", "real_ms"),
+                    get("bench_text_menu", "GNU_sort/iterations:3/manual_time", "real_ms"), unit=" ms"),
+     "no slower than `sort`"),
     ("commands", "the same: undo steps / storage edits / paints in the second after, the most of the four (a second "
                  "without a command: the caret's blinking)",
      lambda: figure(*(max(get("bench_text_menu", f"{name}/iterations:3/manual_time", counter) for name in TEXT_MENU)

@@ -5,8 +5,8 @@
 // lets the event loop run for a second and counts what the one action cost the window: undo steps,
 // storage edits, display invalidations and paint events of the text view (beside the same counts
 // of a second without the command before it), and the time to its first repaint; undo then
-// restores the file's text.
-// Run headless: bench_text_menu.
+// restores the file's text. GNU sort sorts the same file beside it.
+// Both sort in en_US.UTF-8 where the machine has that locale. Run headless: bench_text_menu.
 #include "app/App.h"
 #include "app/AppDelegate.h"
 #include "app/AppDocumentController.h"
@@ -26,10 +26,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <clocale>
 #include <random>
 
 namespace {
@@ -202,6 +204,23 @@ void textMenuCommand(benchmark::State &state, const QString &action) {
     view->viewport()->removeEventFilter(&painted);
 }
 
+// GNU sort on the same file in the same locale, from its start to the sorted lines written.
+void gnuSort(benchmark::State &state) {
+    const QString path = filePath();
+    for (auto _ : state) {
+        QProcess sort;
+        sort.setStandardOutputFile(QProcess::nullDevice());
+        const auto start = std::chrono::steady_clock::now();
+        sort.start(QStringLiteral("sort"), {path});
+        if (!sort.waitForFinished(-1) || sort.exitCode() != 0) {
+            state.SkipWithError("sort failed");
+            break;
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -212,6 +231,10 @@ int main(int argc, char **argv) {
         qputenv(variable, QFile::encodeName(dir.path()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Both sorts collate as in a real user's locale where the machine has it.
+    if (std::setlocale(LC_ALL, "en_US.UTF-8"))
+        for (const char *variable : {"LC_ALL", "LANG"})
+            qputenv(variable, "en_US.UTF-8");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     for (const char *action : {"sortAscending:", "unique:", "entab:", "detab:"})
@@ -220,6 +243,7 @@ int main(int argc, char **argv) {
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(3);
+    benchmark::RegisterBenchmark("GNU_sort", gnuSort)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
