@@ -66,7 +66,7 @@ struct Fixture {
         QKeyEvent press(QEvent::KeyPress, code, modifiers, typed);
         QApplication::sendEvent(&view, &press);
     }
-    // The caret after a fresh "q" at a random line start, the list shown when asked.
+    // The caret after a fresh "s" at a random line start, the list shown when asked.
     void placeCaret(std::mt19937_64 &random, bool showList) {
         const qint64 line = std::uniform_int_distribution<qint64>(0, lineCount - 1)(random);
         const qint64 at = view.textStorage()->string().offsetForLineIndex(line);
@@ -74,7 +74,7 @@ struct Fixture {
         view.scrollRangeToVisible(Range(at, 0));
         key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
         view.setSelectedRange(Range(at, 0));
-        key(Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+        key(Qt::Key_S, Qt::NoModifier, QStringLiteral("s"));
         if (showList)
             key(Qt::Key_Space, Qt::ControlModifier, QString());
         paint();
@@ -95,7 +95,7 @@ void report(benchmark::State &state, std::vector<double> &times) {
     state.counters["p99_ms"] = times[times.size() * 99 / 100];
 }
 
-// 1,000 keystrokes ("u" after a fresh "q"), each from the key press to the repainted frame.
+// 1,000 keystrokes ("u" after a fresh "s"), each from the key press to the repainted frame.
 void keystroke(benchmark::State &state, Mode mode) {
     Fixture fixture(mode == Mode::automatic);
     std::mt19937_64 random(42);
@@ -116,7 +116,7 @@ void keystroke(benchmark::State &state, Mode mode) {
     report(state, times);
 }
 
-// Ctrl+Space after "q" at 200 random lines: the words around the caret and the dictionary's, to
+// Ctrl+Space after "s" at 200 random lines: the words around the caret and the dictionary's, to
 // the list shown and the view repainted.
 void complete(benchmark::State &state) {
     Fixture fixture(false);

@@ -208,7 +208,7 @@ TEST_F(BasicTextViewCompletionTest, StandardWordsFollowTheTextsOwnWhenTheSetting
     // The dictionary's own "secede" is not offered twice.
     QStringList standard = StandardWords::shared().withPrefix(QStringLiteral("sec"));
     standard.removeAll(QStringLiteral("secede"));
-    EXPECT_EQ(words.mid(2), standard);
+    EXPECT_EQ(words.mid(2), standard.mid(0, CompletionPopup::listedWords - 2));
     key(Qt::Key_O, Qt::NoModifier, QStringLiteral("o"));
     EXPECT_EQ(shown().contains(QStringLiteral("second")), true);
     EXPECT_EQ(shown().contains(QStringLiteral("secede")), false);

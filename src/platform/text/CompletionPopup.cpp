@@ -29,9 +29,9 @@ QStringList CompletionPopup::words() const {
 
 void CompletionPopup::showWords(const QStringList &words, QPoint below, QPoint above) {
     clear();
-    addItems(words);
+    addItems(words.mid(0, listedWords));
     setCurrentRow(0);
-    const int rows = std::min<int>(int(words.size()), visibleRows);
+    const int rows = std::min(count(), visibleRows);
     const int rowHeight = std::max(1, sizeHintForRow(0));
     const int width = std::clamp(
         sizeHintForColumn(0) + 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + 8, 120, 480);

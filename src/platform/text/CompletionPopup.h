@@ -11,12 +11,14 @@ class CompletionPopup final : public QListWidget {
 public:
     // At most this many rows are shown at once; the rest scroll.
     static constexpr int visibleRows = 10;
+    // At most this many words are listed: a longer list is no use to read, and typing narrows it.
+    static constexpr int listedWords = 200;
 
     explicit CompletionPopup(QWidget *textView);
 
     QStringList words() const;
-    // Shows words, the first chosen, with its top left at `below` (global coordinates) or, when the
-    // screen has no room there, with its bottom left at `above`.
+    // Shows words (the first listedWords of them), the first chosen, with its top left at `below` (global
+    // coordinates) or, when the screen has no room there, with its bottom left at `above`.
     void showWords(const QStringList &words, QPoint below, QPoint above);
     // Moves the choice by delta rows, stopping at the first and the last.
     void moveChoice(int delta);

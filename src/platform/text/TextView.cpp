@@ -1675,6 +1675,13 @@ void TextView::inputMethodEvent(QInputMethodEvent *event) {
             range = Range(start, event->replacementLength());
         }
         insertText(event->commitString(), range);
+        // Committed text narrows the shown list as typed keys do.
+        const QString committed = event->commitString();
+        if (completionPopup() && !committed.isEmpty() &&
+            std::all_of(committed.begin(), committed.end(), DocumentWords::isWordCharacter))
+            narrowCompletions();
+        else
+            dismissCompletions();
     }
     m_markedText = event->preeditString();
     m_markedCursor = int(m_markedText.size());

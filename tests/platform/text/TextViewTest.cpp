@@ -734,6 +734,13 @@ TEST_F(TextViewTest, CtrlSpaceListsTheTextsWordsAndTheKeysChooseInsertOrDismiss)
         EXPECT_EQ(marked(), c.after);
         EXPECT_EQ(shownCompletions(view), c.shown);
     }
+    // Text an input method commits narrows the list as keys do.
+    setMarked("secret second\nsec|");
+    press({"Ctrl+Space"});
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("r"));
+    QApplication::sendEvent(&view, &commit);
+    EXPECT_EQ(shownCompletions(view), QStringList{"secret"});
     // The list never takes the focus from typing, and goes when the view loses it.
     setMarked("secret second\nsec|");
     press({"Ctrl+Space"});
