@@ -22,11 +22,11 @@ namespace {
 // The label literals, by row.
 const std::array<QString, InfoViewController::rowCount> &labelTexts() {
     static const std::array<QString, InfoViewController::rowCount> texts{
-        QStringLiteral("name"),      QStringLiteral("where"),    QStringLiteral("file size"),
-        QStringLiteral("created"),   QStringLiteral("modified"), QStringLiteral("position"),
-        QStringLiteral("lines"),     QStringLiteral("encoding"), QStringLiteral("syntax"),
-        QStringLiteral("function"),  QStringLiteral("words"),    QStringLiteral("characters"),
-        QStringLiteral("selection"),
+        QStringLiteral("name"),       QStringLiteral("where"),     QStringLiteral("file size"),
+        QStringLiteral("created"),    QStringLiteral("modified"),  QStringLiteral("position"),
+        QStringLiteral("lines"),      QStringLiteral("encoding"),  QStringLiteral("line endings"),
+        QStringLiteral("syntax"),     QStringLiteral("function"),  QStringLiteral("words"),
+        QStringLiteral("characters"), QStringLiteral("selection"),
     };
     return texts;
 }
@@ -80,8 +80,8 @@ void InfoViewController::loadView() {
 
 void InfoViewController::viewDidLoad() {
     // In the order the localisation tables list them.
-    for (Row row : {created, encoding, function, characters, lines, modified, position, selection, fileSize,
-                    syntax, where, words, name})
+    for (Row row : {created, encoding, function, characters, lines, lineEnding, modified, position, selection,
+                    fileSize, syntax, where, words, name})
         m_labels[row]->setText(LString(labelTexts()[row]));
 }
 
@@ -134,6 +134,11 @@ void InfoViewController::fillTextFacts() {
     const qint64 caretLine = textView->currentLineNumber();
     const qint64 lineStart = text.lineRangeForRange(selected).location;
     setValue(position, pair(selected.location - lineStart, selected.location));
+    // The ending the text's lines have, which a new line gets too.
+    const QString ending = textView->lineEndingForInsertion();
+    setValue(lineEnding, ending == QLatin1String("\r\n") ? QStringLiteral("CRLF")
+                         : ending == QLatin1String("\r") ? QStringLiteral("CR")
+                                                         : QStringLiteral("LF"));
     setValue(lines, pair(caretLine, textView->numberOfLines()));
 
     setValue(function, QString());

@@ -12,9 +12,9 @@ class QLabel;
 
 // The information panel of an editor pane: thirteen facts about its document in label and value
 // pairs, taken once each time it is shown. Name, folder, size, dates, caret position, lines,
-// encoding and syntax are filled at once; the function on the caret's line and the counts of words,
-// characters and selected text are computed off the main thread on a snapshot of the text and
-// show "Loading…" until they arrive. Nothing follows later changes.
+// encoding, line ending and syntax are filled at once; the function on the caret's line and the counts of
+// words, characters and selected text are computed off the main thread on a snapshot of the text and show
+// "Loading…" until they arrive. Nothing follows later changes.
 class InfoViewController final : public ViewController, public DocumentViewer {
     Q_OBJECT
 public:
@@ -28,6 +28,7 @@ public:
         position,
         lines,
         encoding,
+        lineEnding,
         syntax,
         function,
         words,

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/AppPrefs.h"
 #include "pavisk/Defaults.h"
+#include "pavisk/LineEnding.h"
 #include "pavisk/StringEncoding.h"
 #include "platform/core/Localized.h"
 #include "preferences/SettingsBinding.h"
@@ -62,6 +63,18 @@ void AdvancedViewController::buildForm(QFormLayout *form) {
     runTextTextField = new QLabel;
     fileExtensionTextField = new QLabel;
     fileExtensionValueTextField = new QLineEdit;
+    convertLineEndingsButton = keyed(new QCheckBox, Prefs::convertLineEndings);
+    lineEndingsPopUp = keyed(new QComboBox, Prefs::lineEndings);
+    const std::pair<LineEnding, const char *> endings[] = {
+        {LineEnding::lf, "LF"},
+        {LineEnding::crlf, "CRLF"},
+        {LineEnding::cr, "CR"},
+        {LineEnding::nextLine, "NEL (U+0085)"},
+        {LineEnding::lineSeparator, "Line Separator (U+2028)"},
+        {LineEnding::paragraphSeparator, "Paragraph Separator (U+2029)"},
+    };
+    for (const auto &[ending, title] : endings)
+        lineEndingsPopUp->addItem(QString::fromLatin1(title), int(ending));
     auto *tabWidth = keyed(new QLineEdit, Prefs::tabWidth, "integer");
     auto *pageGuide = keyed(new QLineEdit, Prefs::showPageGuideAtColumn, "integer");
     auto *runText = keyed(new QLineEdit, Prefs::runText);
@@ -75,6 +88,13 @@ void AdvancedViewController::buildForm(QFormLayout *form) {
     form->addRow(runTextTextField, runText);
     form->addRow(nullptr, openDocumentWithTextEncodingButton);
     form->addRow(nullptr, openDocumentWithTextEncodingPopUp);
+    auto *lineEndings = new QWidget;
+    auto *lineEndingsRow = new QHBoxLayout(lineEndings);
+    lineEndingsRow->setContentsMargins(0, 0, 0, 0);
+    lineEndingsRow->addWidget(convertLineEndingsButton);
+    lineEndingsRow->addWidget(lineEndingsPopUp);
+    lineEndingsRow->addStretch(1);
+    form->addRow(nullptr, lineEndings);
     auto *extensions = new QWidget;
     auto *row = new QHBoxLayout(extensions);
     row->setContentsMargins(0, 0, 0, 0);
@@ -96,6 +116,9 @@ void AdvancedViewController::viewDidLoad() {
                               QStringLiteral(", ") + LString(QStringLiteral("Commands")));
     iCloudSyncButton->setToolTip(LString(QStringLiteral("Takes effect at the next start")));
     openDocumentWithTextEncodingButton->setText(LString(QStringLiteral("Open document with text encoding")));
+    convertLineEndingsButton->setText(LString(QStringLiteral("Convert line endings when saving")));
+    for (int index = 0; index < lineEndingsPopUp->count(); ++index)
+        lineEndingsPopUp->setItemText(index, LString(lineEndingsPopUp->itemText(index)));
     tabWidthTextField->setText(LString(QStringLiteral("Tab width")));
     pageGuideTextField->setText(LString(QStringLiteral("Show page guide, at column")));
     runTextTextField->setText(LString(QStringLiteral("Run text")));

@@ -31,6 +31,9 @@ public:
     QCheckBox *openDocumentWithTextEncodingButton = nullptr;
     QComboBox *openDocumentWithTextEncodingPopUp = nullptr;
     QComboBox *fileExtensionPopUp = nullptr;
+    // "ConvertLineEndings" and the line ending it converts to, "LineEndings".
+    QCheckBox *convertLineEndingsButton = nullptr;
+    QComboBox *lineEndingsPopUp = nullptr;
     QLabel *tabWidthTextField = nullptr;
     QLabel *pageGuideTextField = nullptr;
     QLabel *runTextTextField = nullptr;

@@ -427,6 +427,35 @@ TEST_F(DocumentTest, ASaveWritesTheTextAsItWasWhenTheSaveStarted) {
     EXPECT_TRUE(document->isDocumentEdited());
 }
 
+// Return typed in a file keeps the file's line endings: no mixed endings after an edit.
+TEST_F(DocumentTest, ANewLineTypedInAFileIsSavedWithTheFilesLineEnding) {
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QByteArray edited; // Return typed after the first line's "a"
+    } cases[] = {
+        {"crlf.txt", "a\r\nb\r\n", "a\r\n\r\nb\r\n"},
+        {"cr.txt", "a\rb\r", "a\r\rb\r"},
+        {"lf.txt", "a\nb\n", "a\n\nb\n"},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString path = files.write(QString::fromUtf8(row.name), row.bytes);
+        Documents::Document *document = open(path);
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(save(document, document->fileURL(), ::Document::SaveOperation::save), std::nullopt);
+        EXPECT_EQ(FileFixture::contents(path), row.bytes); // unedited: the same bytes
+
+        BasicTextView *view = viewOf(document);
+        view->setSelectedRange(Range(1, 0));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(view, &press);
+        EXPECT_EQ(save(document, document->fileURL(), ::Document::SaveOperation::save), std::nullopt);
+        EXPECT_EQ(FileFixture::contents(path), row.edited);
+        document->close();
+    }
+}
+
 TEST_F(DocumentTest, AKeyTypedJustAsASaveStartsStaysUnsaved) {
     const QString path = files.write(QStringLiteral("typing.txt"), "x\n");
     Documents::Document *document = open(path);

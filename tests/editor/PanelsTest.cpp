@@ -73,6 +73,7 @@ TEST_F(PanelsTest, TheInformationPanelOfASavedFile) {
     EXPECT_EQ(valueOf(info, Row::position), QStringLiteral("2 - 9"));
     EXPECT_EQ(valueOf(info, Row::lines), QStringLiteral("2 - 4"));
     EXPECT_EQ(valueOf(info, Row::encoding), QStringLiteral("Unicode (UTF-8)"));
+    EXPECT_EQ(valueOf(info, Row::lineEnding), QStringLiteral("LF"));
     EXPECT_EQ(valueOf(info, Row::syntax), QStringLiteral("C++"));
     EXPECT_EQ(valueOf(info, Row::function), QStringLiteral("void draw()"));
     EXPECT_EQ(valueOf(info, Row::words), QStringLiteral("4"));
@@ -85,7 +86,7 @@ TEST_F(PanelsTest, TheInformationPanelOfASavedFile) {
 }
 
 TEST_F(PanelsTest, TheInformationPanelOfAnUntitledDocument) {
-    show(QStringLiteral("ab\ncd\nef"), {Range(6, 0)});
+    show(QStringLiteral("ab\r\ncd\r\nef"), {Range(8, 0)});
     InfoViewController *info = openInfo();
     ASSERT_NE(info, nullptr);
     using Row = InfoViewController::Row;
@@ -93,8 +94,9 @@ TEST_F(PanelsTest, TheInformationPanelOfAnUntitledDocument) {
     for (Row row : {Row::where, Row::fileSize, Row::created, Row::modified, Row::function, Row::selection})
         EXPECT_EQ(valueOf(info, row), row == Row::selection ? QStringLiteral("0 - 0") : QString())
             << int(row);
-    EXPECT_EQ(valueOf(info, Row::position), QStringLiteral("0 - 6"));
+    EXPECT_EQ(valueOf(info, Row::position), QStringLiteral("0 - 8"));
     EXPECT_EQ(valueOf(info, Row::lines), QStringLiteral("3 - 3"));
+    EXPECT_EQ(valueOf(info, Row::lineEnding), QStringLiteral("CRLF"));
     EXPECT_EQ(valueOf(info, Row::syntax), QStringLiteral("Tervane"));
     EXPECT_EQ(valueOf(info, Row::characters), QStringLiteral("8"));
 

@@ -1,6 +1,9 @@
 #include "EditorViewFixture.h"
 #include "platform/text/TextStorageBase.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace {
 
 // One typing case: the settings, the text with its selection, what is coloured as comment ("c")
@@ -204,6 +207,37 @@ TEST_F(TypingTest, KeysGiveTheTextAndOneUndoRestoresIt) {
             pumpTurns();
             EXPECT_EQ(view->string(), original);
         }
+    }
+}
+
+// A new line ends as the text's first line does, so an edited file keeps its line endings; a text of
+// one line (a new document) gets LF. Pasted line breaks of any kind become that ending too.
+TEST_F(TypingTest, ReturnAndPasteTakeTheTextsLineEnding) {
+    Defaults().setBool(true, Prefs::Indent::newLinesAutomatically);
+    const struct {
+        const char *name;
+        QString ending;
+        QString text;
+    } cases[] = {
+        {"CRLF", QStringLiteral("\r\n"), QStringLiteral("  {\r\nx\r\n")},
+        {"CR", QStringLiteral("\r"), QStringLiteral("  {\rx\r")},
+        {"LF", QStringLiteral("\n"), QStringLiteral("  {\nx\n")},
+        {"one line", QStringLiteral("\n"), QStringLiteral("  {")},
+        // NEL ends a line but is no line ending a file's lines take.
+        {"NEL first", QStringLiteral("\n"), QStringLiteral("  {\u0085x")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setText(c.text);
+        view->setSelectedRange(Range(3, 0)); // after "{"
+        key(Qt::Key_Return);
+        EXPECT_EQ(view->string(), QStringLiteral("  {") + c.ending + QStringLiteral("  \t") + c.text.mid(3));
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("a\nb\r\nc\rd\u2028e"));
+        view->setSelectedRange(Range(0, 0));
+        view->paste();
+        const QString pasted = QStringLiteral("a") + c.ending + "b" + c.ending + "c" + c.ending + "d\u2028e";
+        EXPECT_EQ(view->string().left(pasted.size() + 3 + c.ending.size()), pasted + "  {" + c.ending);
     }
 }
 

@@ -145,6 +145,29 @@ TEST_F(PreferencesWindowTest, EachGeneralControlChangesExactlyItsSetting) {
     EXPECT_EQ(general.listSortOrderPopUp->currentData().toInt(), int(SortDocuments::nameDesc));
 }
 
+TEST_F(PreferencesWindowTest, TheAdvancedPanesLineEndingConversionIsWhatASaveWrites) {
+    AdvancedViewController &advanced = pane<AdvancedViewController>();
+    touched << Prefs::convertLineEndings << Prefs::lineEndings;
+    EXPECT_FALSE(advanced.convertLineEndingsButton->isChecked());
+    EXPECT_EQ(advanced.lineEndingsPopUp->currentText(), QStringLiteral("LF"));
+    advanced.convertLineEndingsButton->click();
+    const int crlf = advanced.lineEndingsPopUp->findText(QStringLiteral("CRLF"));
+    ASSERT_GE(crlf, 0);
+    advanced.lineEndingsPopUp->setCurrentIndex(crlf);
+    Q_EMIT advanced.lineEndingsPopUp->activated(crlf);
+    EXPECT_TRUE(Defaults().boolForKey(Prefs::convertLineEndings));
+    EXPECT_EQ(Defaults().integerForKey(Prefs::lineEndings), 2);
+
+    const QString path = files.write(QStringLiteral("unix.txt"), "a\nb\rc\r\n");
+    Documents::Document *document = open(path);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(save(document, document->fileURL(), ::Document::SaveOperation::save), std::nullopt);
+    EXPECT_EQ(FileFixture::contents(path), QByteArray("a\r\nb\r\nc\r\n"));
+
+    Defaults().setInteger(1, Prefs::lineEndings); // stored elsewhere: the pop-up follows
+    EXPECT_EQ(advanced.lineEndingsPopUp->currentText(), QStringLiteral("CR"));
+}
+
 TEST_F(PreferencesWindowTest, ATakenThemeRestylesThePreviewWhichKeepsItsOwnFont) {
     ThemesViewController &themes = pane<ThemesViewController>();
     EXPECT_EQ(ThemesViewController::sampleText.mid(0, 8), QStringLiteral("Example "));

@@ -28,6 +28,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
@@ -635,7 +636,21 @@ Range TextView::smartDeletion(Range range) const {
 // MARK: actions
 
 void TextView::insertNewline(QObject *) {
-    insertText(QStringLiteral("\n"), Range(Range::notFound, 0));
+    insertText(lineEndingForInsertion(), Range(Range::notFound, 0));
+}
+
+QString TextView::lineEndingForInsertion() const {
+    const TextStorageBase *storage = textStorage();
+    if (!storage || storage->string().lineCount() < 2)
+        return QStringLiteral("\n");
+    const TextSnapshot &text = storage->string();
+    // The second line's start, found in the rope's summaries, is just after the first terminator.
+    const qint64 second = text.offsetForLineIndex(1);
+    if (text.unitAt(second - 1) == u'\r')
+        return QStringLiteral("\r");
+    if (text.unitAt(second - 1) == u'\n' && second >= 2 && text.unitAt(second - 2) == u'\r')
+        return QStringLiteral("\r\n");
+    return QStringLiteral("\n");
 }
 
 void TextView::insertTab(QObject *) {
@@ -927,10 +942,15 @@ void TextView::cut(QObject *) {
 }
 
 void TextView::paste(QObject *) {
-    const QString text = QGuiApplication::clipboard()->text();
+    QString text = QGuiApplication::clipboard()->text();
     const QList<Range> ranges = rangesForUserTextChange();
     if (text.isEmpty() || ranges.isEmpty())
         return;
+    // Pasted lines end as typed ones do; the other terminators (NEL, U+2028, U+2029) stay.
+    static const QRegularExpression lineBreaks(QStringLiteral("\r\n|\r|\n"));
+    const QString lineEnding = lineEndingForInsertion();
+    if (text.contains(QLatin1Char('\r')) || lineEnding != QLatin1String("\n"))
+        text.replace(lineBreaks, lineEnding);
     replaceRanges(ranges, {ranges.size() == 1 ? smartInsertion(text, ranges.first()) : text},
                   EditKind::other);
 }

@@ -168,6 +168,11 @@ public:
     // The action method for a selector ("moveLeft:"); false when the view has none.
     bool doCommandBySelector(const QByteArray &selector);
 
+    // What a typed or pasted line break becomes: the terminator ending the text's first line when
+    // that is CRLF or CR, else LF (also for a text of one line), so an edit keeps a file's line
+    // endings. O(log n).
+    QString lineEndingForInsertion() const;
+
 public Q_SLOTS:
     virtual void insertNewline(QObject *sender = nullptr);
     virtual void insertTab(QObject *sender = nullptr);

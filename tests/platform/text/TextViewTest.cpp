@@ -221,9 +221,9 @@ TEST_F(TextViewTest, PasteAndCallersInsertsAreStepsOfTheirOwn) {
     press({"a", "Ctrl+V", "b"});
     view.insertText(QStringLiteral("Z"), Range(Range::notFound, 0));
     pumpTurns();
-    // Line endings of pasted text are kept as they are.
-    EXPECT_EQ(view.string(), "aP\r\nQbZ");
-    const QStringList afterEachUndo{"aP\r\nQb", "aP\r\nQ", "a", ""};
+    // The pasted line ends as typed lines do: with LF in a text of one line.
+    EXPECT_EQ(view.string(), "aP\nQbZ");
+    const QStringList afterEachUndo{"aP\nQb", "aP\nQ", "a", ""};
     for (const QString &expected : afterEachUndo) {
         press({"Ctrl+Z"});
         EXPECT_EQ(view.string(), expected);
