@@ -178,6 +178,14 @@ rows = [
      lambda: figure(get("bench_find", "BM_CancelToNextSearch/iterations:5/manual_time", "real_ms"),
                     get("bench_find", "BM_TableReloadMillionRows/iterations:5/manual_time", "real_ms"),
                     get("bench_find", "BM_TableScrollMillionRows/iterations:200/manual_time", "real_ms"), unit=" ms"), "< 100 ms"),
+    ("output", "print panel of 100 MB plain text on screen with its first page / every page counted",
+     lambda: figure(get("bench_print", "Print/plain_100MB/iterations:2/real_time", "panel_ms") and
+                    get("bench_print", "Print/plain_100MB/iterations:2/real_time", "panel_ms") / 1000,
+                    get("bench_print", "Print/plain_100MB/iterations:2/real_time", "all_pages_ms") and
+                    get("bench_print", "Print/plain_100MB/iterations:2/real_time", "all_pages_ms") / 1000,
+                    unit=" s"), "panel in seconds"),
+    ("output", "memory the print adds, per the document's own (100 MB)",
+     lambda: figure(get("bench_print", "Print/plain_100MB/iterations:2/real_time", "print_per_document")), "< 1.5"),
     ("editor", "the editor pane (no per-keystroke work): a screenshot of a coloured pane", lambda: "—", "—"),
     ("status", "status bar count of 100 MB (characters and words) in the background, Latin / Cyrillic",
      lambda: figure(get("bench_status", "fullCount/latin/iterations:3", "real_ms"),

@@ -3,19 +3,15 @@
 // file does. Each iteration times, from the open request: the window shown, the first text drawn in
 // its text view, and the whole text in (the open's completion, the view editable again), with the
 // longest turn of the main thread meanwhile.
-#include "app/AppDelegate.h"
+#include "../ProgramBenchmark.h"
 #include "app/AppDocumentController.h"
 #include "documents/Document.h"
 #include "documents/DocumentPane.h"
 #include "pavisk/BasicTextView.h"
-#include "platform/core/MainQueue.h"
 #include "platform/text/TextStorageBase.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowController.h"
 
-#include "program/Program.h"
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
@@ -24,34 +20,7 @@
 
 namespace {
 
-QTemporaryDir &folder() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-enum class Kind { plain, c };
-
-// `size` bytes of ASCII prose or of short C functions, in whole lines.
-QString fixture(Kind kind, qint64 size) {
-    const QString path = folder().filePath(QStringLiteral("%1-%2.%3")
-                                               .arg(kind == Kind::c ? "code" : "prose")
-                                               .arg(size)
-                                               .arg(kind == Kind::c ? "c" : "txt"));
-    if (QFile::exists(path))
-        return path;
-    QByteArray block;
-    for (int line = 0; block.size() < (1 << 20); ++line)
-        block += kind == Kind::c
-                     ? "static int function_" + QByteArray::number(line) + "(int x) { return x * " +
-                           QByteArray::number(line % 97) + "; } /* a comment */\n"
-                     : "The quick brown fox jumps over the lazy dog, line " + QByteArray::number(line) +
-                           " of a long text.\n";
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    for (qint64 written = 0; written + block.size() <= size;)
-        written += file.write(block);
-    return path;
-}
+using ProgramBenchmark::Kind;
 
 BasicTextView *textViewOf(Document *document) {
     auto *text = dynamic_cast<Documents::Document *>(document);
@@ -64,7 +33,7 @@ double since(const QElapsedTimer &timer) {
 }
 
 void open(benchmark::State &state, Kind kind, qint64 size) {
-    const QString path = fixture(kind, size);
+    const QString path = ProgramBenchmark::fixture(kind, size);
     double window = 0, firstText = 0, whole = 0, longestTurn = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -142,23 +111,5 @@ void registerAll() {
 } // namespace
 
 int main(int argc, char **argv) {
-    // Private settings and state; the allocator and drawing set up as the program sets them.
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder().path()));
-    qputenv("XDG_STATE_HOME", QFile::encodeName(folder().path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(folder().path()));
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    Program::prepareProcess();
-    QApplication qtApplication(argc, argv);
-    MainQueue::instance();
-    AppDelegate delegate;
-    Application application;
-    application.setDelegate(&delegate);
-    // The program's controllers, so that the window is the program's own, menus included.
-    Program::registerControllers(delegate);
-    benchmark::Initialize(&argc, argv);
-    registerAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ProgramBenchmark::run(argc, argv, registerAll);
 }

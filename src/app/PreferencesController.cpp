@@ -268,7 +268,7 @@ QVariantMap PreferencesController::defaultsTable() {
         {Prefs::Print::onlySelection, false},
         {Prefs::Print::lineNumbers, false},
         {Prefs::Print::marginsMin, 24.0},
-        {Prefs::Print::font, Prefs::string(Prefs::namedFont(QStringLiteral("HelveticaNeue"), 12.0))},
+        {Prefs::Print::font, Prefs::string(Prefs::namedFont(QStringLiteral("Menlo"), 12.0))},
         {Prefs::multiTouchGestures, true},
         {Prefs::StatusBar::position, false},
         {Prefs::StatusBar::words, true},

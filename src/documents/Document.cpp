@@ -76,8 +76,6 @@ namespace {
 constexpr int iconSize = 32;
 // The page header's line, kept free above the bottom margin.
 constexpr double printHeaderHeight = 12;
-// Kept free below the printed view's frame.
-constexpr double printFrameAllowance = 18;
 
 // The application's beep; none before the application exists.
 void beep() {
@@ -654,17 +652,15 @@ const std::shared_ptr<PrintInfo> &Document::printInfo() {
 
 std::unique_ptr<PrintOperation> Document::printOperationWithSettings(const QVariantMap &, PlatformError *) {
     const std::shared_ptr<PrintInfo> info = printInfo();
-    const QRectF frame(info->leftMargin, info->bottomMargin,
-                       info->paperSize.width() - info->leftMargin - info->rightMargin,
-                       info->paperSize.height() - info->topMargin - info->bottomMargin - printFrameAllowance);
-    std::unique_ptr<PrintTextViewRole> view = PrintTextViewRole::make(frame, this);
+    std::unique_ptr<PrintTextViewRole> view =
+        PrintTextViewRole::make(PrintTextViewRole::frameForPrintInfo(*info), this);
     if (!view)
         return nullptr;
     PrintTextViewRole *printed = view.get();
     auto operation = std::make_unique<PrintOperation>(std::move(view), info);
     operation->setShowsPrintPanel(true);
     PrintPanel *panel = operation->printPanel();
-    panel->setOptions(PrintPanel::showsPreview);
+    panel->setOptions(PrintPanel::showsPreview | PrintPanel::showsPaperSize | PrintPanel::showsOrientation);
     std::unique_ptr<ViewController> accessory =
         storyboard().instantiate<ViewController>(Const::Storyboard::print);
     auto *role = dynamic_cast<PrintAccessoryRole *>(accessory.get());

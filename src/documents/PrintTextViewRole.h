@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/PrintInfo.h"
 #include "platform/ui/PrintableView.h"
 
 #include <QRectF>
@@ -18,6 +19,9 @@ public:
         std::function<std::unique_ptr<PrintTextViewRole>(const QRectF &frame, Documents::Document *document)>;
 
     static void setFactory(Factory factory);
+    // The text area of a page of `info`'s paper, as a printed view is made for: inside the margins,
+    // less a strip at the foot kept free.
+    static QRectF frameForPrintInfo(const PrintInfo &info);
     // A view of `document`'s text for `frame` (the page's text area); none without a factory.
     static std::unique_ptr<PrintTextViewRole> make(const QRectF &frame, Documents::Document *document);
 };

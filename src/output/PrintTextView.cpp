@@ -8,12 +8,12 @@
 #include "pavisk/Defaults.h"
 #include "pavisk/Prefs.h"
 #include "pavisk/PrefsForms.h"
-#include "pavisk/TextLines.h"
 #include "platform/core/UserAccount.h"
 #include "platform/text/AttributeName.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextEditingGuard.h"
+#include "platform/text/TextSnapshot.h"
 #include "platform/text/TextStorageBase.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/PrintOperation.h"
@@ -40,6 +40,38 @@ QFont lineNumberFont() {
     return font;
 }
 
+// Where the lines of `range` of `text` begin, counted from the range's start; an empty last line
+// after a final line break has no entry. Walks the text's pieces, never copying it.
+std::vector<qint64> lineStarts(const TextSnapshot &text, Range range) {
+    std::vector<qint64> starts;
+    for (qint64 start = range.location; start < range.end();) {
+        starts.push_back(start - range.location);
+        const qint64 terminator = text.nextLineTerminator(start);
+        if (terminator >= range.end())
+            break;
+        start = terminator + text.terminatorLength(terminator);
+    }
+    return starts;
+}
+
+// The colour made dark enough to read on white paper (a contrast of 4.5 to 1, the usual bound for
+// text), its hue kept: a dark screen theme's pale colours would print nearly invisible.
+QColor printableOnWhite(const QColor &color) {
+    const auto linear = [](qreal c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const auto encoded = [](qreal c) {
+        return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+    };
+    const QColor rgb = color.toRgb();
+    const qreal r = linear(rgb.redF()), g = linear(rgb.greenF()), b = linear(rgb.blueF());
+    const qreal luminance = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    // (1 + 0.05) / (luminance + 0.05) >= 4.5, aimed a little darker for the colour's rounding.
+    constexpr qreal darkest = 1.05 / 4.6 - 0.05;
+    if (luminance <= darkest)
+        return color;
+    const qreal scale = darkest / luminance;
+    return QColor::fromRgbF(encoded(r * scale), encoded(g * scale), encoded(b * scale), rgb.alphaF());
+}
+
 int decimalDigits(qint64 count) {
     int digits = 1;
     for (qint64 n = count; n >= 10; n /= 10)
@@ -55,14 +87,25 @@ PrintTextView::PrintTextView(const QRectF &frame, Documents::Document *document)
     , m_textAttributes(Attributes::font(lineNumberFont(), lineNumberColor)) {
     setEditable(false);
     setTextColor(Qt::black);
+    // Page breaks need the exact height of everything above them.
+    layoutManager()->setAllowsNonContiguousLayout(false);
     textContainer()->setWidthTracksTextView(false);
-    if (m_document) {
-        const std::shared_ptr<PrintInfo> &info = m_document->printInfo();
-        m_frame.setWidth(m_frame.width() - info->leftMargin);
-    }
+    if (m_document)
+        narrowFrame(*m_document->printInfo());
     textContainer()->setSize(QSizeF(std::max<qreal>(1, m_frame.width()), TextContainer::unlimitedWidth));
     if (m_document)
         setUpView();
+}
+
+void PrintTextView::narrowFrame(const PrintInfo &info) {
+    m_frame.setWidth(m_frame.width() - info.leftMargin);
+}
+
+void PrintTextView::printInfoDidChange(const PrintInfo &info) {
+    m_frame = frameForPrintInfo(info);
+    narrowFrame(info);
+    textContainer()->setSize(QSizeF(std::max<qreal>(1, m_frame.width()), TextContainer::unlimitedWidth));
+    update();
 }
 
 PrintTextView::~PrintTextView() {
@@ -91,15 +134,17 @@ void PrintTextView::setUpView(Coloring coloring) {
     TextStorageBase *storage = textStorage();
     if (!editor || !storage || !textContainer() || !layoutManager())
         return;
-    const QString text = editor->string();
-    const qint64 length = text.size();
+    // The header setting decides the bottom margin, so the page may have changed.
+    printInfoDidChange(*m_document->printInfo());
+
+    // The document's text is shared, not copied: printing a long text costs its layout only.
+    const TextSnapshot text = editor->textStorage()->string().snapshot();
+    const qint64 length = text.length();
 
     const QFont font = Prefs::font(Defaults().stringForKey(Prefs::Print::font));
     setFont(font);
 
-    m_lineStartIndexes.clear();
-    for (const TextLine &line : TextLines::split(text))
-        m_lineStartIndexes.push_back(line.start);
+    m_lineStartIndexes = lineStarts(text, Range(0, length));
 
     const bool numbered = Defaults().boolForKey(Prefs::Print::lineNumbers);
     m_gutterWidth = lineNumberThickness(editor);
@@ -109,16 +154,13 @@ void PrintTextView::setUpView(Coloring coloring) {
     Range printed(0, length);
     const Range selection = editor->selectedRange();
     if (Defaults().boolForKey(Prefs::Print::onlySelection) && selection.length > 0)
-        printed = TextLines::lineRange(text, selection.intersection(Range(0, length)));
-    const QString printedText = text.mid(printed.location, printed.length);
-    setString(printedText);
+        printed = text.lineRangeForRange(selection.intersection(Range(0, length)));
+    setString(printed.length == length ? text : text.slice(printed));
     m_firstLineNumber =
         std::upper_bound(m_lineStartIndexes.begin(), m_lineStartIndexes.end(), printed.location) -
         m_lineStartIndexes.begin();
     m_firstLineNumber = std::max<qint64>(m_firstLineNumber, 1);
-    m_numberedLineStarts.clear();
-    for (const TextLine &line : TextLines::split(printedText))
-        m_numberedLineStarts.push_back(line.start);
+    m_numberedLineStarts = lineStarts(text, printed);
 
     Syntax *syntax = m_document->syntax();
     if (syntax && editor->layoutManager() && Defaults().boolForKey(Prefs::showSyntaxColors) &&
@@ -133,7 +175,6 @@ void PrintTextView::setUpView(Coloring coloring) {
                                Range(0, storage->length()));
     }
     setFont(font);
-    layoutManager()->ensureLayoutForCharacterRange(Range(0, storage->length()));
     update();
 }
 
@@ -154,7 +195,8 @@ void PrintTextView::copyColors(BasicTextView *editor, qint64 start, qint64 lengt
             continue;
         }
         if (color.isValid())
-            storage->setAttributes(AttributeDictionary({{AttributeName::foregroundColor, color}}),
+            storage->setAttributes(AttributeDictionary({{AttributeName::foregroundColor,
+                                                         printableOnWhite(color.value<QColor>())}}),
                                    Range(piece.location - start, piece.length));
         i = piece.end();
     }
@@ -164,15 +206,26 @@ QString PrintTextView::printJobTitle() const {
     return m_document ? m_document->displayName() : QString();
 }
 
-QSizeF PrintTextView::printableSize() {
+qreal PrintTextView::printableWidth() {
+    return m_frame.width();
+}
+
+// At least one page's frame high. The layout goes only as far as `y`, unless the line there is the
+// last, when the rest is laid out already.
+qreal PrintTextView::printableHeightUpTo(qreal y) {
     LayoutManager *manager = layoutManager();
-    qreal height = 0;
-    if (manager && textContainer()) {
-        manager->ensureLayoutForCharacterRange(Range(0, manager->numberOfGlyphs()));
-        height =
-            manager->usedRectForTextContainer(textContainer()).height() + 2 * textContainerInset().height();
-    }
-    return QSizeF(m_frame.width(), std::max(m_frame.height(), height));
+    TextContainer *container = textContainer();
+    if (y <= m_frame.height() || !manager || !container || manager->numberOfGlyphs() == 0)
+        return std::min(y, m_frame.height());
+    const QPointF origin = textContainerOrigin();
+    Range line;
+    manager->lineFragmentRectForGlyphAtIndex(
+        manager->glyphIndexForPoint(QPointF(0, y - origin.y()), container), &line);
+    if (line.end() < manager->numberOfGlyphs())
+        return y;
+    const qreal height =
+        manager->usedRectForTextContainer(container).height() + 2 * textContainerInset().height();
+    return std::min(y, std::max(m_frame.height(), height));
 }
 
 void PrintTextView::drawForPrinting(QPainter *painter, const QRectF &rect) {

@@ -12,8 +12,9 @@
 class PrintDateFormatter;
 class Syntax;
 
-// What a document prints: a copy of its text (or of the whole lines of its selection) in the print
-// font, black on white or in the editor's syntax colours, with an optional column of line numbers
+// What a document prints: its text (or the whole lines of its selection), shared with the editor
+// rather than copied, in the print font, black on white or in the editor's syntax colours (darkened
+// where they would be too pale on paper), with an optional column of line numbers
 // and an optional header line on every page, in the band below the text that the print info's
 // bottom margin keeps for it. Bound to the document whose print operation made it: switching
 // documents while the print panel is open does not change what prints, and a document that closes
@@ -55,10 +56,13 @@ public:
     qreal lineNumberThickness(const BasicTextView *view) const;
 
     QString printJobTitle() const override;
-    QSizeF printableSize() override;
+    qreal printableWidth() override;
+    qreal printableHeightUpTo(qreal y) override;
     void drawForPrinting(QPainter *painter, const QRectF &rect) override;
     void drawPageBorderWithSize(QPainter *painter, QSizeF pageSize) override;
     qreal adjustPageBottom(qreal top, qreal proposedBottom) override;
+    // Lays the text out again for the page of the new paper.
+    void printInfoDidChange(const PrintInfo &info) override;
 
     // The header line of a page, as drawn.
     QString headerText(int pageNumber) const;
@@ -69,6 +73,8 @@ protected:
 
 private:
     BasicTextView *editorTextView() const;
+    // One left margin narrower than the page's text area.
+    void narrowFrame(const PrintInfo &info);
     void copyColors(BasicTextView *editor, qint64 start, qint64 length);
 
     QRectF m_frame;

@@ -2,9 +2,9 @@
 
 #include "pavisk/Defaults.h"
 #include "pavisk/Prefs.h"
+#include "pavisk/PrefsForms.h"
 #include "support/QtPrinters.h"
 
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ TEST(PreferencesControllerTest, FirstLaunchReadsEveryRegisteredDefaultWithItsTyp
     // An earlier test's start may have seeded the list; what counts here is that none is registered.
     Defaults().removeObjectForKey("Snippets");
 
-    const QString printFont =
-        QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family() + " 12";
+    // Code prints in the editor's monospaced family.
+    const QString printFont = QFontInfo(Prefs::defaultFont()).family() + " 12";
     const struct {
         const char *key;
         QVariant value;

@@ -8,6 +8,8 @@
 #include "output/CompareWindowPresenter.h"
 #include "pavisk/Prefs.h"
 #include "pavisk/PrefsForms.h"
+#include "platform/text/TextBuffer.h"
+#include "platform/ui/Alert.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -148,4 +150,28 @@ TEST_F(CompareWindowControllerTest, ScrollingOneSideBringsTheMatchingLineOfTheOt
     pumpTurns(2);
     const qint64 topB = viewB->characterIndexForPoint(viewB->documentVisibleRect().topLeft() + QPointF(1, 1));
     EXPECT_EQ(viewB->string().mid(topB, 8), QStringLiteral("line 100"));
+}
+
+// A text too long to compare is refused with an alert, its side left empty; nothing tries to make
+// one string of it. The text shares its pieces, so it costs a megabyte, not half a gigabyte.
+TEST_F(CompareWindowControllerTest, ATextTooLongToCompareIsRefusedWithAnAlert) {
+    Documents::Document *small = open(QStringLiteral("small.txt"), "a\n");
+    Documents::Document *huge = open(QStringLiteral("huge.txt"), "b\n");
+    TextBuffer text;
+    text.append(QString(1 << 20, u'x'));
+    while (text.length() <= CompareViewController::maximumLength)
+        text.replaceWithSnapshot(Range(text.length(), 0), text.snapshot());
+    editorOf(huge)->setString(text.snapshot());
+    controller->buildDocumentMenus();
+    choose(controller->toolbar()->popUpButtonA(), small);
+    choose(controller->toolbar()->popUpButtonB(), huge);
+    const std::vector<Alert *> alerts = Alert::presentedAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts.front()->messageText(), QStringLiteral("“huge.txt” is too large to compare."));
+    alerts.front()->pressButton(0);
+    EXPECT_EQ(compare->documentB(), nullptr);
+    EXPECT_EQ(compare->documentA(), small);
+    EXPECT_EQ(controller->toolbar()->popUpButtonB()->currentIndex(), 0);
+    EXPECT_FALSE(compare->textViewB()->isVisibleTo(compare->view()));
+    huge->close();
 }

@@ -18,6 +18,7 @@
 #include "platform/text/AttributeName.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/PrintInfo.h"
 #include "platform/ui/PrintOperation.h"
 #include "platform/ui/PrintPanel.h"
 #include "platform/ui/Window.h"
@@ -55,6 +56,8 @@ protected:
              {Prefs::Print::header, Prefs::Print::syntaxColours, Prefs::Print::onlySelection,
               Prefs::Print::lineNumbers, Prefs::Print::font, Prefs::showSyntaxColors})
             Defaults().removeObjectForKey(key);
+        PrintInfo::shared()->setPaper(QPageSize(PrintInfo::defaultPaperSize(), QPageSize::Point),
+                                      PrintInfo::Orientation::portrait);
     }
 
     // A document read from a file of that name, shown in its window, coloured.

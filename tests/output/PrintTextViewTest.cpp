@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace {
 
@@ -23,7 +24,8 @@ QByteArray cFile(int lines) {
 // The line numbers at the start of the layout's text lines, in order.
 QList<int> numbersOf(const QString &page) {
     QList<int> numbers;
-    const QRegularExpression numbered(QStringLiteral("^\\s*(\\d+)\\s+int line(\\d+)"));
+    // pdftotext may widen the gaps of a monospaced line.
+    const QRegularExpression numbered(QStringLiteral("^\\s*(\\d+)\\s+int\\s+line(\\d+)"));
     for (const QString &line : page.split(u'\n')) {
         const QRegularExpressionMatch match = numbered.match(line);
         if (match.hasMatch()) {
@@ -52,6 +54,16 @@ bool hasColouredPixel(const QImage &image) {
         }
     }
     return false;
+}
+
+// The WCAG contrast ratio of `color` against white.
+double contrastOnWhite(const QColor &color) {
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double luminance =
+        0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+    return 1.05 / (luminance + 0.05);
 }
 
 QImage firstPageImage(PrintOperation &operation) {
@@ -87,8 +99,8 @@ TEST_F(PrintTextViewTest, AWholeDocumentPrintsEveryLineNumberedWithAHeaderOnEver
         const QRegularExpressionMatch header = headerLine(i + 1, QStringLiteral("sample.c")).match(pages[i]);
         EXPECT_TRUE(header.hasMatch()) << pages[i].toStdString();
         // The header stands below the page's last text line.
-        EXPECT_GT(header.capturedStart(),
-                  pages[i].indexOf(QStringLiteral("int line%1 ").arg(numbers.last())));
+        EXPECT_GT(header.capturedStart(), pages[i].indexOf(QRegularExpression(
+                                              QStringLiteral("int\\s+line%1\\s").arg(numbers.last()))));
     }
     QList<int> expected;
     for (int i = 1; i <= 200; ++i)
@@ -183,7 +195,7 @@ TEST_F(PrintTextViewTest, SyntaxColoursPrintOnlyWhenAsked) {
 }
 
 // A selection starting inside a comment: the copy has the comment's colour from its first
-// character, and no colour beyond its end.
+// character (darkened only as far as white paper needs), and no colour beyond its end.
 TEST_F(PrintTextViewTest, ColoursOfASelectionAreCutToThePrintedLines) {
     Defaults().setBool(true, Prefs::showSyntaxColors);
     Defaults().setBool(true, Prefs::Print::syntaxColours);
@@ -201,8 +213,11 @@ TEST_F(PrintTextViewTest, ColoursOfASelectionAreCutToThePrintedLines) {
         view->textStorage()->attributesAtIndex(0, &run).value(AttributeName::foregroundColor);
     const QVariant editorColour = editor->layoutManager()->temporaryAttribute(
         AttributeName::foregroundColor, editor->string().indexOf(QStringLiteral("two")), nullptr);
-    EXPECT_TRUE(editorColour.isValid());
-    EXPECT_EQ(colour, editorColour);
+    ASSERT_TRUE(editorColour.isValid());
+    const QColor printed = colour.value<QColor>(), shown = editorColour.value<QColor>();
+    EXPECT_EQ(printed.hslHue(), shown.hslHue());
+    EXPECT_LE(printed.lightnessF(), shown.lightnessF());
+    EXPECT_GE(contrastOnWhite(printed), 4.5);
     EXPECT_LE(run.end(), view->string().size());
 }
 
@@ -269,4 +284,19 @@ TEST(UserAccountTest, TheFullNameIsTheFirstFieldOfTheCommentOrTheLoginName) {
     EXPECT_EQ(UserAccount::fullUserName("", "jane"), QStringLiteral("jane"));
     EXPECT_EQ(UserAccount::fullUserName(",,,", "jane"), QStringLiteral("jane"));
     EXPECT_FALSE(UserAccount::fullUserName().isEmpty());
+}
+
+// Code prints in the system's monospaced font unless another is chosen, so that continuation lines
+// stay aligned.
+TEST_F(PrintTextViewTest, TheDefaultPrintFontIsMonospaced) {
+    Documents::Document *document = open(QStringLiteral("sample.c"), cFile(3));
+    std::unique_ptr<PrintOperation> operation = operationFor(document);
+    const QFontMetricsF metrics(printedView(*operation)->font());
+    EXPECT_EQ(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'M'));
+    const QString path = folder.filePath(QStringLiteral("fonts.pdf"));
+    ASSERT_TRUE(operation->writePDF(path));
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {path});
+    fonts.waitForFinished();
+    EXPECT_TRUE(QString::fromUtf8(fonts.readAllStandardOutput()).contains(QStringLiteral("Mono")));
 }

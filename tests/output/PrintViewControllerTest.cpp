@@ -3,13 +3,16 @@
 #include "platform/text/AttributeName.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorageBase.h"
+#include "platform/ui/PrintPageView.h"
 #include "platform/ui/ResponderChain.h"
 #include "vintrel/Syntax.h"
 #include "vintrel/SyntaxPrintClient.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontInfo>
-#include <QPrintPreviewWidget>
+#include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 
 namespace {
@@ -19,6 +22,27 @@ QByteArray lines(int count) {
     for (int i = 1; i <= count; ++i)
         bytes += "int value" + QByteArray::number(i) + " = " + QByteArray::number(i) + ";\n";
     return bytes;
+}
+
+// `count` lines of 300 characters: each wraps on any paper.
+QByteArray longLines(int count) {
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i)
+        bytes += "line " + QByteArray::number(i) + ' ' + QByteArray(300, 'x') + '\n';
+    return bytes;
+}
+
+// Chooses `title` in whichever of the panel's pop-ups offers it, as a click on it does.
+void chooseInPanel(PrintPanel *panel, const QString &title) {
+    for (QComboBox *popUp : panel->findChildren<QComboBox *>()) {
+        const int index = popUp->findText(title);
+        if (index >= 0 && popUp->isVisibleTo(panel)) {
+            popUp->setCurrentIndex(index);
+            Q_EMIT popUp->activated(index);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no pop-up offers " << title.toStdString();
 }
 
 class OtherClient final : public QObject, public SyntaxPrintClient {
@@ -35,7 +59,8 @@ TEST_F(PrintViewControllerTest, TheAccessoryShowsItsSwitchesBoundToTheSettings) 
     std::unique_ptr<PrintOperation> operation = operationFor(document);
     PrintViewController *accessory = accessoryOf(*operation);
     ASSERT_TRUE(accessory);
-    EXPECT_EQ(operation->printPanel()->options(), PrintPanel::Options(PrintPanel::showsPreview));
+    EXPECT_EQ(operation->printPanel()->options(),
+              PrintPanel::showsPreview | PrintPanel::showsPaperSize | PrintPanel::showsOrientation);
     EXPECT_EQ(accessory->printTextView(), operation->view());
     EXPECT_EQ(accessory->onlyPrintSelectionButton()->text(), QStringLiteral("Only print selection"));
     EXPECT_EQ(accessory->printHeaderButton()->text(), QStringLiteral("Print header"));
@@ -59,7 +84,7 @@ TEST_F(PrintViewControllerTest, EachSwitchAndTheFontRebuildThePreview) {
     PrintViewController *accessory = accessoryOf(*operation);
     panel->updatePreview();
     int redraws = 0;
-    QObject::connect(panel->previewWidget(), &QPrintPreviewWidget::paintRequested, [&redraws] { ++redraws; });
+    QObject::connect(panel->previewWidget(), &PrintPageView::previewChanged, [&redraws] { ++redraws; });
     const int pages = panel->previewPageCount();
     ASSERT_GE(pages, 2);
 
@@ -171,4 +196,70 @@ TEST_F(PrintViewControllerTest, ADocumentClosedWhileThePanelIsOpenEndsTheOperati
     document->close();
     pumpTurns(3);
     EXPECT_TRUE(PrintOperation::runningOperations().empty());
+}
+
+// The paper and its orientation, chosen in the panel, re-flow the printed text: landscape pages are
+// wider (fewer wrapped lines) and lower, and the PDF's pages lie as chosen. The choice is the
+// application's, so the next print uses it too.
+TEST_F(PrintViewControllerTest, PaperAndOrientationChosenInThePanelReflowThePages) {
+    Documents::Document *document = open(QStringLiteral("long.txt"), longLines(60));
+    std::unique_ptr<PrintOperation> operation = operationFor(document);
+    PrintPanel *panel = operation->printPanel();
+    panel->updatePreview();
+    const int portraitPages = panel->previewPageCount();
+    const qreal margin = operation->printInfo().leftMargin;
+    const auto textWidth = [&] { return printedView(*operation)->frame().width(); };
+    EXPECT_EQ(textWidth(), operation->printInfo().paperSize.width() - 3 * margin);
+
+    chooseInPanel(panel, QStringLiteral("Landscape"));
+    const QSizeF landscape = operation->printInfo().paperSize;
+    EXPECT_GT(landscape.width(), landscape.height());
+    EXPECT_EQ(textWidth(), landscape.width() - 3 * margin);
+    EXPECT_NE(panel->previewPageCount(), portraitPages);
+
+    chooseInPanel(panel, QPageSize(QPageSize::A5).name());
+    EXPECT_EQ(operation->printInfo().paperSize.toSize(),
+              QPageSize(QPageSize::A5).size(QPageSize::Point).transposed().toSize());
+    EXPECT_EQ(textWidth(), operation->printInfo().paperSize.width() - 3 * margin);
+
+    const QString path = folder.filePath(QStringLiteral("landscape.pdf"));
+    ASSERT_TRUE(operation->writePDF(path));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    info.waitForFinished();
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"))
+            .match(QString::fromUtf8(info.readAllStandardOutput()));
+    ASSERT_TRUE(size.hasMatch());
+    EXPECT_NEAR(size.captured(1).toDouble(), QPageSize(QPageSize::A5).size(QPageSize::Point).height(), 1);
+    EXPECT_NEAR(size.captured(2).toDouble(), QPageSize(QPageSize::A5).size(QPageSize::Point).width(), 1);
+
+    std::unique_ptr<PrintOperation> next = operationFor(document);
+    EXPECT_EQ(next->printInfo().orientation, PrintInfo::Orientation::landscape);
+}
+
+// The panel shows its first page once that page is found; the others are counted on later turns,
+// and the page label says how many there are only then.
+TEST_F(PrintViewControllerTest, ThePreviewCountsPagesAfterShowingTheFirst) {
+    Documents::Document *document = open(QStringLiteral("a.c"), lines(3000));
+    std::unique_ptr<PrintOperation> operation = operationFor(document);
+    PrintPanel *panel = operation->printPanel();
+    PrintPageView *preview = panel->previewWidget();
+    panel->updatePreview();
+    EXPECT_EQ(preview->countedPages(), 1);
+    EXPECT_FALSE(preview->isCounted());
+    for (int turn = 0; turn < 1000 && !preview->isCounted(); ++turn)
+        pumpTurns(1);
+    ASSERT_TRUE(preview->isCounted());
+    const int counted = preview->countedPages();
+    EXPECT_GT(counted, 10);
+    QLabel *label = nullptr;
+    for (QLabel *candidate : panel->findChildren<QLabel *>())
+        if (candidate->text().startsWith(QStringLiteral("Page ")))
+            label = candidate;
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QStringLiteral("Page 1 of %1").arg(QLocale().toString(counted)));
+    // The same pages as when they are all found at once.
+    operation->invalidatePagination();
+    EXPECT_EQ(panel->previewPageCount(), counted);
 }

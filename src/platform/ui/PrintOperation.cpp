@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -45,31 +46,50 @@ QString PrintOperation::jobTitle() const {
     return m_view ? m_view->printJobTitle() : QString();
 }
 
+void PrintOperation::setPaper(const QPageSize &size, PrintInfo::Orientation orientation) {
+    m_printInfo->setPaper(size, orientation);
+    if (m_view)
+        m_view->printInfoDidChange(*m_printInfo);
+    invalidatePagination();
+}
+
 PrintPanel *PrintOperation::printPanel() {
     if (!m_panel)
         m_panel = new PrintPanel(*this);
     return m_panel;
 }
 
-std::vector<QRectF> PrintOperation::pageRects() const {
+void PrintOperation::invalidatePagination() {
+    m_pages.clear();
+    m_paginated = false;
+}
+
+bool PrintOperation::findPages(std::size_t count) {
     const PrintInfo &info = *m_printInfo;
     const qreal pageWidth = std::max<qreal>(1, info.paperSize.width() - info.leftMargin - info.rightMargin);
     const qreal pageHeight = std::max<qreal>(1, info.paperSize.height() - info.topMargin - info.bottomMargin);
-    const QSizeF size = m_view ? m_view->printableSize() : QSizeF();
-    const qreal width = std::min(size.width(), pageWidth);
-    std::vector<QRectF> pages;
-    qreal top = 0;
-    do {
-        qreal bottom = std::min(top + pageHeight, size.height());
-        if (bottom < size.height()) {
+    while (!m_paginated && m_pages.size() < count) {
+        const qreal width = m_view ? std::min(m_view->printableWidth(), pageWidth) : 0;
+        const qreal top = m_pages.empty() ? 0 : m_pages.back().bottom();
+        const qreal proposed = top + pageHeight;
+        // More than the page holds: the view goes on after it.
+        const qreal reach = m_view ? m_view->printableHeightUpTo(proposed + 1) : 0;
+        qreal bottom = std::min(proposed, reach);
+        if (reach > proposed) {
             bottom = std::min(bottom, m_view->adjustPageBottom(top, bottom));
             if (bottom <= top) // a line taller than a page is cut after all
-                bottom = top + pageHeight;
+                bottom = proposed;
+        } else {
+            m_paginated = true;
         }
-        pages.emplace_back(0, top, width, std::max(bottom - top, qreal(0)));
-        top = bottom;
-    } while (top < size.height());
-    return pages;
+        m_pages.emplace_back(0, top, width, std::max(bottom - top, qreal(0)));
+    }
+    return m_paginated;
+}
+
+const std::vector<QRectF> &PrintOperation::pageRects() {
+    findPages(std::numeric_limits<std::size_t>::max());
+    return m_pages;
 }
 
 void PrintOperation::printTo(QPrinter *printer) {
@@ -77,39 +97,46 @@ void PrintOperation::printTo(QPrinter *printer) {
         return;
     const PrintInfo &info = *m_printInfo;
     printer->setFullPage(true);
-    printer->setPageLayout(QPageLayout(QPageSize(info.paperSize, QPageSize::Point), QPageLayout::Portrait,
-                                       QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+    const QPageLayout::Orientation orientation = info.orientation == PrintInfo::Orientation::landscape
+                                                     ? QPageLayout::Landscape
+                                                     : QPageLayout::Portrait;
+    printer->setPageLayout(
+        QPageLayout(info.pageSize(), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
     printer->setDocName(jobTitle());
     QPainter painter(printer);
     if (!painter.isActive())
         return;
     const qreal scale = printer->resolution() / 72.0;
     const std::vector<QRectF> pages = pageRects();
-    const QScopedValueRollback<PrintOperation *> current(s_current, this);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0)
             printer->newPage();
-        m_currentPage = int(i) + 1;
-        const QRectF &page = pages[i];
-        const qreal printableWidth = info.paperSize.width() - info.leftMargin - info.rightMargin;
-        const qreal printableHeight = info.paperSize.height() - info.topMargin - info.bottomMargin;
-        const qreal x =
-            info.leftMargin + (info.horizontallyCentered ? (printableWidth - page.width()) / 2 : 0);
-        const qreal y =
-            info.topMargin + (info.verticallyCentered ? (printableHeight - page.height()) / 2 : 0);
         painter.save();
         painter.scale(scale, scale);
-        painter.translate(x, y);
-        painter.translate(-page.topLeft());
-        painter.setClipRect(page);
-        m_view->drawForPrinting(&painter, page);
-        painter.restore();
-        painter.save();
-        painter.scale(scale, scale);
-        m_view->drawPageBorderWithSize(&painter, info.paperSize);
+        drawPage(&painter, pages[i], int(i) + 1);
         painter.restore();
     }
-    m_currentPage = 0;
+}
+
+void PrintOperation::drawPage(QPainter *painter, const QRectF &page, int pageNumber) {
+    if (!m_view)
+        return;
+    const PrintInfo &info = *m_printInfo;
+    const QScopedValueRollback<PrintOperation *> current(s_current, this);
+    const QScopedValueRollback<int> number(m_currentPage, pageNumber);
+    const qreal printableWidth = info.paperSize.width() - info.leftMargin - info.rightMargin;
+    const qreal printableHeight = info.paperSize.height() - info.topMargin - info.bottomMargin;
+    const qreal x = info.leftMargin + (info.horizontallyCentered ? (printableWidth - page.width()) / 2 : 0);
+    const qreal y = info.topMargin + (info.verticallyCentered ? (printableHeight - page.height()) / 2 : 0);
+    painter->save();
+    painter->translate(x, y);
+    painter->translate(-page.topLeft());
+    painter->setClipRect(page, Qt::IntersectClip);
+    m_view->drawForPrinting(painter, page);
+    painter->restore();
+    painter->save();
+    m_view->drawPageBorderWithSize(painter, info.paperSize);
+    painter->restore();
 }
 
 bool PrintOperation::writePDF(const QString &path, QString *error) {

@@ -13,6 +13,7 @@
 class PrintPanel;
 class PrintableView;
 class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
 class Window;
 
@@ -36,6 +37,8 @@ public:
 
     PrintableView *view() const { return m_view.get(); }
     const PrintInfo &printInfo() const { return *m_printInfo; }
+    // Prints on other paper from now on; the view lays itself out for it again.
+    void setPaper(const QPageSize &size, PrintInfo::Orientation orientation);
     QString jobTitle() const;
 
     bool showsPrintPanel() const noexcept { return m_showsPrintPanel; }
@@ -43,10 +46,20 @@ public:
     // Made on first use, kept until the operation goes (or the window it was shown on closes).
     PrintPanel *printPanel();
 
-    // The part of the view each page prints, in view coordinates; at least one page.
-    std::vector<QRectF> pageRects() const;
+    // The part of the view each page prints, in view coordinates; at least one page. Pages are
+    // found one after another and kept until the view or the paper changes (invalidatePagination).
+    const std::vector<QRectF> &pageRects();
+    // Finds pages until `count` are known or the last one is; true once it is. The pages found
+    // so far are the first of pageRects() (knownPages).
+    bool findPages(std::size_t count);
+    const std::vector<QRectF> &knownPages() const noexcept { return m_pages; }
+    bool isPaginated() const noexcept { return m_paginated; }
+    void invalidatePagination();
     // Sets the printer's paper from the print info and draws every page into it.
     void printTo(QPrinter *printer);
+    // Draws the page that prints `page` of the view (one of pageRects(), numbered from 1) as
+    // printTo does: the painter is in points with the paper's top left at its origin.
+    void drawPage(QPainter *painter, const QRectF &page, int pageNumber);
     // The same pages as a PDF file; false (with the reason) when it cannot be written.
     bool writePDF(const QString &path, QString *error = nullptr);
 
@@ -66,6 +79,8 @@ private:
     bool m_showsPrintPanel = true;
     QPointer<PrintPanel> m_panel;
     int m_currentPage = 0;
+    std::vector<QRectF> m_pages;
+    bool m_paginated = false;
     Completion m_completion;
     bool m_running = false;
 };

@@ -2,6 +2,8 @@
 
 #include "../PrintFixture.h"
 #include "output/PreviewWindowController.h"
+#include "platform/text/TextBuffer.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/HTMLView.h"
 #include "platform/ui/RecordingWorkspace.h"
 
@@ -234,4 +236,23 @@ TEST_F(PreviewViewControllerTest, OnlyWebAndMailLinksOpenOutside) {
     }
     EXPECT_EQ(workspace->opened, (QList<QUrl>{QUrl(QStringLiteral("mailto:someone@example.org")),
                                               QUrl(QStringLiteral("http://example.org/"))}));
+}
+
+// A text too long for one page is refused before any page is made, with an alert saying so; its
+// pieces are shared, so it costs a megabyte.
+TEST_F(PreviewViewControllerTest, ATextTooLongForAPageIsRefusedWithAnAlert) {
+    Documents::Document *document = open(QStringLiteral("huge.html"), "<p>x</p>");
+    TextBuffer text;
+    text.append(QString(1 << 20, u'x'));
+    while (text.length() <= HTMLView::maximumLength)
+        text.replaceWithSnapshot(Range(text.length(), 0), text.snapshot());
+    editorOf(document)->setString(text.snapshot());
+    document->showPreview(nullptr);
+    EXPECT_EQ(previewOf(document), nullptr);
+    const std::vector<Alert *> alerts = Alert::presentedAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts.front()->messageText(), QStringLiteral("“huge.html” cannot be previewed."));
+    EXPECT_EQ(alerts.front()->informativeText(),
+              QStringLiteral("The document is too large to preview as a web page."));
+    alerts.front()->pressButton(0);
 }
