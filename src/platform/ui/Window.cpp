@@ -125,6 +125,7 @@ QRect Window::frame() const {
 
 void Window::setFrame(const QRect &frame, bool display) {
     m_settingFrame = true;
+    m_frameSet = true;
     const QRect old = this->frame();
     const bool moved = frame.topLeft() != old.topLeft();
     const bool resized = frame.size() != old.size();

@@ -74,6 +74,9 @@ public:
     // Puts the frame's top-left corner at `topLeft` (a null point leaves it) and answers where the
     // next window of a cascade goes.
     QPoint cascadeTopLeftFromPoint(const QPoint &topLeft);
+    // Whether the program gave the window a frame (a saved one included); until then the window
+    // system would choose where it shows.
+    bool hasFrameBeenSet() const noexcept { return m_frameSet; }
     // A stored frame (a rect string) shrunk and moved into the available area of the screen it
     // overlaps most, else the primary screen: it may come from another screen layout or be
     // damaged. Null when it has no area.
@@ -202,6 +205,7 @@ private:
     bool m_closing = false;
     bool m_auxiliary = false;
     bool m_settingFrame = false;
+    bool m_frameSet = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Window::CollectionBehavior)

@@ -7,6 +7,9 @@
 #include "platform/ui/WindowList.h"
 
 #include <QFileInfo>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
 
 WindowController::WindowController(QObject *parent)
     : QObject(parent) {}
@@ -75,19 +78,53 @@ void WindowController::setWindowFrameAutosaveName(const QString &name) {
         m_window->setFrameAutosaveName(name);
 }
 
+namespace {
+// The window the last cascade placed; the next one steps on from it.
+QPointer<Window> lastCascaded;
+} // namespace
+
 void WindowController::showWindow(QObject *sender) {
     Window *shown = window();
     if (!m_shownOnce && m_cascade && !shown->isVisible()) {
-        // Cascading: a new window never lands exactly on the frontmost one.
-        for (Window *other : WindowList::shared().orderedWindows())
-            if (other != shown && other->kind() == Window::Kind::standard &&
-                other->frame().topLeft() == shown->frame().topLeft()) {
-                shown->setFrame(shown->frame().translated(Window::cascadeOffset, Window::cascadeOffset));
-                break;
-            }
+        if (lastCascaded && lastCascaded != shown && lastCascaded->isVisible()) {
+            shown->setFrame(cascadedFrom(lastCascaded->frame(), shown->frame().size(), shown));
+        } else if (!shown->hasFrameBeenSet()) {
+            // Placed here rather than by the window system, so that the cascade knows where it
+            // starts before the window manager has framed the window.
+            shown->setFrame(centredOnScreen(shown->frame().size(), shown));
+        } else {
+            // No cascade to follow: a new window still never lands exactly on the frontmost one.
+            for (Window *other : WindowList::shared().orderedWindows())
+                if (other != shown && other->kind() == Window::Kind::standard &&
+                    other->frame().topLeft() == shown->frame().topLeft()) {
+                    shown->setFrame(shown->frame().translated(Window::cascadeOffset, Window::cascadeOffset));
+                    break;
+                }
+        }
+        lastCascaded = shown;
     }
     m_shownOnce = true;
     shown->makeKeyAndOrderFront(sender);
+}
+
+// One step down and right of `previous`; a window that would leave the screen's available area
+// starts again at its top left.
+QRect WindowController::centredOnScreen(const QSize &size, const Window *window) {
+    QRect frame(QPoint(), size);
+    if (const QScreen *screen = window->widget()->screen())
+        frame.moveCenter(screen->availableGeometry().center());
+    return frame;
+}
+
+QRect WindowController::cascadedFrom(const QRect &previous, const QSize &size, const Window *window) {
+    QRect frame(previous.topLeft() + QPoint(Window::cascadeOffset, Window::cascadeOffset), size);
+    const QScreen *screen = window->widget()->screen();
+    if (!screen)
+        return frame;
+    const QRect area = screen->availableGeometry();
+    if (frame.right() > area.right() || frame.bottom() > area.bottom())
+        frame.moveTopLeft(area.topLeft());
+    return frame;
 }
 
 void WindowController::close() {

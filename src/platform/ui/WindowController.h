@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <memory>
 
@@ -46,6 +47,8 @@ public:
     Storyboard *storyboard() const { return m_storyboard; }
     void setStoryboard(Storyboard *storyboard) { m_storyboard = storyboard; }
 
+    // The first time, a cascading window steps down and right from the window the last cascade
+    // placed (windows opened together included), wrapping round on the screen.
     Q_INVOKABLE void showWindow(QObject *sender);
     // Closes the window without asking.
     void close();
@@ -63,6 +66,9 @@ protected:
     virtual void windowDidLoad() {}
 
 private:
+    static QRect centredOnScreen(const QSize &size, const Window *window);
+    static QRect cascadedFrom(const QRect &previous, const QSize &size, const Window *window);
+
     std::unique_ptr<Window> m_window;
     QPointer<Document> m_document;
     QPointer<Storyboard> m_storyboard;

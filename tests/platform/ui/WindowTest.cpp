@@ -3,6 +3,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WindowController.h"
 #include "platform/ui/WindowDelegate.h"
 #include "support/QtPrinters.h"
 
@@ -282,6 +283,27 @@ TEST_F(WindowTest, AnAlertClosedByEscapeOrItsCloseButtonAnswersCancel) {
         }
         pumpTurns(2);
     }
+}
+
+// Windows shown one after the other (as a batch of opened files is) cascade from the one placed
+// before, the first centred on the screen; near the screen's edge the cascade starts again.
+TEST_F(WindowTest, WindowsShownTogetherCascadeFromTheLastOnePlaced) {
+    std::vector<std::unique_ptr<WindowController>> controllers;
+    const auto show = [&controllers] {
+        controllers.push_back(std::make_unique<WindowController>());
+        controllers.back()->window()->widget()->resize(300, 200);
+        controllers.back()->showWindow(nullptr);
+        return controllers.back()->window()->frame();
+    };
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect first = show();
+    EXPECT_EQ(first.center(), area.center());
+    const QPoint step(Window::cascadeOffset, Window::cascadeOffset);
+    EXPECT_EQ(show().topLeft(), first.topLeft() + step);
+    EXPECT_EQ(show().topLeft(), first.topLeft() + 2 * step);
+
+    controllers.back()->window()->setFrame(QRect(area.right() - 310, area.bottom() - 210, 300, 200));
+    EXPECT_EQ(show().topLeft(), area.topLeft());
 }
 
 } // namespace
