@@ -22,7 +22,7 @@ server=$!
 i=0
 until [ -s "$work/display" ]; do
     kill -0 "$server" 2>/dev/null || { echo "end to end: the X server did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-    [ $i -ge 300 ] && { echo "end to end: the X server did not start" >&2; exit 1; }
+    [ $i -ge 600 ] && { echo "end to end: the X server did not start" >&2; exit 1; }
     sleep 0.1; i=$((i + 1))
 done
 export DISPLAY=":$(cat "$work/display")"
