@@ -112,7 +112,7 @@ void PrintViewController::showFonts(QObject *) {
     }
     {
         const QSignalBlocker quiet(m_fontPanel.data());
-        m_fontPanel->setCurrentFont(Prefs::font(Defaults().stringForKey(Prefs::Print::font)));
+        m_fontPanel->setCurrentFont(Prefs::dialogFont(Defaults().stringForKey(Prefs::Print::font)));
     }
     m_fontPanel->show();
     m_fontPanel->raise();
@@ -121,6 +121,6 @@ void PrintViewController::showFonts(QObject *) {
 void PrintViewController::changeTextFont(QObject *) {
     if (!m_fontPanel)
         return;
-    Defaults().setString(Prefs::string(m_fontPanel->currentFont()), Prefs::Print::font);
+    Defaults().setString(Prefs::stringOfDialogFont(m_fontPanel->currentFont()), Prefs::Print::font);
     refresh(true);
 }

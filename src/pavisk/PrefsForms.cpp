@@ -39,9 +39,28 @@ std::optional<QString> installedFamily(const QString &name) {
         return fixedFamily();
     if (name == QLatin1String("HelveticaNeue") || name == QLatin1String("Helvetica Neue"))
         return QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
-    if (!name.isEmpty() && QFontDatabase().hasFamily(name))
+    if (name.isEmpty())
+        return std::nullopt;
+    const QFontDatabase fonts;
+    if (fonts.hasFamily(name))
         return name;
+    // A family that two foundries install is listed only as "Name [foundry]"; the plain name
+    // still finds it.
+    const QString prefix = name + QStringLiteral(" [");
+    for (const QString &family : fonts.families())
+        if (family.startsWith(prefix, Qt::CaseInsensitive) && family.endsWith(QLatin1Char(']')))
+            return name;
     return std::nullopt;
+}
+
+// "Nimbus Mono PS" of "Nimbus Mono PS [urw]": a stored family names no foundry.
+QString withoutFoundry(QString family) {
+    if (family.endsWith(QLatin1Char(']'))) {
+        const int open = family.lastIndexOf(QStringLiteral(" ["));
+        if (open > 0)
+            family.truncate(open);
+    }
+    return family;
 }
 
 QFont fontOf(const QString &family, int pixelSize) {
@@ -80,7 +99,24 @@ QString string(const std::optional<QFont> &font) {
     const QFont chosen = font.value_or(defaultFont());
     const QFontInfo used(chosen);
     const int pixelSize = chosen.pixelSize() > 0 ? chosen.pixelSize() : used.pixelSize();
-    return used.family() + u' ' + QString::number(pixelSize);
+    return withoutFoundry(used.family()) + u' ' + QString::number(pixelSize);
+}
+
+QFont dialogFont(const QString &string) {
+    const QFont stored = font(string);
+    QFont shown(stored.family());
+    shown.setPointSizeF(stored.pixelSize());
+    // The dialog looks the style up by name, and a regular face is often called "Book" or
+    // "Regular", not "Normal": without its own name the dialog falls on another face.
+    shown.setStyleName(QFontInfo(shown).styleName());
+    return shown;
+}
+
+QString stringOfDialogFont(const QFont &picked) {
+    const double size = picked.pointSizeF() > 0 ? picked.pointSizeF() : picked.pixelSize();
+    QFont chosen(picked.family());
+    chosen.setPixelSize(size >= 1 && size <= maxPixelSize ? qRound(size) : defaultPixelSize);
+    return string(chosen);
 }
 
 QColor color(const QVariantList &array) {

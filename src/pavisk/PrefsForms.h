@@ -25,6 +25,13 @@ QFont font(const QString &string);
 // defaultFont(). Font strings do not depend on the toolkit's own font serialisation.
 QString string(const std::optional<QFont> &font);
 
+// Font dialogs speak points, and font strings hold the platform's points, which are pixels here.
+// A dialog opens on dialogFont of the stored string: its family at the string's size as the
+// dialog's point size. What the user picks there is stored as stringOfDialogFont: the same family
+// at the picked number, so the field, the editor and the next dialog all show the size picked.
+QFont dialogFont(const QString &string);
+QString stringOfDialogFont(const QFont &picked);
+
 // The colour of an array of three or four numbers (red, green, blue, optional alpha; each
 // clamped to 0...1); opaque black for anything else.
 QColor color(const QVariantList &array);

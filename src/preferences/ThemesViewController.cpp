@@ -150,14 +150,20 @@ void ThemesViewController::setRemainingColors() {
 }
 
 void ThemesViewController::setFontAction(QObject *) {
-    bool chosen = false;
-    const QFont font =
-        QFontDialog::getFont(&chosen, Prefs::font(Defaults().stringForKey(Prefs::textFont)), view()->window(),
-                             LString(QStringLiteral("Font")), QFontDialog::MonospacedFonts);
-    if (chosen)
-        changeTextFont(font);
+    if (m_fontDialog) {
+        m_fontDialog->raise();
+        return;
+    }
+    m_fontDialog = new QFontDialog(view()->window());
+    m_fontDialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_fontDialog->setWindowTitle(LString(QStringLiteral("Font")));
+    m_fontDialog->setOption(QFontDialog::MonospacedFonts);
+    m_fontDialog->setCurrentFont(Prefs::dialogFont(Defaults().stringForKey(Prefs::textFont)));
+    connect(m_fontDialog, &QFontDialog::fontSelected, this, &ThemesViewController::changeTextFont);
+    m_fontDialog->open();
 }
 
+// `font` is what the dialog answers, sized in its points.
 void ThemesViewController::changeTextFont(const QFont &font) {
-    Defaults().setString(Prefs::string(font), Prefs::textFont);
+    Defaults().setString(Prefs::stringOfDialogFont(font), Prefs::textFont);
 }

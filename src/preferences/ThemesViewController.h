@@ -2,6 +2,8 @@
 
 #include "preferences/PreferencesPane.h"
 
+#include <QFontDialog>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -35,6 +37,8 @@ public:
     void setRemainingColors();
     // Opens the font dialog on the editor font; a font picked there becomes the editor font.
     Q_INVOKABLE void setFontAction(QObject *sender);
+    // The font dialog while it is open.
+    QFontDialog *fontDialog() const { return m_fontDialog; }
     void changeTextFont(const QFont &font);
 
 protected:
@@ -43,6 +47,8 @@ protected:
     void viewWillAppear() override;
 
 private:
+    QPointer<QFontDialog> m_fontDialog;
+
     void rebuildThemePopUp();
     void paintSelection();
 };

@@ -105,11 +105,17 @@ TEST_F(PrintViewControllerTest, EachSwitchAndTheFontRebuildThePreview) {
     EXPECT_EQ(operation->printInfo().bottomMargin, 36);
     EXPECT_EQ(redraws, 6);
 
+    // The panel speaks points, the stored string pixels: it opens on the stored size and what is
+    // picked there is stored at the number picked.
+    Defaults().setString(QStringLiteral("DejaVu Sans Mono 11"), Prefs::Print::font);
     accessory->showFonts(nullptr);
     ASSERT_TRUE(accessory->fontPanel());
-    accessory->fontPanel()->setCurrentFont(Prefs::font(QStringLiteral("DejaVu Sans 30")));
+    EXPECT_EQ(accessory->fontPanel()->currentFont().family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(accessory->fontPanel()->currentFont().pointSize(), 11);
+    EXPECT_EQ(accessory->fontPanel()->currentFont().style(), QFont::StyleNormal);
+    accessory->fontPanel()->setCurrentFont(QFont(QStringLiteral("DejaVu Sans"), 30));
     const QString stored = Defaults().stringForKey(Prefs::Print::font);
-    EXPECT_EQ(stored, Prefs::string(accessory->fontPanel()->currentFont()));
+    EXPECT_EQ(stored, QStringLiteral("DejaVu Sans 30"));
     EXPECT_GT(panel->previewPageCount(), pages);
     const int afterFont = redraws;
     EXPECT_GT(afterFont, 6);

@@ -5,6 +5,7 @@
 #include "app/MainStoryboard.h"
 #include "app/PreferencesController.h"
 #include "app/SortDocuments.h"
+#include "editor/TextView.h"
 #include "pavisk/BasicTextView.h"
 #include "pavisk/Defaults.h"
 #include "pavisk/Notification.h"
@@ -25,7 +26,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -195,6 +200,47 @@ TEST_F(PreferencesWindowTest, ATakenThemeRestylesThePreviewWhichKeepsItsOwnFont)
     EXPECT_EQ(themes.fontNameField->text(), Defaults().stringForKey(Prefs::textFont));
     EXPECT_EQ(themes.previewTextView->font(), previewFont);
     touched << SyntaxThemes::themeKeys();
+}
+
+// The font dialog speaks points, the stored string pixels: the number picked is the number the
+// field, the editor and the next dialog show, and a family fontconfig does not alias to
+// monospace is the family the editor draws with.
+TEST_F(PreferencesWindowTest, TheFontPickedInTheDialogIsStoredShownAndDrawnAsPicked) {
+    const QString family = QStringLiteral("Nimbus Mono PS"); // fonts-urw-base35
+    if (QFontDatabase().families().filter(family).isEmpty())
+        GTEST_SKIP() << "needs the font " << family.toStdString();
+    ThemesViewController &themes = pane<ThemesViewController>();
+    Defaults().setString(QStringLiteral("DejaVu Sans Mono 15"), Prefs::textFont);
+    Editor::TextView editor; // as an editor pane sets it up
+    editor.awakeFromNib();
+    themes.showFontsButton->click();
+    const QPointer<QFontDialog> dialog = themes.fontDialog(); // it goes when closed
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->currentFont().family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(dialog->currentFont().pointSize(), 15);
+    EXPECT_EQ(dialog->currentFont().style(), QFont::StyleNormal);
+
+    // The user picks the family and types 16 as its size, then OK.
+    dialog->setCurrentFont(QFont(family, 12));
+    auto *size = dialog->findChildren<QLineEdit *>().value(2);
+    ASSERT_NE(size, nullptr);
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("16"));
+    QTest::keyClick(size, Qt::Key_Return);
+    pumpTurns(1);
+    EXPECT_FALSE(dialog && dialog->isVisible());
+    EXPECT_EQ(Defaults().stringForKey(Prefs::textFont), family + QStringLiteral(" 16"));
+    EXPECT_EQ(themes.fontNameField->text(), family + QStringLiteral(" 16"));
+    const QFont drawn = editor.typingAttributes().value(AttributeName::font).value<QFont>();
+    EXPECT_TRUE(QFontInfo(drawn).family().startsWith(family)) << QFontInfo(drawn).family().toStdString();
+    EXPECT_EQ(QFontInfo(drawn).pixelSize(), 16);
+
+    themes.showFontsButton->click();
+    ASSERT_NE(themes.fontDialog(), nullptr);
+    EXPECT_TRUE(themes.fontDialog()->currentFont().family().startsWith(family)); // "[foundry]" may follow
+    EXPECT_EQ(themes.fontDialog()->currentFont().pointSize(), 16);
+    themes.fontDialog()->reject();
 }
 
 TEST_F(PreferencesWindowTest, TypedExtensionsAreStoredNormalisedAndDetectedOnTheNextOpen) {
