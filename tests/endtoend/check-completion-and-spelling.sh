@@ -1,19 +1,21 @@
-# Ctrl+Space completes the partial word before the caret with a word of the text, and with spell
-# checking on (the stored switch) a right-click on a misspelled word offers its guesses: the one
-# chosen replaces the word in the saved file.
+# Ctrl+Space completes the partial word before the caret with a word of the text; with the stored
+# quote and dash switches on, typed quotes curl and two hyphens become a dash; and with spell
+# checking on a right-click on a misspelled word offers its guesses: the one chosen replaces the
+# word in the saved file.
 doc="$work/words.txt"
 printf 'second\nsec' >"$doc"
 mkdir -p "$XDG_CONFIG_HOME/Tervane"
-echo '{"ShowSidebar": false, "ShowLineNumbers": false, "ShowStatusBar": false}' >"$XDG_CONFIG_HOME/Tervane/Settings.json"
+echo '{"ShowSidebar": false, "ShowLineNumbers": false, "ShowStatusBar": false,
+ "AutomaticQuoteSubstitution": true, "AutomaticDashSubstitution": true}' >"$XDG_CONFIG_HOME/Tervane/Settings.json"
 start_editor "$doc"
 w=$(window '^words\.txt') || fail "no window for words.txt"
 sleep 1
 type_into "$w" ctrl+End ctrl+space
 sleep 0.5
 screenshot "$work/completion.png"
-type_into "$w" Return ctrl+s
-printf 'second\nsecond' >"$work/completed"
-holds "$doc" "$work/completed" || fail "Ctrl+Space and Return did not complete the word: $(od -c "$doc" | head -3)"
+type_into "$w" Return space quotedbl a minus minus b quotedbl ctrl+s
+printf 'second\nsecond \342\200\234a\342\200\224b\342\200\235' >"$work/completed"
+holds "$doc" "$work/completed" || fail "Ctrl+Space and Return did not complete the word, or quotes and dashes stayed: $(od -c "$doc" | head -3)"
 type_into "$w" ctrl+q
 ends "$pid" || fail "the editor did not quit"
 

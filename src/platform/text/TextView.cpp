@@ -1040,6 +1040,9 @@ void TextView::showCompletions(Range partial, const QStringList &words) {
                 insertCompletion(word, current);
         });
     }
+    // The list stands where the word is on screen: it goes when the window moves or resizes.
+    if (QWidget *top = window(); top != this)
+        top->installEventFilter(this);
     const QRectF start = caretRectForIndex(partial.location, SelectionAffinity::downstream);
     const QPoint below = viewport()->mapToGlobal(viewportPointFromDocument(start.bottomLeft()).toPoint());
     const QPoint above = viewport()->mapToGlobal(viewportPointFromDocument(start.topLeft()).toPoint());
@@ -1079,6 +1082,15 @@ void TextView::dismissCompletions() {
     if (m_completionPopup)
         m_completionPopup->hide();
     m_completions.clear();
+    if (QWidget *top = window(); top != this)
+        top->removeEventFilter(this);
+}
+
+bool TextView::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == window() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Hide))
+        dismissCompletions();
+    return ScrollView::eventFilter(watched, event);
 }
 
 void TextView::insertCompletion(const QString &word, Range range) {

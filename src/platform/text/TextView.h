@@ -246,6 +246,7 @@ protected:
     void replaceCharactersWithUndo(Range range, const QString &text, Range selection);
 
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

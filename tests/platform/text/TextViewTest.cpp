@@ -886,4 +886,21 @@ TEST_F(TextViewTest, SmartCopyPasteMindsTheSpacesAroundAWord) {
         }
     }
 }
+
+TEST(TextViewCompletionListTest, GoesWhenItsWindowMoves) {
+    QWidget window;
+    TextView view(&window);
+    window.resize(300, 200);
+    view.resize(300, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    view.setFocus();
+    view.setString(QStringLiteral("second sec"));
+    view.setSelectedRange(Range(10, 0));
+    keyClick(&view, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_NE(view.completionPopup(), nullptr);
+    window.move(window.pos() + QPoint(40, 30));
+    pumpTurns();
+    EXPECT_EQ(view.completionPopup(), nullptr);
+}
 } // namespace
