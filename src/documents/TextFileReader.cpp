@@ -5,6 +5,7 @@
 #include "pavisk/EncodingGuess.h"
 #include "platform/core/Localized.h"
 #include "platform/core/SystemMemory.h"
+#include "platform/encoding/ByteSampler.h"
 #include "platform/encoding/DetectingReader.h"
 #include "platform/encoding/EncodingDetector.h"
 #include "platform/encoding/EncodingTable.h"

@@ -1,3 +1,4 @@
+#include "platform/encoding/ByteSampler.h"
 #include "platform/encoding/DetectingReader.h"
 #include "platform/encoding/EncodingDetector.h"
 #include "platform/encoding/EncodingGuesser.h"
