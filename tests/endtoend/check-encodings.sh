@@ -1,7 +1,8 @@
 # Opens a Czech text in the DOS Latin 2 code page and a UTF-16 text with a big-endian mark, and
 # reads both back over the accessibility bus as a screen reader would: the right letters, and no
 # mark in the text. The Text menu's Text Encoding submenu offers the code page in its Central
-# European group; choosing Unicode (UTF-8) there and saving writes the Czech text as UTF-8. Typing
+# European group; a reload as UTF-8 fails with an alert naming the encoding and the first bad byte;
+# choosing Unicode (UTF-8) under Text Encoding and saving writes the Czech text as UTF-8. Typing
 # into the marked file and saving keeps its mark and byte order.
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -70,8 +71,17 @@ elif what == 'encodings':
 elif what == 'choose':
     press(menu_item(app, 'Text'))
     time.sleep(0.5)
-    press(menu_item(app, sys.argv[2], 'Text Encoding'))
+    press(menu_item(app, sys.argv[3], sys.argv[2]))
     print('chose')
+elif what == 'alert':
+    for _ in range(100):
+        label = find(app, lambda a: a.getRole() == pyatspi.ROLE_LABEL and 'could not be read' in a.name and
+                     a.getState().contains(pyatspi.STATE_SHOWING))
+        if label is not None:
+            print(label.name)
+            sys.exit(0)
+        time.sleep(0.1)
+    sys.exit('no alert')
 PY
 read_as() { PYTHONPATH="$checks" timeout 30 /usr/bin/python3 "$work/reader.py" "$@" 2>>"$work/reader.log"; }
 
@@ -86,7 +96,14 @@ echo "$offered" | tr '|' '\n' | grep -qx 'Central European (DOS Latin 2)' ||
 echo "$offered" | tr '|' '\n' | grep -qx 'Central European (ISO Latin 2)' ||
     fail "Text Encoding › Central European offers: $offered"
 type_into "$w" Escape Escape
-read_as choose 'Unicode (UTF-8)' >/dev/null || fail "could not choose UTF-8: $(cat "$work/reader.log")"
+# Reloading it as UTF-8 fails and says where: the second byte is not UTF-8.
+read_as choose 'Reload with Encoding' 'Unicode (UTF-8)' >/dev/null || fail "could not reload: $(cat "$work/reader.log")"
+said=$(read_as alert) || fail "no alert after a failed reload: $(cat "$work/reader.log")"
+[ "$said" = 'The document “czech.txt” could not be read as Unicode (UTF-8). The byte at offset 1 is not valid in that encoding.' ] ||
+    fail "the failed reload said: $said"
+xdotool key --delay 40 Return
+sleep 0.5
+read_as choose 'Text Encoding' 'Unicode (UTF-8)' >/dev/null || fail "could not choose UTF-8: $(cat "$work/reader.log")"
 type_into "$w" ctrl+s
 holds "$work/czech.txt" "$work/czech.expected" || fail "the Czech text saved as UTF-8 is: $(od -c "$work/czech.txt" | head -3)"
 
