@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-void PendingSpans::reset(int count) {
+void PendingSpans::reset(int first, int end) {
     m_spans.clear();
-    if (count > 0)
-        m_spans.push_back({0, count});
+    if (end > first)
+        m_spans.push_back({first, end});
 }
 
 int PendingSpans::nextFrom(int index, int count) const {

@@ -8,7 +8,8 @@
 // colouring, so adjusting them is cheap.
 class PendingSpans {
 public:
-    void reset(int count);
+    // Paragraphs [first, end) pending, no others.
+    void reset(int first, int end);
     // Only the first span can hold the paragraph being coloured.
     bool contains(int index) const {
         return !m_spans.empty() && m_spans.front().start <= index && index < m_spans.front().end;

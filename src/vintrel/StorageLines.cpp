@@ -1,4 +1,5 @@
 #include "platform/text/TextStorageBase.h"
+#include "vintrel/RopeLines_p.h"
 #include "vintrel/StorageLines_p.h"
 
 #include <algorithm>
@@ -25,10 +26,8 @@ const StorageLines::Found &StorageLines::find(int index) const {
     if (current && m_found.index == index)
         return m_found;
     const qint64 start = current && m_found.index == index - 1 ? m_found.end : text.offsetForLineIndex(index);
-    const qint64 contentsEnd = text.nextLineTerminator(start);
-    const qint64 end =
-        contentsEnd < text.length() ? contentsEnd + text.terminatorLength(contentsEnd) : contentsEnd;
-    m_found = {text.version(), index, start, contentsEnd, end};
+    const RopeLines::Paragraph paragraph = RopeLines::paragraphFrom(text, start);
+    m_found = {text.version(), index, start, paragraph.contentsEnd, paragraph.end};
     return m_found;
 }
 
@@ -37,6 +36,12 @@ QString StorageLines::paragraphText(int index) const {
         return QString();
     const Found &found = find(index);
     return m_storage->string().substring(Range(found.start, found.contentsEnd - found.start));
+}
+
+std::shared_ptr<const LineSnapshot> StorageLines::snapshot() const {
+    if (!m_storage)
+        return nullptr;
+    return std::make_shared<RopeLines>(m_storage->string().snapshot());
 }
 
 qint64 StorageLines::paragraphStart(int index) const {

@@ -19,6 +19,7 @@ public:
     int paragraphCount() const override;
     // Empty for an index outside the text.
     QString paragraphText(int index) const override;
+    std::shared_ptr<const LineSnapshot> snapshot() const override;
 
     // Where a paragraph starts; the text's length for one past the last.
     qint64 paragraphStart(int index) const;

@@ -221,9 +221,13 @@ Syntax::Syntax(SyntaxType type, TextView *textView, bool followsViewMenu)
     : d(std::make_unique<Private>(type, textView, followsViewMenu)) {
     if (textView)
         connect(textView, &TextView::boundsDidChange, this, [this] {
-            if (coloringEnabled() && !colorStep())
-                scheduleStep();
+            if (coloringEnabled())
+                continueColoring();
         });
+    d->engine->setStatesArrivedHandler([this] {
+        if (coloringEnabled())
+            continueColoring();
+    });
     observeSettings();
 }
 
@@ -271,8 +275,8 @@ void Syntax::recolorPage(bool withChangedText, bool wholeDocument) {
     d->wholeDocument = wholeDocument;
     if (d->followsViewMenu)
         d->highlight.update(); // a selection restored before this object became the delegate
-    if (coloringEnabled() && !colorStep())
-        scheduleStep();
+    if (coloringEnabled())
+        continueColoring();
 }
 
 void Syntax::registerTextStorageObservers(TextStorageBase *storage) {
@@ -360,12 +364,20 @@ void Syntax::deferredStep() {
     }
     if (!coloringEnabled())
         return;
-    if (!colorStep()) {
-        scheduleStep();
+    if (!continueColoring())
         return;
-    }
     if (SyntaxPrintClient *client = printClient())
         client->coloringCompleted();
+}
+
+// A step now, and the next one in a later turn unless the window is done or waits for the engine's
+// states from its worker threads (their arrival continues it). True when the window is done.
+bool Syntax::continueColoring() {
+    if (colorStep())
+        return true;
+    if (!d->engine->isWaitingForStates())
+        scheduleStep();
+    return false;
 }
 
 // One step: moves the window to what is visible, colours towards its end for one slice and puts

@@ -14,13 +14,13 @@ class TextView;
 // Colours one text view: the colours are temporary foreground colour attributes on the view's
 // layout manager, one per colour run of the colouring engine. Only a window of paragraphs around
 // what is visible carries colours (everything, while a whole document was asked for), and the
-// engine colours only as far as that window's end: opening or scrolling a long text colours the
-// paragraphs above what is shown once (their states are needed) and nothing below it. That work
-// runs in slices of a few milliseconds per turn of the main loop, so typing goes on while a jump to
-// the end of a long text is coloured, and a slice colours towards wherever the view is by then. An
-// edit recolours its paragraphs in the next turn. It also paints the current-line highlight and
-// follows the View menu's switches and the colour settings. Main thread; it must be the delegate
-// of its view for the highlight to follow the selection.
+// engine colours only as far as that window's end: opening or scrolling a text colours the
+// paragraphs above what is shown (their states are needed) back to the nearest checkpoint, which a
+// long text gets from worker threads once it is in, and nothing below it. That work runs in slices
+// of a few milliseconds per turn of the main loop, so typing goes on meanwhile, and a slice colours
+// towards wherever the view is by then. An edit recolours its paragraphs in the next turn. It also paints the
+// current-line highlight and follows the View menu's switches and the colour settings. Main thread; it must
+// be the delegate of its view for the highlight to follow the selection.
 class Syntax : public QObject, public TextViewDelegate, public SyntaxPropertyProtocol {
     Q_OBJECT
 
@@ -72,6 +72,7 @@ private:
     void textStorageDidProcessEditing();
     void scheduleStep();
     void deferredStep();
+    bool continueColoring();
     bool colorStep();
     void removeAllColors();
 

@@ -1,5 +1,9 @@
 #include "vintrel/ColoringEngine.h"
 
+#include "GeneratedCpp.h"
+#include "ListSnapshot.h"
+#include "support/TurnPump.h"
+
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <random>
@@ -25,6 +29,16 @@ public:
 
 private:
     QStringList m_lines;
+};
+
+// The same text read on other threads too, as a text storage's snapshots are.
+class SnapshotParagraphs : public Paragraphs {
+public:
+    using Paragraphs::Paragraphs;
+
+    std::shared_ptr<const LineSnapshot> snapshot() const override {
+        return std::make_shared<ListSnapshot>(lines());
+    }
 };
 
 ColorRole roleAt(const ColoringEngine &engine, int paragraph, int offset) {
@@ -237,4 +251,111 @@ TEST(ColoringEngine, PlainTypeColorsNothing) {
     EXPECT_TRUE(engine.colorUntil(INT_MAX).isEmpty());
     EXPECT_TRUE(engine.isComplete());
     EXPECT_TRUE(engine.runs(0).isEmpty());
+}
+
+namespace {
+
+constexpr int smallInterval = 16;
+
+// Shows paragraphs [first, first + 50) as a view does: the runs window there, coloured in slices
+// until it is done, the checkpoints coming back from the worker threads meanwhile.
+void showWindow(ColoringEngine &engine, const Paragraphs &text, int first) {
+    const int end = std::min(first + 50, text.paragraphCount());
+    engine.setRunsWindow(first, end);
+    ASSERT_TRUE(turnUntil([&] {
+        engine.colorUntil(end, 64);
+        return !engine.isWaitingForStates() && engine.coloredCount() >= end;
+    }));
+}
+
+// The window's runs are those of a walk over the whole text from the top.
+void expectWindowAsFromTheTop(const ColoringEngine &engine, const Paragraphs &text, int first) {
+    Paragraphs copy(text.lines());
+    ColoringEngine fresh(named("C++"), copy);
+    fresh.colorUntil(INT_MAX);
+    for (int i = first; i < std::min(first + 50, copy.paragraphCount()); ++i)
+        ASSERT_EQ(engine.runs(i), fresh.runs(i))
+            << "paragraph " << i << ": " << copy.lines().at(i).toStdString();
+}
+
+} // namespace
+
+// A window far below the top is coloured from the checkpoint just above it, not from the top, and
+// looks the same; a window near the top or near what is coloured is walked to.
+TEST(ColoringEngine, AJumpFarIntoALongTextColorsFromTheNearestCheckpoint) {
+    SnapshotParagraphs text(generatedCpp(6000, 21));
+    const int insideLongComment =
+        int(text.lines().indexOf(QStringLiteral(" * inside \"not a string\" int x;"), 3000));
+    ASSERT_GT(insideLongComment, 0);
+    const struct {
+        const char *name;
+        int first;
+        bool jumps;
+    } cases[] = {
+        {"the last page", 5950, true},
+        {"the middle", 3000, true},
+        {"inside a comment", insideLongComment, true},
+        {"back near the top", 20, true},
+        {"a little further down", 40, false},
+        {"on a checkpoint", 4 * smallInterval * 40, true},
+    };
+    ColoringEngine engine(named("C++"), text, smallInterval);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = engine.coloredFirst();
+        showWindow(engine, text, c.first);
+        expectWindowAsFromTheTop(engine, text, c.first);
+        EXPECT_LE(engine.coloredFirst(), c.first);
+        EXPECT_LE(c.first - engine.coloredFirst(), 2 * smallInterval);
+        if (!c.jumps) {
+            EXPECT_EQ(engine.coloredFirst(), before);
+        }
+    }
+}
+
+// Edits above a window coloured from a checkpoint (opening a comment, closing one, removing the
+// opening again) and edits inside it, some made while the worker threads still scan, leave it
+// coloured as a walk from the top colours the new text.
+TEST(ColoringEngine, EditsAboveAJumpedWindowRecolorItAsFromTheTop) {
+    // The window is in plain code after the generated part, which a comment opened above it reaches.
+    QStringList lines = generatedCpp(3800, 8) << QStringLiteral("*/ int closed;");
+    while (lines.size() < 4000)
+        lines << QStringLiteral("int tail = 1;");
+    SnapshotParagraphs text(lines);
+    ColoringEngine engine(named("C++"), text, smallInterval);
+    const int window = 3900;
+    showWindow(engine, text, window);
+    const int commentStart = int(text.lines().indexOf(QStringLiteral("/* begins"), 2000));
+    ASSERT_GT(commentStart, 0);
+    const struct {
+        const char *name;
+        int first;
+        int removed;
+        QStringList inserted;
+        bool waitFirst;
+    } edits[] = {
+        {"a comment opened above the window", window - 90, 0, {QStringLiteral("/* opened")}, false},
+        {"then a line typed higher up", 300, 1, {QStringLiteral("int typed = 2;")}, true},
+        {"that comment closed again", window - 60, 1, {QStringLiteral("*/")}, true},
+        {"a line typed far above", 500, 1, {QStringLiteral("int typed = 1;")}, true},
+        {"a comment opened above", 1200, 0, {QStringLiteral("/* opened")}, true},
+        {"the opening removed again", 1200, 1, {}, true},
+        {"a long comment closed early", commentStart + 1, 0, {QStringLiteral("*/ int closed;")}, true},
+        {"lines pasted above while it scans", 100, 0, generatedCpp(300, 2), false},
+        {"a comment opened just above the window", window - 30, 0, {QStringLiteral("/*")}, false},
+        {"a line typed inside the window", window + 10, 1, {QStringLiteral("int x = \"s\";")}, true},
+        {"lines removed at the top", 0, 700, {}, true},
+    };
+    int first = window;
+    for (const auto &edit : edits) {
+        SCOPED_TRACE(edit.name);
+        text.replace(engine, edit.first, edit.removed, edit.inserted);
+        first =
+            ColoringEngine::movedParagraph(first, false, edit.first, edit.removed, int(edit.inserted.size()));
+        if (!edit.waitFirst)
+            continue;
+        showWindow(engine, text, first);
+        expectWindowAsFromTheTop(engine, text, first);
+        EXPECT_GT(engine.coloredFirst(), first - 2 * smallInterval - 1);
+    }
 }
