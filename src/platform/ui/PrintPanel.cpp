@@ -50,17 +50,17 @@ PrintPanel::PrintPanel(PrintOperation &operation)
     columns->addLayout(previewColumn, 1);
 
     auto *side = new QVBoxLayout;
-    auto *paper = m_paper = new QFormLayout;
+    m_paper = new QFormLayout;
     m_paperSizes = new QComboBox(this);
     m_orientations = new QComboBox(this);
     m_orientations->addItem(LString(QStringLiteral("Portrait")), int(PrintInfo::Orientation::portrait));
     m_orientations->addItem(LString(QStringLiteral("Landscape")), int(PrintInfo::Orientation::landscape));
-    paper->addRow(LString(QStringLiteral("Paper Size:")), m_paperSizes);
-    paper->addRow(LString(QStringLiteral("Orientation:")), m_orientations);
+    m_paper->addRow(LString(QStringLiteral("Paper Size:")), m_paperSizes);
+    m_paper->addRow(LString(QStringLiteral("Orientation:")), m_orientations);
     showPaper();
     connect(m_paperSizes, QOverload<int>::of(&QComboBox::activated), this, &PrintPanel::paperChosen);
     connect(m_orientations, QOverload<int>::of(&QComboBox::activated), this, &PrintPanel::paperChosen);
-    side->addLayout(paper);
+    side->addLayout(m_paper);
     m_accessories = new QVBoxLayout;
     side->addLayout(m_accessories);
     side->addStretch(1);

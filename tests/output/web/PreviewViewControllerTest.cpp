@@ -105,16 +105,19 @@ TEST_F(PreviewViewControllerTest, NothingFromTheNetworkLoadsAndScriptsDoNotRun) 
               QStringLiteral("ran"));
 }
 
+// Opened through a linked folder: the page is served under the path as the document names it.
 TEST_F(PreviewViewControllerTest, ALargeDocumentShowsWithItsRelativeImages) {
     QImage picture(9, 4, QImage::Format_RGB32);
     picture.fill(Qt::blue);
-    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("big.png"))));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("real")));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("real")), folder.filePath(QStringLiteral("linked"))));
+    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("real/big.png"))));
     QByteArray html = "<html><body><img id='i' src='big.png'>";
     const QByteArray paragraph = "<p>" + QByteArray(200, 'x') + "</p>\n";
     while (html.size() < 3 * 1024 * 1024)
         html += paragraph;
     html += "<p id='end'>end</p></body></html>";
-    Documents::Document *document = open(QStringLiteral("big.html"), html);
+    Documents::Document *document = open(QStringLiteral("linked/big.html"), html);
     document->showPreview(nullptr);
     PreviewViewController *preview = previewOf(document);
     ASSERT_TRUE(waitForLoad(preview->webView()));

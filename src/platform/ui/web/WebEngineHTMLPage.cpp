@@ -41,13 +41,19 @@ void recordRefused(const QUrl &url) {
 // what lies elsewhere on the disk; data: and about: as they come; nothing else.
 class RequestRefuser final : public QWebEngineUrlRequestInterceptor {
 public:
-    // A folder path ending in "/", or empty for a page that may load no local file.
-    void setAllowedFolder(const QString &folder) { m_allowedFolder = folder; }
+    // A folder path ending in "/", or empty for a page that may load no local file; and the path
+    // under which the page itself is served through the page scheme, if it is.
+    void setAllowed(const QString &folder, const QString &servedPage) {
+        m_allowedFolder = folder;
+        m_servedPage = servedPage;
+    }
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override {
         const QUrl url = info.requestUrl();
         const QString requested = url.scheme();
         if (requested == QLatin1String("data") || requested == QLatin1String("about"))
+            return;
+        if (requested == QLatin1String(scheme) && !m_servedPage.isEmpty() && url.path() == m_servedPage)
             return;
         if ((requested == QLatin1String("file") || requested == QLatin1String(scheme)) &&
             isInAllowedFolder(requested == QLatin1String("file") ? url.toLocalFile() : url.path()))
@@ -66,6 +72,7 @@ private:
     }
 
     QString m_allowedFolder;
+    QString m_servedPage;
 };
 
 // Pages too large for the inline form, each under a path of its own; any other path of the scheme
@@ -144,8 +151,9 @@ public:
         setUrlRequestInterceptor(&m_refuser);
     }
 
-    // `folder`: the page's base folder, or empty.
-    void setAllowedFolder(const QString &folder) { m_refuser.setAllowedFolder(folder); }
+    void setAllowed(const QString &folder, const QString &servedPage) {
+        m_refuser.setAllowed(folder, servedPage);
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override {
@@ -205,9 +213,10 @@ QWidget *WebEngineHTMLPage::widget() const {
 }
 
 void WebEngineHTMLPage::loadHTMLString(const QString &html, const QUrl &baseURL) {
-    static_cast<PreviewPage *>(m_view->page())->setAllowedFolder(allowedFolder(baseURL));
+    auto *page = static_cast<PreviewPage *>(m_view->page());
     const QByteArray bytes = html.toUtf8();
     if (bytes.size() < inlineLimit) {
+        page->setAllowed(allowedFolder(baseURL), QString());
         m_view->setHtml(html, baseURL);
         return;
     }
@@ -218,6 +227,7 @@ void WebEngineHTMLPage::loadHTMLString(const QString &html, const QUrl &baseURL)
         previewProfile().pages.pages.remove(m_servedPath);
     m_servedPath = path;
     previewProfile().pages.pages.insert(path, bytes);
+    page->setAllowed(allowedFolder(baseURL), path);
     QUrl url;
     url.setScheme(QString::fromLatin1(scheme));
     url.setPath(path);
