@@ -112,23 +112,44 @@ std::optional<FunctionsController::FunctionList> matchFunctions(const FunctionsC
     const auto isOpen = [&input] { return input.hasWindowController && !input.alive.isNull(); };
 
     UErrorCode status = U_ZERO_ERROR;
-    icu::LocalUTextPointer text(TextUText::open(nullptr, input.text, &status));
+    // Matches in comments and strings never count: the pattern runs on a copy where they are blank.
+    const bool masks = !input.codeMaskRules.isEmpty();
+    const CompactCode code =
+        masks ? CodeMask::compacted(CodeMask::masked(input.text, input.codeMaskRules)) : CompactCode();
+    icu::LocalUTextPointer text(masks ? utext_openUChars(nullptr,
+                                                         reinterpret_cast<const UChar *>(code.text.utf16()),
+                                                         code.text.size(), &status)
+                                      : TextUText::open(nullptr, input.text, &status));
     std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(status));
     if (U_FAILURE(status))
         return std::nullopt;
     matcher->reset(text.getAlias());
+    const auto piece = [&](qint64 start, qint64 end) {
+        return masks ? code.text.mid(start, end - start) : input.text.substring(Range(start, end - start));
+    };
     const QString brace = QStringLiteral("{");
+    const int groups = matcher->groupCount();
     FunctionsController::FunctionList functions;
     while (matcher->find(status)) {
         if (!isOpen())
             return std::nullopt;
         const qint64 start = matcher->start64(status);
-        QString name = input.text.substring(Range(start, matcher->end64(status) - start));
+        qint64 from = start, to = matcher->end64(status);
+        for (int group = 1; group <= groups; ++group) {
+            if (matcher->start64(group, status) >= 0) {
+                from = matcher->start64(group, status);
+                to = matcher->end64(group, status);
+                break;
+            }
+        }
+        QString name = piece(from, to);
         if (!input.functionStripString.isEmpty())
             name = Strings::replace(name, input.functionStripString, QString());
-        name = Strings::trim(Strings::replace(name, brace, QString()), true);
+        // A name may span lines (parameters one per line): it is shown on one.
+        name = Strings::replace(name, brace, QString()).simplified();
         // The rope's line index answers in O(log n) what a table of line starts would.
-        functions.push_back({input.text.lineIndexForOffset(start) + 1, std::move(name)});
+        const qint64 offset = masks ? code.originalOffset(start) : start;
+        functions.push_back({input.text.lineIndexForOffset(offset) + 1, std::move(name)});
     }
     // A matcher that gave up (its backtracking limit) has no whole answer.
     if (U_FAILURE(status) || !isOpen())
@@ -157,6 +178,7 @@ FunctionsController::ParseInput FunctionsController::ParseInput::of(Documents::D
         input.hasSyntax = true;
         input.functionPattern = syntax->functionPattern();
         input.functionStripString = syntax->functionStripString();
+        input.codeMaskRules = syntax->codeMaskRules();
     }
     if (const BasicTextView *view = textViewOf(document))
         if (const TextStorageBase *storage = view->textStorage()) {

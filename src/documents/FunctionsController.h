@@ -2,6 +2,7 @@
 
 #include "documents/Function.h"
 #include "platform/text/TextSnapshot.h"
+#include "vintrel/CodeMask.h"
 
 #include <QObject>
 #include <QPointer>
@@ -41,6 +42,7 @@ public:
         bool hasSyntax = false;
         QString functionPattern;
         QString functionStripString;
+        CodeMaskRules codeMaskRules;
         // The text of the document's editor pane; empty without one.
         TextSnapshot text;
         // The version of the pane's text when it was taken: 0 without a pane.

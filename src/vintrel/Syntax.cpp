@@ -321,6 +321,10 @@ QString Syntax::functionStripString() const {
     return d->properties.functionStripString();
 }
 
+CodeMaskRules Syntax::codeMaskRules() const {
+    return d->properties.codeMaskRules();
+}
+
 void Syntax::textViewDidChangeSelection(TextView *, Range) {
     if (d->followsViewMenu)
         d->highlight.update();

@@ -56,6 +56,7 @@ public:
     QString commentString() const override;
     QString functionPattern() const override;
     QString functionStripString() const override;
+    CodeMaskRules codeMaskRules() const override;
 
     void textViewDidChangeSelection(TextView *view, Range oldSelectedRange) override;
 

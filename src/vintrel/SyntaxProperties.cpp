@@ -3,6 +3,8 @@
 #include "vintrel/SyntaxRepository_p.h"
 
 #include <QHash>
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -11,20 +13,31 @@ struct FunctionSyntax {
     QString stripString;
 };
 
-// Patterns are ICU expressions matched with anchors at every line; the whole match, less the strip
-// string and every "{", is the name shown. Each stays within one declaration (negated classes,
+// Patterns are ICU expressions matched with anchors at every line on the text less its comments and
+// strings; the first capture group that took part (else the whole match), less the strip string and
+// every "{", is the name shown. Each stays within one declaration (negated classes,
 // no nested unbounded repeats), so a parse is linear in the text. Possessive repeats (*+) mark
 // where giving characters back could never lead to a match: the matcher then does not retry
 // every shorter run, which for C halves the parse of a large file.
 const QHash<QString, FunctionSyntax> &functionSyntaxes() {
     static const QHash<QString, FunctionSyntax> table = [] {
-        const QString cFunction = QStringLiteral(
-            R"(^[\t ]*+(?!(?:if|for|while|switch|return|else|do|sizeof|case)\b)(?:[A-Za-z_][\w\t \*&,]*[\t \*&])?)"
-            R"([A-Za-z_]\w*+[\t ]*+\([^;{}()]*+\)[\t ]*\r?\n?[\t ]*\{)");
+        // C is matched on its top level only (the mask hides the insides of braces), so a block
+        // such as "vmcase(OP_MOVE) {" in a function body is never one. The name, the first group,
+        // may be parenthesised ("int (lua_gettop) (lua_State *L)"); parameters may span lines and
+        // hold function pointers; attributes may stand before the name or after the parameters,
+        // and K&R declarations, blank lines and comments between ")" and "{".
+        const QString attribute = QStringLiteral(R"(__attribute__[\t ]*\(\((?:[^()]|\([^()]*\))*\)\))");
+        const QString parameters = QStringLiteral(R"(\((?:[^;{}()]|\((?:[^;{}()]|\([^;{}()]*\))*\))*+\))");
+        const QString cFunction =
+            QStringLiteral(R"(^[\t ]*+(?!(?:if|for|while|switch|return|else|do|sizeof|case|typedef)\b))") +
+            QStringLiteral(R"((?:(?:%1|[A-Za-z_]\w*+|[\*&])[\t ]*+)*?)").arg(attribute) +
+            QStringLiteral(R"((\(?[A-Za-z_]\w*+\)?[\t ]*+%1))").arg(parameters) +
+            QStringLiteral(R"((?:\s*+%1)*(?:\s*+[A-Za-z_][^;{}()]*+(?:%2[^;{}()]*+)*;)*\s*+\{)")
+                .arg(attribute, parameters);
         const QString cppFunction =
             QStringLiteral(R"(^[\t ]*+(?!(?:if|for|while|switch|return|else|do|catch|case|sizeof)\b))"
-                           R"((?:[A-Za-z_][\w\t \*&:<>,~]*[\t \*&>])?[A-Za-z_~][\w:~]*+[\t ]*+\([^;{}()]*+\))"
-                           R"([\w\t &]*(?:->[^;{}\r\n]*)?\r?\n?[\t ]*\{)");
+                           R"((?:[A-Za-z_][\w\t \*&:<>,~]*[\t \*&>])?[A-Za-z_~][\w:~]*+[\t ]*+)") +
+            parameters + QStringLiteral(R"([\w\t &]*(?:->[^;{}\r\n]*)?\s*+\{)");
         const QString javaMethod = QStringLiteral(
             R"(^[\t ]*(?:(?:public|protected|private|static|final|abstract|synchronized|native|default|strictfp))"
             R"([\t ]+)*(?:<[^>\r\n]*>[\t ]*)?(?!(?:if|for|while|switch|return|else|do|catch|new|throw|try)\b))"
@@ -36,7 +49,16 @@ const QHash<QString, FunctionSyntax> &functionSyntaxes() {
             R"(\([^;{}()]*\)[^;{}\r\n]*\r?\n?[\t ]*\{)");
         const QString objectiveCMethod = QStringLiteral(R"(^[-+][\t ]*\([^)\r\n]*\)[\t ]*\w[^;{\r\n]*)");
         const QString function = QStringLiteral("function ");
-        const QString scriptFunction = QStringLiteral(R"(\bfunction\*?[\t ]+[\w$]+[\t ]*\([^)]*\))");
+        // Declarations ("function draw(a)"), functions stored under a name ("name: function",
+        // "obj.name = function", "var name = function", "const name = (a) =>") and methods ("draw(a) {"
+        // in a class or object); the first group that took part is the name.
+        const QString scriptFunction = QStringLiteral(
+            R"(\bfunction\*?[\t ]+([\w$]+[\t ]*\([^)]*\)))"
+            R"(|^[\t ]*([\w$]+)[\t ]*:[\t ]*(?:async[\t ]+)?function\b)"
+            R"(|^[\t ]*(?:export[\t ]+)?(?:(?:var|let|const)[\t ]+)?([\w$.]+)[\t ]*=[\t ]*(?:async[\t ]+)?)"
+            R"((?:function\b|(?:\([^()]*\)|[\w$]+)[\t ]*=>))"
+            R"(|^[\t ]*(?:(?:static|async|get|set)[\t ]+)*\*?(?!(?:if|for|while|switch|catch|function|return|with)\b))"
+            R"(([\w$]+[\t ]*\([^()]*\))[\t ]*\{)");
         const QString styleRule = QStringLiteral(R"(^[\t ]*[^\s@{}/;][^{};\r\n]*\{)");
         const QString rubyMethod = QStringLiteral(R"(^[\t ]*def[\t ]+(?:self\.)?[\w\.]+[!?=]?)");
         const QString fnItem = QStringLiteral(R"(\bfn[\t ]+\w+)");
@@ -66,8 +88,8 @@ const QHash<QString, FunctionSyntax> &functionSyntaxes() {
         add("Groovy", QStringLiteral(R"(^[\t ]*def[\t ]+\w+[\t ]*\([^)]*\))"), QStringLiteral("def "));
         add("HTML", QStringLiteral(R"(\bid[\t ]*=[\t ]*"[^"\r\n]+")"), QStringLiteral("id="));
         add("Java", javaMethod);
-        add("JavaScript", scriptFunction, function);
-        add("JSX", scriptFunction, function);
+        add("JavaScript", scriptFunction);
+        add("JSX", scriptFunction);
         add("Julia", QStringLiteral(R"(^[\t ]*function[\t ]+[\w\.!]+)"), function);
         add("Kotlin", QStringLiteral(R"(\bfun[\t ]+(?:<[^>\r\n]*>[\t ]*)?[\w\.]+[\t ]*\([^)]*\))"),
             QStringLiteral("fun "));
@@ -87,7 +109,9 @@ const QHash<QString, FunctionSyntax> &functionSyntaxes() {
         add("Perl", QStringLiteral(R"(^[\t ]*sub[\t ]+[\w:]+)"), QStringLiteral("sub "));
         add("PHP", QStringLiteral(R"(\bfunction[\t ]+&?\w+[\t ]*\([^)]*\))"), function);
         add("PowerShell", QStringLiteral(R"((?i)^[\t ]*function[\t ]+[\w-]+)"), function);
-        add("Python", QStringLiteral(R"(^[\t ]*(?:async[\t ]+)?def[\t ]+\w+)"), QStringLiteral("def "));
+        add("Python",
+            QStringLiteral(R"(^[\t ]*((?:async[\t ]+)?def[\t ]+\w+)|^[\t ]*(\w+)[\t ]*=[\t ]*lambda\b)"),
+            QStringLiteral("def "));
         add("R", QStringLiteral(R"(^[\t ]*[\w\.]+[\t ]*(?:<-|=)[\t ]*function\b)"));
         add("Ruby", rubyMethod, QStringLiteral("def "));
         add("Rust", fnItem, QStringLiteral("fn "));
@@ -112,6 +136,48 @@ const QHash<QString, FunctionSyntax> &functionSyntaxes() {
     return table;
 }
 
+bool isOneOf(const QString &rawValue, std::initializer_list<const char *> names) {
+    return std::any_of(names.begin(), names.end(),
+                       [&rawValue](const char *name) { return rawValue == QLatin1String(name); });
+}
+
+// Comments as the definition marks them, and strings as each family of languages writes them.
+CodeMaskRules codeMaskRulesFor(const QString &rawValue, const KSyntaxHighlighting::Definition &definition) {
+    CodeMaskRules rules;
+    if (const QString line = definition.singleLineCommentMarker(); !line.isEmpty())
+        rules.lineComments.append(line);
+    const QPair<QString, QString> block = definition.multiLineCommentMarker();
+    if (!block.first.isEmpty() && !block.second.isEmpty()) {
+        rules.blockCommentStart = block.first;
+        rules.blockCommentEnd = block.second;
+    }
+    if (isOneOf(rawValue, {"C", "C++", "Objective-C", "Objective-C++", "GLSL", "OpenCL"}))
+        rules.preprocessorLines = true;
+    if (rawValue == QLatin1String("C"))
+        rules.topLevelOnly = true;
+    if (isOneOf(rawValue, {"C", "C++", "Objective-C", "Objective-C++", "GLSL", "OpenCL", "C#", "D", "Java",
+                           "Vala", "Go", "Swift", "Kotlin", "Scala", "Groovy", "Dart", "PHP"}))
+        rules.quotes = QStringLiteral("\"'");
+    if (isOneOf(rawValue, {"Rust", "Zig"}))
+        rules.quotes = QStringLiteral("\"");
+    if (isOneOf(rawValue, {"JavaScript", "JSX", "TypeScript", "TypeScript React (TSX)"})) {
+        rules.quotes = QStringLiteral("\"'`");
+        rules.regexLiterals = true;
+    }
+    if (rawValue == QLatin1String("Python")) {
+        rules.quotes = QStringLiteral("\"'");
+        rules.tripleQuotes = true;
+    }
+    if (isOneOf(rawValue, {"Shell script", "Zsh", "Fish"})) {
+        rules.quotes = QStringLiteral("\"");
+        rules.rawQuotes = QStringLiteral("'");
+        rules.multilineStrings = true;
+        rules.lineCommentAtWordStart = true;
+        rules.hereDocuments = true;
+    }
+    return rules;
+}
+
 } // namespace
 
 SyntaxProperties SyntaxProperties::forType(SyntaxType type) {
@@ -124,6 +190,7 @@ SyntaxProperties SyntaxProperties::forType(SyntaxType type) {
     if (found != functionSyntaxes().constEnd()) {
         properties.m_functionPattern = found->pattern;
         properties.m_functionStripString = found->stripString;
+        properties.m_codeMaskRules = codeMaskRulesFor(type.rawValue(), SyntaxRepository::definition(type));
     }
     return properties;
 }

@@ -12,9 +12,11 @@ public:
     QString commentString() const override { return m_commentString; }
     QString functionPattern() const override { return m_functionPattern; }
     QString functionStripString() const override { return m_functionStripString; }
+    CodeMaskRules codeMaskRules() const override { return m_codeMaskRules; }
 
 private:
     QString m_commentString;
     QString m_functionPattern;
     QString m_functionStripString;
+    CodeMaskRules m_codeMaskRules;
 };
