@@ -1,4 +1,5 @@
-# Ctrl+Space completes the partial word before the caret with a word of the text; with the stored
+# Ctrl+Space completes the partial word before the caret with a word of the text, and with
+# "Suggest automatically" on the list comes by itself when typing pauses; with the stored
 # quote and dash switches on, typed quotes curl and two hyphens become a dash; and with spell
 # checking on a right-click on a misspelled word offers its guesses: the one chosen replaces the
 # word in the saved file.
@@ -6,6 +7,7 @@ doc="$work/words.txt"
 printf 'second\nsec' >"$doc"
 mkdir -p "$XDG_CONFIG_HOME/Tervane"
 echo '{"ShowSidebar": false, "ShowLineNumbers": false, "ShowStatusBar": false,
+ "CompleteSuggestAutomatically": true, "CompleteAutoAfterDelay": 0.4,
  "AutomaticQuoteSubstitution": true, "AutomaticDashSubstitution": true}' >"$XDG_CONFIG_HOME/Tervane/Settings.json"
 start_editor "$doc"
 w=$(window '^words\.txt') || fail "no window for words.txt"
@@ -13,9 +15,13 @@ sleep 1
 type_into "$w" ctrl+End ctrl+space
 sleep 0.5
 screenshot "$work/completion.png"
+type_into "$w" Return
+# "Suggest automatically": the list comes by itself once typing pauses after "sec".
+type_into "$w" Return s e c
+sleep 1
 type_into "$w" Return space quotedbl a minus minus b quotedbl ctrl+s
-printf 'second\nsecond \342\200\234a\342\200\224b\342\200\235' >"$work/completed"
-holds "$doc" "$work/completed" || fail "Ctrl+Space and Return did not complete the word, or quotes and dashes stayed: $(od -c "$doc" | head -3)"
+printf 'second\nsecond\nsecond \342\200\234a\342\200\224b\342\200\235' >"$work/completed"
+holds "$doc" "$work/completed" || fail "the word was not completed, or quotes and dashes stayed: $(od -c "$doc" | head -3)"
 type_into "$w" ctrl+q
 ends "$pid" || fail "the editor did not quit"
 
