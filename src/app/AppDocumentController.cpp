@@ -184,6 +184,11 @@ void AppDocumentController::showDocumentWindow(Window *window, bool swapPlace) {
             swapPlaces(window);
         return;
     }
+    // A minimised document comes back into the shared frame, where the window on screen is.
+    if (window->isMiniaturized())
+        if (const Window *shown = DocumentWindowRole::windowOf(currentDocument());
+            shown && shown != window && shown->isVisible())
+            window->setFrame(shown->frame(), false);
     window->makeKeyAndOrderFront(nullptr);
     hideAllOpenWindowsExcept(window);
     // A window brought on screen in between goes as well.

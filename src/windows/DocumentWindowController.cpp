@@ -101,7 +101,22 @@ void DocumentWindowController::windowDidLoad() {
         if (window->frame() != kept)
             window->setFrame(kept);
     }
+    // A window joining merged windows takes their frame before it first shows, so the shared
+    // window does not jump to where the new one would have gone.
+    if (mergingAllWindows())
+        if (const Window *shared = sharedFrameWindow())
+            loadedWindow()->setFrame(shared->frame(), false);
     Defaults().observe(Prefs::showTabBar, this, [this] { toggleTabBar(); });
+}
+
+const Window *DocumentWindowController::sharedFrameWindow() const {
+    const Window *current = DocumentWindowRole::windowOf(documentController().currentDocument());
+    if (current && current != loadedWindow() && current->isVisible())
+        return current;
+    for (const Window *other : otherDocumentWindows())
+        if (other->isVisible())
+            return other;
+    return nullptr;
 }
 
 void DocumentWindowController::setDocument(Document *document) {

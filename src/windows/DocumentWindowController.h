@@ -77,6 +77,8 @@ private:
     Window *loadedWindow() const;
     // Documents' windows other than this one, for the version browser in merged mode.
     std::vector<Window *> otherDocumentWindows() const;
+    // In merged mode, the document window on screen whose frame all of them share.
+    const Window *sharedFrameWindow() const;
 
     ContentFactory m_content;
     std::unique_ptr<DocumentWindowToolbar> m_toolbar;

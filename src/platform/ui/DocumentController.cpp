@@ -376,7 +376,9 @@ void DocumentController::newDocument(QObject *) {
 }
 
 void DocumentController::openDocument(QObject *) {
-    auto *dialog = new QFileDialog;
+    // Over the window the user works in, whatever hidden windows exist.
+    Window *over = WindowList::shared().mainWindow();
+    auto *dialog = new QFileDialog(over ? over->widget() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -470,6 +472,12 @@ QString DocumentController::sessionFilePath() {
 QByteArray DocumentController::encodeSession() const {
     QJsonArray windows;
     std::vector<Window *> order = WindowList::shared().orderedWindows();
+    // Open documents whose windows are off screen (minimised, or hidden behind a merged window)
+    // are listed too, behind those on screen.
+    for (Window *window : WindowList::shared().windows())
+        if (!window->isClosing() && documentForWindow(window) &&
+            std::find(order.begin(), order.end(), window) == order.end())
+            order.push_back(window);
     std::reverse(order.begin(), order.end());
     for (Window *window : order) {
         Document *document = documentForWindow(window);

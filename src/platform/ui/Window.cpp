@@ -2,6 +2,7 @@
 
 #include "platform/core/GeometryString.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/MenuItem.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowController.h"
@@ -218,7 +219,12 @@ void Window::orderWindow(Ordering ordering, Window *relativeTo) {
         return;
     }
     m_visible = true;
-    m_miniaturized = false;
+    // The window manager may focus a window it maps or raises: that activation is the program's.
+    expectActivation();
+    if (m_miniaturized) {
+        m_miniaturized = false;
+        m_widget->showNormal();
+    }
     if (!m_widget->isVisible())
         m_widget->show();
     if (ordering == Ordering::above && !relativeTo)
@@ -233,8 +239,14 @@ void Window::makeKeyAndOrderFront(QObject *sender) {
 
 void Window::makeKeyWindow() {
     WindowList::shared().makeKey(this);
-    if (m_visible)
+    if (m_visible) {
+        expectActivation();
         m_widget->activateWindow();
+    }
+}
+
+void Window::expectActivation() {
+    m_programActivation.setRemainingTime(s_programActivationTime);
 }
 
 void Window::makeMainWindow() {
@@ -293,6 +305,12 @@ void Window::toggleFullScreen(QObject *) {
         tellDelegate([this](WindowDelegate *d) { d->windowDidEnterFullScreen(this); });
     else
         tellDelegate([this](WindowDelegate *d) { d->windowDidExitFullScreen(this); });
+}
+
+bool Window::validateMenuItem(MenuItem *item) {
+    if (item->action() == QStringLiteral("toggleFullScreen:"))
+        return m_fullScreen || (m_collectionBehavior & (fullScreenPrimary | fullScreenAuxiliary));
+    return true;
 }
 
 void Window::miniaturize(QObject *) {
@@ -510,9 +528,20 @@ void Window::widgetResized() {
     saveFrame();
 }
 
+// An activation the program did not ask for is the user's (a click, the keyboard, the window
+// manager's own switching): the window moves to the front of the order. Ones the program caused
+// (showing, raising, restoring windows) arrive late and in any order, and only make the window key.
 void Window::widgetActivated() {
-    if (m_visible)
-        WindowList::shared().makeKey(this);
+    if (!m_visible)
+        return;
+    // Not used up by the first activation: the window manager may answer more than once.
+    const bool programs = !m_programActivation.hasExpired();
+    // Brought back from the window manager's minimised windows.
+    if (m_miniaturized && !m_widget->isMinimized())
+        m_miniaturized = false;
+    if (!programs)
+        WindowList::shared().orderRelative(this, nullptr, true);
+    WindowList::shared().makeKey(this);
 }
 
 void Window::noteKey(bool key) {

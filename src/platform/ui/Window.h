@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ui/MenuItemValidation.h"
+
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -12,6 +15,7 @@
 #include <vector>
 
 class QMenuBar;
+class MenuItem;
 class QProgressBar;
 
 class Toolbar;
@@ -23,7 +27,7 @@ class WindowWidget;
 // A top-level window: content (a view or a view controller), frame, order, key and main state
 // (kept in WindowList), delegate callbacks, sheets, full screen, an accessory area under the
 // toolbar and a frame autosave name. Main thread only.
-class Window final : public QObject {
+class Window final : public QObject, public MenuItemValidation {
     Q_OBJECT
 
 public:
@@ -112,8 +116,10 @@ public:
     CollectionBehavior collectionBehavior() const noexcept { return m_collectionBehavior; }
     void setCollectionBehavior(CollectionBehavior behavior) noexcept { m_collectionBehavior = behavior; }
     bool isFullScreen() const noexcept { return m_fullScreen; }
-    // Does nothing for a window whose collection behaviour allows no full screen.
+    // Does nothing for a window whose collection behaviour allows no full screen (and its menu
+    // item is disabled then), unless the window is in full screen already.
     Q_INVOKABLE void toggleFullScreen(QObject *sender);
+    bool validateMenuItem(MenuItem *item) override;
     bool isMiniaturized() const noexcept { return m_miniaturized; }
     Q_INVOKABLE void miniaturize(QObject *sender);
     void deminiaturize(QObject *sender);
@@ -123,6 +129,13 @@ public:
     // Closes without asking: windowWillClose, then off screen. The owner releases the window.
     void close();
     bool isClosing() const noexcept { return m_closing; }
+
+    // How long after the program shows, raises or activates a window an activation of it is taken
+    // as the program's doing rather than the user's (the window manager's answer comes late).
+    static int programActivationTime() noexcept { return s_programActivationTime; }
+    static void setProgramActivationTime(int milliseconds) noexcept {
+        s_programActivationTime = milliseconds;
+    }
 
     // The saved frame of this name (if any) is applied at once; later moves and resizes are
     // saved under it. A name already used by another live window is refused.
@@ -172,6 +185,8 @@ private:
     void widgetMoved();
     void widgetResized();
     void widgetActivated();
+    // The next activation within programActivationTime is taken as caused by the program.
+    void expectActivation();
     void noteKey(bool key);
     void noteMain(bool main);
     void notify(void (WindowDelegate::*callback)(Window *), void (Window::*signal)());
@@ -206,6 +221,8 @@ private:
     bool m_auxiliary = false;
     bool m_settingFrame = false;
     bool m_frameSet = false;
+    QDeadlineTimer m_programActivation{0};
+    static inline int s_programActivationTime = 2000;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Window::CollectionBehavior)

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <sys/stat.h>
 
@@ -236,6 +237,49 @@ TEST_F(ApplicationTest, TheSessionReopensDocumentWindowsWithFramesAndState) {
     auto *windowController = static_cast<StateWindowController *>(document->windowControllers().front());
     EXPECT_EQ(windowController->mark, QStringLiteral("{3, 4}"));
     EXPECT_EQ(windowController->window()->frame(), QRect(30, 40, 500, 300));
+}
+
+// Windows kept off screen (merged behind another one, or minimised) are open documents too.
+TEST_F(ApplicationTest, TheSessionKeepsDocumentsWhoseWindowsAreOffScreen) {
+    if (!controller().documentType(QStringLiteral("org.tervane.test-state")))
+        controller().registerDocumentType(
+            {QStringLiteral("org.tervane.test-state"), {QStringLiteral("state")}, {}, [] {
+                 return std::make_unique<StateDocument>();
+             }});
+    std::vector<QUrl> urls;
+    for (const char *name : {"front.state", "hidden.state", "minimised.state"}) {
+        urls.push_back(QUrl::fromLocalFile(writeFile(QString::fromLatin1(name), "")));
+        bool opened = false;
+        controller().openDocumentWithContentsOfURL(urls.back(), true,
+                                                   [&](Document *, bool, const auto &) { opened = true; });
+        ASSERT_TRUE(turnUntil([&] { return opened; }));
+    }
+    const auto windowOf = [](const QUrl &url) {
+        for (Document *document : DocumentController::shared().documents())
+            if (document->fileURL() == url)
+                return document->windowControllers().front()->window();
+        return static_cast<Window *>(nullptr);
+    };
+    windowOf(urls[1])->orderOut(nullptr);
+    windowOf(urls[2])->miniaturize(nullptr);
+    windowOf(urls[0])->makeKeyAndOrderFront(nullptr);
+    controller().saveSession();
+    controller().closeAllDocuments();
+    pumpTurns(2);
+
+    bool restored = false;
+    controller().restoreSession([&] { restored = true; });
+    ASSERT_TRUE(turnUntil([&] { return restored; }));
+    std::vector<QUrl> back;
+    for (Document *document : controller().documents())
+        back.push_back(document->fileURL());
+    std::sort(back.begin(), back.end());
+    std::sort(urls.begin(), urls.end());
+    EXPECT_EQ(back, urls);
+    // The one on screen stays in front.
+    ASSERT_NE(application.keyWindow(), nullptr);
+    EXPECT_EQ(controller().documentForWindow(application.keyWindow())->fileURL().fileName(),
+              QStringLiteral("front.state"));
 }
 
 TEST_F(ApplicationTest, ABrokenSessionFileRestoresNothing) {

@@ -306,6 +306,34 @@ TEST_F(WindowTest, WindowsShownTogetherCascadeFromTheLastOnePlaced) {
     EXPECT_EQ(show().topLeft(), area.topLeft());
 }
 
+// The order follows the window the user activates; activations that follow the program's own
+// showing and raising (late answers of the window manager, as while a session is restored) leave
+// it alone.
+TEST_F(WindowTest, TheOrderFollowsTheWindowTheUserActivates) {
+    auto a = make(QStringLiteral("A"));
+    auto b = make(QStringLiteral("B"));
+    auto c = make(QStringLiteral("C"));
+    const int kept = Window::programActivationTime();
+    Window::setProgramActivationTime(60000);
+    a->makeKeyAndOrderFront(nullptr);
+    b->makeKeyAndOrderFront(nullptr);
+    c->makeKeyAndOrderFront(nullptr);
+    QApplication::setActiveWindow(a->widget()); // late, and the program's
+    EXPECT_EQ(titles(application.orderedWindows()), (std::vector<QString>{"C", "B", "A"}));
+    EXPECT_EQ(key(), QStringLiteral("A"));
+
+    // Once the program's time has passed, activations are the user's.
+    Window::setProgramActivationTime(0);
+    for (Window *w : {a.get(), b.get(), c.get()})
+        w->orderBack(nullptr);
+    for (Window *clicked : {b.get(), a.get(), c.get(), b.get()})
+        QApplication::setActiveWindow(clicked->widget());
+    EXPECT_EQ(titles(application.orderedWindows()), (std::vector<QString>{"B", "C", "A"}));
+    EXPECT_EQ(key(), QStringLiteral("B"));
+    EXPECT_EQ(main(), QStringLiteral("B"));
+    Window::setProgramActivationTime(kept);
+}
+
 } // namespace
 
 #include "WindowTest.moc"
