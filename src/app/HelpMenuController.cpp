@@ -8,9 +8,10 @@
 #include <QUrl>
 
 namespace {
+// An address nothing opens is named in an alert.
 void openURL(const QUrl &url) {
     if (Application *application = Application::instance())
-        application->workspace().openURL(url);
+        application->workspace().openURL(url, Workspace::alertingFailure(url.toString()));
 }
 } // namespace
 
@@ -23,5 +24,5 @@ void HelpMenuController::site(QObject *) {
 }
 
 void HelpMenuController::mailSupport(QObject *) {
-    Misc::mailSupport();
+    Misc::mailSupport({}, Workspace::alertingFailure(Misc::supportAddress));
 }

@@ -593,7 +593,10 @@ void Document::previewExternal(QObject *) {
 void Document::revealInFinder(QObject *) {
     const QString path = fileURL().toLocalFile();
     Workspace *workspace = sharedWorkspace();
-    if (path.isEmpty() || !workspace || !workspace->selectFile(path, QString()))
+    // A file manager that is missing, or will not show the folder, is named in an alert.
+    if (path.isEmpty() || !workspace ||
+        !workspace->selectFile(path, QString(),
+                               Workspace::alertingFailure(QFileInfo(path).absolutePath(), windowForSheet())))
         beep();
 }
 

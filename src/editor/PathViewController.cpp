@@ -49,7 +49,7 @@ void PathViewController::viewDidLoad() {
 }
 
 // Opens the clicked folder; the file itself, clicks beside the items and a control without a URL
-// change nothing. What the workspace answers is not looked at.
+// change nothing. A folder nothing opens is named in an alert.
 void PathViewController::handleClick(QObject *) {
     const PathControl::PathItem *item = m_pathControl ? m_pathControl->clickedPathItem() : nullptr;
     if (!item || item->url.isEmpty())
@@ -58,5 +58,6 @@ void PathViewController::handleClick(QObject *) {
     if (shown.isEmpty() || item->url == shown)
         return;
     if (Application *application = Application::instance())
-        application->workspace().openURL(item->url);
+        application->workspace().openURL(item->url,
+                                         Workspace::alertingFailure(item->url.toLocalFile(), viewWindow()));
 }

@@ -408,8 +408,9 @@ void FindViewController::choose(QObject *) {
 }
 
 void FindViewController::showHelpPanel(QObject *) {
+    const QUrl help(Const::site + QStringLiteral("tervane/#regex"));
     if (Application *application = Application::instance())
-        application->workspace().openURL(QUrl(Const::site + QStringLiteral("tervane/#regex")));
+        application->workspace().openURL(help, Workspace::alertingFailure(help.toString(), viewWindow()));
 }
 
 int FindViewController::numberOfRowsInTableView(TableView *) {

@@ -17,9 +17,9 @@ QUrl mailSupportURL(const QString &subject) {
                              QUrl::StrictMode);
 }
 
-bool mailSupport(const QString &subject) {
+bool mailSupport(const QString &subject, Workspace::Opened opened) {
     Application *application = Application::instance();
-    return application && application->workspace().composeMail(mailSupportURL(subject));
+    return application && application->workspace().composeMail(mailSupportURL(subject), std::move(opened));
 }
 
 } // namespace Misc

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Workspace.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -12,8 +14,8 @@ inline const QString supportAddress = QStringLiteral("support@tervane.org");
 QUrl mailSupportURL(const QString &subject = QString());
 
 // Hands the support mail to the desktop's mail program through the application's workspace; false
-// when none takes it (or before the application exists). An empty
-// subject means the localised "Tervane Support".
-bool mailSupport(const QString &subject = QString());
+// before the application exists. An empty subject means the localised "Tervane Support";
+// `opened` hears later whether a mail program took it.
+bool mailSupport(const QString &subject = QString(), Workspace::Opened opened = {});
 
 } // namespace Misc

@@ -14,6 +14,7 @@
 #include "pavisk/Const.h"
 #include "pavisk/Notification.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/RecordingWorkspace.h"
@@ -213,6 +214,23 @@ TEST_F(MenuControllersTest, HelpSiteAndMailReachTheWorkspace) {
     ASSERT_EQ(workspace->mails.size(), 1);
     EXPECT_EQ(workspace->mails.front().scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(workspace->mails.front().path(), QStringLiteral("support@tervane.org"));
+    pumpTurns(2);
+    EXPECT_TRUE(Alert::presentedAlerts().empty()) << "each was taken";
+
+    // Nothing handles them: each says what could not be opened.
+    workspace->accepts = false;
+    help.help(nullptr);
+    help.site(nullptr);
+    help.mailSupport(nullptr);
+    pumpTurns(2);
+    QStringList told;
+    for (Alert *alert : Alert::presentedAlerts()) {
+        told << alert->messageText();
+        alert->pressButton(0);
+    }
+    EXPECT_EQ(told, (QStringList{"“" + Const::site + "tervane-help/” could not be opened.",
+                                 "“" + Const::site + "” could not be opened.",
+                                 "“support@tervane.org” could not be opened."}));
 }
 
 TEST_F(MenuControllersTest, UpdateCheckIsShownOnlyWithAReleaseFeed) {
@@ -244,7 +262,8 @@ TEST_F(MenuControllersTest, UpdateCheckIsShownWithAnHttpsFeedAndReadsItsVersion)
         Kind kind;
         const char *page;
     } table[] = {
-        {R"({"version": "1.10.0", "url": "https://tervane.org/download"})", Kind::newer, "https://tervane.org/download"},
+        {R"({"version": "1.10.0", "url": "https://tervane.org/download"})", Kind::newer,
+         "https://tervane.org/download"},
         {R"({"version": "1.2", "url": "http://tervane.org/download"})", Kind::upToDate, ""},
         {R"({"version": "1.9.9"})", Kind::upToDate, ""},
         {R"({"version": "1.10.1", "url": "javascript:void"})", Kind::newer, ""},

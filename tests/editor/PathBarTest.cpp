@@ -1,9 +1,11 @@
 #include "editor/PathViewController.h"
 #include "editor/TextSubView.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PathControl.h"
 #include "platform/ui/RecordingWorkspace.h"
 #include "platform/ui/Workspace.h"
+#include "support/TurnPump.h"
 
 #include <QApplication>
 #include <QImage>
@@ -53,6 +55,17 @@ TEST_F(PathBarTest, AClickOnAFolderOpensItAndOneOnTheFileDoesNothing) {
     clickItem(0);
     EXPECT_EQ(workspace->opened, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/srv/project")),
                                               QUrl::fromLocalFile(QStringLiteral("/"))}));
+    pumpTurns(1);
+    EXPECT_TRUE(Alert::presentedAlerts().empty());
+
+    // A folder nothing opens is named.
+    workspace->accepts = false;
+    clickItem(2);
+    pumpTurns(1);
+    ASSERT_EQ(Alert::presentedAlerts().size(), 1u);
+    EXPECT_EQ(Alert::presentedAlerts().front()->messageText(),
+              QStringLiteral("“/srv/project” could not be opened."));
+    Alert::presentedAlerts().front()->pressButton(0);
 }
 
 TEST(TextSubView, FillsItsBackgroundUnderARuleAlongTheTopEdge) {
