@@ -4,6 +4,7 @@
 #include "find/FolderFileReader.h"
 #include "find/ItemOrder.h"
 #include "find/LineCounter.h"
+#include "find/Re2Pattern.h"
 #include "find/ResultLine.h"
 #include "find/TextMatcher.h"
 
@@ -47,6 +48,15 @@ private:
 
 bool FindSearch::searchItem(const SearchItem &item, TextMatcher &matcher, bool onlyInSelection,
                             const Cancelled &cancelled, std::vector<FindResult> &rows) {
+    const Range range = onlyInSelection ? item.range : Range(0, item.string.length());
+    return appendRows(item, rows, [&](const std::function<bool(Range)> &add) {
+        return matcher.enumerateMatches(item.string, range, false, cancelled,
+                                        [&](const TextMatch &match) { return add(match.range); });
+    });
+}
+
+bool FindSearch::appendRows(const SearchItem &item, std::vector<FindResult> &rows,
+                            const std::function<bool(const std::function<bool(Range)> &)> &matches) {
     if (item.string.isEmpty())
         return true;
     FindResult group;
@@ -56,17 +66,15 @@ bool FindSearch::searchItem(const SearchItem &item, TextMatcher &matcher, bool o
     const size_t first = rows.size();
     rows.push_back(group);
     LineCounter lines(item.string);
-    const Range range = onlyInSelection ? item.range : Range(0, item.string.length());
-    const bool finished =
-        matcher.enumerateMatches(item.string, range, false, cancelled, [&](const TextMatch &match) {
-            FindResult row = group;
-            row.type = FindResult::FindType::result;
-            row.lineNumber = lines.lineNumber(match.range.location);
-            row.resultString = ResultLine::attributedResultString(item.string, match.range);
-            row.range = match.range;
-            rows.push_back(std::move(row));
-            return true;
-        });
+    const bool finished = matches([&](Range match) {
+        FindResult row = group;
+        row.type = FindResult::FindType::result;
+        row.lineNumber = lines.lineNumber(match.location);
+        row.resultString = ResultLine::attributedResultString(item.string, match);
+        row.range = match;
+        rows.push_back(std::move(row));
+        return true;
+    });
     if (!finished || rows.size() == first + 1)
         rows.resize(first);
     return finished;
@@ -121,6 +129,9 @@ FindSearch::Outcome FindSearch::runFolder(const Request &request, const Cancelle
     std::vector<struct stat> identities(order.size());
     FileClaims claims;
     FolderReadBudget budget(inFlightLimit);
+    // Expressions that RE2's automaton runs with ICU's results search the files that suit it.
+    const std::shared_ptr<const Re2Pattern> automaton =
+        request.options.regularExpression ? Re2Pattern::make(request.string, request.options.ignoreCase) : nullptr;
     std::atomic<size_t> next = 0;
     std::atomic<bool> stopped = false;
     const Cancelled stop = [&] {
@@ -141,14 +152,40 @@ FindSearch::Outcome FindSearch::runFolder(const Request &request, const Cancelle
                 continue;
             identities[index] = file->status;
             const FolderReadBudget::Reservation reserved = budget.reserve(qint64(file->status.st_size), stop);
-            std::optional<TextSnapshot> text = FolderFileReader::read(*file, stop);
-            if (!text)
-                continue;
             SearchItem item;
             item.url = QUrl::fromLocalFile(path);
-            item.string = *text;
             item.name = names[order[index]];
-            item.range = Range(0, text->length());
+            if (automaton) {
+                const std::optional<QByteArray> bytes = FolderFileReader::readBytes(*file, stop);
+                if (!bytes)
+                    continue;
+                if (automaton->suits(*bytes)) {
+                    const std::optional<std::vector<Range>> matched = automaton->matches(*bytes, stop);
+                    if (!matched || matched->empty())
+                        continue;
+                    // Only a file with matches is made into text, for its rows.
+                    const std::optional<TextSnapshot> text = FolderFileReader::decode(*bytes);
+                    if (!text)
+                        continue;
+                    item.string = *text;
+                    appendRows(item, slots[index], [&](const std::function<bool(Range)> &add) {
+                        for (const Range &match : *matched)
+                            add(match);
+                        return true;
+                    });
+                    continue;
+                }
+                const std::optional<TextSnapshot> text = FolderFileReader::decode(*bytes);
+                if (!text)
+                    continue;
+                item.string = *text;
+            } else {
+                std::optional<TextSnapshot> text = FolderFileReader::read(*file, stop);
+                if (!text)
+                    continue;
+                item.string = *text;
+            }
+            item.range = Range(0, item.string.length());
             searchItem(item, matcher, false, stop, slots[index]);
         }
     };

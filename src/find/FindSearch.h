@@ -50,4 +50,7 @@ public:
 
 private:
     static Outcome runFolder(const Request &request, const Cancelled &cancelled);
+    // The rows of one item from its matches, which `matches` hands to its argument in text order.
+    static bool appendRows(const SearchItem &item, std::vector<FindResult> &rows,
+                           const std::function<bool(const std::function<bool(Range)> &)> &matches);
 };

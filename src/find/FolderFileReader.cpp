@@ -78,3 +78,49 @@ std::optional<TextSnapshot> FolderFileReader::read(const OpenFile &file, const s
         return std::nullopt;
     return text.snapshot();
 }
+
+std::optional<QByteArray> FolderFileReader::readBytes(const OpenFile &file, const std::function<bool()> &cancelled) {
+    const qint64 size = qint64(file.status.st_size);
+    QByteArray bytes(qsizetype(size) + 1, Qt::Uninitialized);
+    qint64 total = 0;
+    qsizetype wanted = qsizetype(std::min<qint64>(firstPieceSize, size + 1));
+    for (;;) {
+        if (cancelled())
+            return std::nullopt;
+        // One byte more than the file states: a file that gives it is not what it says.
+        const ssize_t got = ::read(file.descriptor.get(), bytes.data() + total, size_t(wanted));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        if (total == 0 && completeLength(bytes.constData(), got) != Utf8::validPrefixLength(bytes.constData(), got))
+            return std::nullopt;
+        total += got;
+        if (total > size)
+            return std::nullopt;
+        wanted = qsizetype(size + 1 - total);
+    }
+    bytes.truncate(qsizetype(total));
+    return bytes;
+}
+
+std::optional<TextSnapshot> FolderFileReader::decode(const QByteArray &bytes) {
+    TextBuffer text;
+    const auto units = std::make_unique_for_overwrite<char16_t[]>(size_t(std::min<qsizetype>(bytes.size(), pieceSize) + 4));
+    for (qsizetype at = 0; at < bytes.size();) {
+        qsizetype piece = std::min<qsizetype>(pieceSize, bytes.size() - at);
+        if (at + piece < bytes.size())
+            piece = completeLength(bytes.constData() + at, piece);
+        if (piece == 0)
+            return std::nullopt;
+        const qsizetype decoded = Utf8::decodeInto(bytes.constData() + at, piece, units.get());
+        if (decoded < 0)
+            return std::nullopt;
+        text.append(QStringView(units.get(), decoded));
+        at += piece;
+    }
+    return text.snapshot();
+}

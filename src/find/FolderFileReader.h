@@ -30,4 +30,10 @@ std::optional<OpenFile> open(const QString &path, qint64 maximumSize);
 // None for a file that is not UTF-8 or reads past its stated size, or when `cancelled` says so
 // between pieces.
 std::optional<TextSnapshot> read(const OpenFile &file, const std::function<bool()> &cancelled);
+// The file's bytes, for a matcher that reads them as they are: none for one whose first piece is
+// not UTF-8 (the rest is checked by whoever decodes them) or that reads past its stated size, or
+// when cancelled.
+std::optional<QByteArray> readBytes(const OpenFile &file, const std::function<bool()> &cancelled);
+// Bytes as strict UTF-8 into a text rope, piece by piece; none when they are not UTF-8.
+std::optional<TextSnapshot> decode(const QByteArray &bytes);
 } // namespace FolderFileReader
