@@ -121,7 +121,7 @@ SelectionCount BasicTextView::selectionCount(const TextSnapshot &text, const QLi
 
 QStringList BasicTextView::completionsForPartialWordRange(Range range, qint64 *index) {
     QStringList words = TextView::completionsForPartialWordRange(range, index);
-    if (!Defaults().boolForKey(Prefs::Complete::includeStandardWords) || !textStorage())
+    if (!Defaults().boolForKey(Prefs::Complete::includeStandardWords) || !textStorage() || range.length <= 0)
         return words;
     StandardWords &standard = StandardWords::shared();
     if (!standard.isLoaded()) {
@@ -129,10 +129,21 @@ QStringList BasicTextView::completionsForPartialWordRange(Range range, qint64 *i
         standard.whenLoaded(this, [this] { refreshCompletions(); });
         return words;
     }
-    const QSet<QString> seen(words.begin(), words.end());
-    for (const QString &word : standard.withPrefix(textStorage()->string().substring(range))) {
-        if (!seen.contains(word))
+    const QString prefix = textStorage()->string().substring(range);
+    QStringList found = standard.withPrefix(prefix);
+    // A capitalised word (the start of a sentence) takes the dictionary's words capitalised too.
+    if (prefix.front().isUpper() &&
+        std::none_of(prefix.begin() + 1, prefix.end(), [](QChar c) { return c.isUpper(); })) {
+        for (QString word : standard.withPrefix(prefix.front().toLower() + prefix.mid(1)))
+            found.append(word.replace(0, 1, word.front().toUpper()));
+        std::sort(found.begin(), found.end());
+    }
+    QSet<QString> seen(words.begin(), words.end());
+    for (const QString &word : std::as_const(found)) {
+        if (!seen.contains(word)) {
+            seen.insert(word);
             words.append(word);
+        }
     }
     return words;
 }

@@ -58,7 +58,8 @@ public:
     // The same over `text`, for work on another thread with a snapshot taken on the main thread.
     static SelectionCount selectionCount(const TextSnapshot &text, const QList<Range> &ranges);
 
-    // The text's words, then with "Include standard words" the dictionary's, each word once.
+    // The text's words, then with "Include standard words" the dictionary's (capitalised too after
+    // a capital), each word once.
     QStringList completionsForPartialWordRange(Range range, qint64 *index) override;
 
     bool validateMenuItem(MenuItem *item) override;

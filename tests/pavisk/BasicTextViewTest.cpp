@@ -212,6 +212,12 @@ TEST_F(BasicTextViewCompletionTest, StandardWordsFollowTheTextsOwnWhenTheSetting
     key(Qt::Key_O, Qt::NoModifier, QStringLiteral("o"));
     EXPECT_EQ(shown().contains(QStringLiteral("second")), true);
     EXPECT_EQ(shown().contains(QStringLiteral("secede")), false);
+    key(Qt::Key_Escape);
+
+    // At a sentence's start the dictionary's words come capitalised, among its names.
+    setMarked("Seco|");
+    key(Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(shown().mid(0, 3), (QStringList{"Seconal", "Second", "Secondarily"}));
 }
 
 TEST_F(BasicTextViewCompletionTest, TheListShowsByItselfWhenTypingPausesAtAWordsEnd) {
