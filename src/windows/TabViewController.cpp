@@ -41,6 +41,9 @@ void TabViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     m_stackView->setDelegate(this);
     m_stackView->setDetachesHiddenViews(true);
+    // The room the overflow button takes while any tab is detached, known before the first
+    // detaches, so that the fitting leaves it free.
+    m_stackView->setTrailingInset(height);
     QPointer<TabViewController> self(this);
     Delay(0, this, [self] {
         NotificationCenter::defaultCenter().addObserver(
@@ -57,7 +60,6 @@ void TabViewController::updateViews() {
     if (!m_stackView)
         return;
     m_stackView->removeAllSubviews();
-    m_stackView->setTrailingInset(0);
     const std::vector<Document *> documents = app().sortedDocuments();
     for (size_t i = 0; i < documents.size(); ++i) {
         auto *tab = new TabItemView(QRect(0, 0, width, height));
@@ -101,7 +103,6 @@ void TabViewController::stackViewWillDetachViews(StackView *stackView, const std
             connect(m_overflowButton, &QPushButton::clicked, this, &TabViewController::tabOverflowMenu);
         }
         stackView->addSubview(m_overflowButton);
-        stackView->setTrailingInset(m_overflowButton->width());
     }
     for (TabItemView *tab : tabItemViews(views))
         tab->setOverflown(true);
@@ -114,7 +115,6 @@ void TabViewController::stackViewDidReattachViews(StackView *stackView, const st
         m_overflowButton->hide();
         m_overflowButton->setParent(nullptr);
         m_overflowButton->deleteLater();
-        stackView->setTrailingInset(0);
     }
 }
 

@@ -19,7 +19,15 @@ geometry() { xdotool getwindowgeometry "$1" | sed -n 's/ *\(Position\|Geometry\)
 start_editor "$work/a.txt" "$work/b.txt" "$work/c.txt"
 for name in a b c; do xdotool search --pid "$pid" --name "^$name\\.txt" >/dev/null 2>&1 || sleep 1; done
 w=$(merged) || fail "the three windows were not merged: $(shown | wc -l) on screen"
+# Moved away from where the window manager would put a new window.
+xdotool windowmove --sync "$w" 120 90 2>/dev/null || true
+sleep 1
 frame=$(geometry "$w")
+# A window just mapped and not yet framed by the window manager reports its frame's place.
+extents=$(xprop -id "$w" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+set -- $extents
+eval "$(xdotool getwindowgeometry --shell "$w")"
+unframed="$((X - $1)),$((Y - $3)) ${WIDTH}x${HEIGHT} "
 
 # Ctrl+N: every document window seen on screen meanwhile has the shared frame.
 xdotool windowactivate --sync "$w" 2>/dev/null || true
@@ -28,7 +36,8 @@ xdotool key ctrl+n
 i=0
 while [ $i -lt 40 ]; do
     for id in $(shown); do
-        [ "$(geometry "$id")" = "$frame" ] || fail "a window showed at $(geometry "$id"), not the shared $frame"
+        g=$(geometry "$id")
+        [ "$g" = "$frame" ] || [ "$g" = "$unframed" ] || fail "a window showed at $g, not the shared $frame"
     done
     sleep 0.05; i=$((i + 1))
 done

@@ -130,6 +130,33 @@ TEST_F(TabViewControllerTest, TabsThatDoNotFitGoIntoTheOverflowMenuAndComeBack) 
     EXPECT_EQ(strip->overflowButton(), nullptr);
 }
 
+// As the user narrows the window, tabs keep their intrinsic width: those that do not fit go to the
+// overflow button, which never covers a tab.
+TEST_F(TabViewControllerTest, NarrowingTheWindowMovesTabsToTheOverflowButtonWithoutSqueezingThem) {
+    const std::vector<Documents::Document *> documents = open(6);
+    Window *window = DocumentWindowRole::windowOf(documents[0]);
+    ASSERT_NE(window, nullptr);
+    StackView *row = stripOf(documents[0])->stackView();
+    for (int width = 1000; width >= 300; width -= 37) {
+        SCOPED_TRACE(width);
+        window->setFrame(QRect(window->frame().topLeft(), QSize(width, 500)));
+        pumpTurns(1);
+        const std::vector<TabItemView *> shown = TabViewController::tabItemViews(row->views());
+        ASSERT_FALSE(shown.empty());
+        int right = 0;
+        for (TabItemView *tab : shown) {
+            EXPECT_GE(tab->width(), TabItemView::minimumWidth);
+            EXPECT_GE(tab->x(), right) << "tabs overlap";
+            right = tab->x() + tab->width();
+        }
+        EXPECT_LE(right, row->width());
+        const QPushButton *overflow = stripOf(documents[0])->overflowButton();
+        EXPECT_EQ(overflow != nullptr, shown.size() < documents.size());
+        if (overflow && overflow->isVisible())
+            EXPECT_GE(overflow->x(), right) << "the overflow button covers a tab";
+    }
+}
+
 TEST_F(TabViewControllerTest, AClickBringsTheDocumentForwardAndTheCloseButtonShowsOnHover) {
     const std::vector<Documents::Document *> documents = open(2);
     TabItemView *first = tabsOf(documents[1]).front();

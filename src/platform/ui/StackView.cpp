@@ -133,10 +133,13 @@ void StackView::layoutRow() {
         std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
             return m_arranged[a].priority > m_arranged[b].priority;
         });
+        for (Arranged &entry : m_arranged)
+            if (!entry.detached)
+                entry.attachedWidth = entry.view->minimumSizeHint().width();
         const auto fitWithin = [&](int available) {
             int used = 0;
             for (size_t index : order) {
-                const int needed = m_arranged[index].view->minimumSizeHint().width();
+                const int needed = m_arranged[index].attachedWidth;
                 fits[index] =
                     m_arranged[index].priority >= visibilityPriorityMustHold || used + needed <= available;
                 if (fits[index])

@@ -65,6 +65,8 @@ private:
         QPointer<QWidget> view;
         float priority = visibilityPriorityMustHold;
         bool detached = false;
+        // Its minimum width while it was last in the row: a detached view may report none.
+        int attachedWidth = 0;
     };
 
     // Decides which views fit, tells the delegate about the changes, then places the row.
