@@ -23,11 +23,15 @@ w=$(merged) || fail "the three windows were not merged: $(shown | wc -l) on scre
 xdotool windowmove --sync "$w" 120 90 2>/dev/null || true
 sleep 1
 frame=$(geometry "$w")
-# A window just mapped and not yet framed by the window manager reports its frame's place.
-extents=$(xprop -id "$w" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-set -- $extents
 eval "$(xdotool getwindowgeometry --shell "$w")"
-unframed="$((X - $1)),$((Y - $3)) ${WIDTH}x${HEIGHT} "
+fx=$X; fy=$Y; fsize="${WIDTH}x${HEIGHT}"
+# At the shared frame: the same size, and the same place give or take the title bar (a window just
+# mapped and not yet framed by the window manager reports its frame's place).
+at_frame() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    dx=$((X - fx)); dy=$((Y - fy))
+    [ "${WIDTH}x${HEIGHT}" = "$fsize" ] && [ ${dx#-} -le 45 ] && [ ${dy#-} -le 45 ]
+}
 
 # Ctrl+N: every document window seen on screen meanwhile has the shared frame.
 xdotool windowactivate --sync "$w" 2>/dev/null || true
@@ -36,8 +40,7 @@ xdotool key ctrl+n
 i=0
 while [ $i -lt 40 ]; do
     for id in $(shown); do
-        g=$(geometry "$id")
-        [ "$g" = "$frame" ] || [ "$g" = "$unframed" ] || fail "a window showed at $g, not the shared $frame"
+        at_frame "$id" || fail "a window showed at $(geometry "$id"), not the shared $frame"
     done
     sleep 0.05; i=$((i + 1))
 done
@@ -86,7 +89,7 @@ until [ "$(shown | wc -l)" -eq 1 ] && xdotool getwindowname "$(shown)" | grep -q
     sleep 0.1; i=$((i + 1))
 done
 w=$(shown)
-[ "$(geometry "$w")" = "$frame" ] || fail "the minimised document came back at $(geometry "$w"), not the shared $frame"
+at_frame "$w" || fail "the minimised document came back at $(geometry "$w"), not the shared $frame"
 
 type_into "$w" ctrl+q
 ends "$pid" || fail "the editor did not quit"

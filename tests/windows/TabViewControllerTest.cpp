@@ -152,8 +152,9 @@ TEST_F(TabViewControllerTest, NarrowingTheWindowMovesTabsToTheOverflowButtonWith
         EXPECT_LE(right, row->width());
         const QPushButton *overflow = stripOf(documents[0])->overflowButton();
         EXPECT_EQ(overflow != nullptr, shown.size() < documents.size());
-        if (overflow && overflow->isVisible())
+        if (overflow && overflow->isVisible()) {
             EXPECT_GE(overflow->x(), right) << "the overflow button covers a tab";
+        }
     }
 }
 
