@@ -10,6 +10,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItem.h"
+#include "vintrel/SyntaxThemes.h"
 
 #include <QHash>
 #include <QVariantList>
@@ -129,7 +130,7 @@ void ViewMenuController::buildThemeMenu() {
     const QVariantList themes = Defaults().objectForKey(Prefs::themes).toList();
     for (int index = 0; index < themes.size(); ++index) {
         MenuItem *item =
-            m_themeMenu->addItem(LString(QStringLiteral("Theme %1")).arg(index + 1), changeThemeAction);
+            m_themeMenu->addItem(SyntaxThemes::displayName(themes.at(index), index), changeThemeAction);
         item->setTag(index);
         item->setTarget(this);
     }

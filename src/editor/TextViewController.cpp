@@ -14,6 +14,7 @@
 #include "pavisk/Defaults.h"
 #include "pavisk/LineNumberView.h"
 #include "pavisk/Notification.h"
+#include "pavisk/PrefsForms.h"
 #include "platform/core/Dispatch.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/text/LayoutManager.h"
@@ -26,6 +27,8 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPalette>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -33,11 +36,18 @@
 namespace {
 
 // The settings the pane follows, in the order it starts observing them.
-const std::array<QString, 5> &observedKeys() {
-    static const std::array<QString, 5> keys{Prefs::showLineNumbers, Prefs::lineWrap,
-                                             Prefs::showInvisibleCharacters, Prefs::showStatusBar,
-                                             Prefs::showPathBar};
+const std::array<QString, 7> &observedKeys() {
+    static const std::array<QString, 7> keys{
+        Prefs::showLineNumbers, Prefs::lineWrap,    Prefs::showInvisibleCharacters,
+        Prefs::showStatusBar,   Prefs::showPathBar, Prefs::Color::background,
+        Prefs::Color::text};
     return keys;
+}
+
+QColor mixed(const QColor &from, const QColor &to, double amount) {
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * amount,
+                            from.greenF() + (to.greenF() - from.greenF()) * amount,
+                            from.blueF() + (to.blueF() - from.blueF()) * amount);
 }
 
 const std::array<QString, 6> &rawValues() {
@@ -147,6 +157,7 @@ void TextViewController::viewDidLoad() {
         Defaults().boolForKey(Prefs::showLineNumbers) ? m_lineNumberView->minimumWidth() : 0, 0);
     scheduleWidthRefit();
     m_textView->setString(QString());
+    applyThemeToFrame();
 
     m_observing = true;
     for (const QString &key : observedKeys())
@@ -333,7 +344,33 @@ void TextViewController::observeValueForKeyPath(const QString &keyPath) {
         togglePathBarWithAnimationDuration(AnimationDuration);
     } else if (keyPath == Const::frame) {
         updateViews();
+    } else if (keyPath == Prefs::Color::background || keyPath == Prefs::Color::text) {
+        applyThemeToFrame();
     }
+}
+
+void TextViewController::applyThemeToFrame() {
+    const QColor background = Prefs::color(Defaults().colorArrayForKey(Prefs::Color::background));
+    const QColor text = Prefs::color(Defaults().colorArrayForKey(Prefs::Color::text));
+    // A shade off the text's background, with numbers half-way to the text colour.
+    m_lineNumberView->setBackgroundColor(mixed(background, text, 0.06));
+    m_lineNumberView->setTextColor(mixed(background, text, 0.5));
+    // The scroll bars' groove is the background and their handle a shade towards the text.
+    QPalette bars = m_textView->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        bars.setColor(group, QPalette::Window, background);
+        bars.setColor(group, QPalette::Base, background);
+        bars.setColor(group, QPalette::Button, mixed(background, text, 0.2));
+        bars.setColor(group, QPalette::Light, mixed(background, text, 0.3));
+        bars.setColor(group, QPalette::Midlight, mixed(background, text, 0.25));
+        bars.setColor(group, QPalette::Mid, mixed(background, text, 0.35));
+        bars.setColor(group, QPalette::Dark, mixed(background, text, 0.45));
+        bars.setColor(group, QPalette::Shadow, mixed(background, text, 0.55));
+        bars.setColor(group, QPalette::ButtonText, text);
+    }
+    for (QWidget *bar : {static_cast<QWidget *>(m_textView->verticalScrollBar()),
+                         static_cast<QWidget *>(m_textView->horizontalScrollBar())})
+        bar->setPalette(bars);
 }
 
 // MARK: segues

@@ -73,6 +73,9 @@ public:
     void updateTitle();
     void toggleLineWrapping();
     void toggleInvisibleCharacters();
+    // The line-number gutter and the scroll bars in the theme's background and text colours, so a
+    // dark theme has no light frame.
+    void applyThemeToFrame();
     void toggleLineNumbersWithAnimationDuration(double duration);
     void toggleStatusBarWithAnimationDuration(double duration);
     void togglePathBarWithAnimationDuration(double duration);

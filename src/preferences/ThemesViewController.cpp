@@ -11,6 +11,7 @@
 #include "platform/text/LayoutManager.h"
 #include "preferences/SettingsBinding.h"
 #include "vintrel/SyntaxDefinitionPreferences.h"
+#include "vintrel/SyntaxThemes.h"
 
 #include <QComboBox>
 #include <QFontDialog>
@@ -122,7 +123,7 @@ void ThemesViewController::rebuildThemePopUp() {
     themePopUp->clear();
     const QVariantList themes = Defaults().arrayForKey(Prefs::themes);
     for (int index = 0; index < themes.size(); ++index)
-        themePopUp->addItem(LString(QStringLiteral("Theme %1")).arg(index + 1), index);
+        themePopUp->addItem(SyntaxThemes::displayName(themes.at(index), index), index);
     themePopUp->setCurrentIndex(themePopUp->findData(Defaults().integerForKey(Prefs::currentTheme)));
 }
 

@@ -1,6 +1,7 @@
 #include "vintrel/SyntaxThemes.h"
 
 #include "pavisk/Prefs.h"
+#include "platform/core/Localized.h"
 #include "vintrel/SyntaxRepository_p.h"
 
 #include <KSyntaxHighlighting/Theme>
@@ -42,14 +43,38 @@ QColor distinctColor(const Theme &theme, std::initializer_list<Theme::TextStyle>
     return opaque(theme.textColor(*styles.begin()));
 }
 
+// A translucent editor colour as it shows over the background (the library's current-line colour
+// of some themes is a faint tint of the text colour).
+QColor overBackground(const Theme &theme, QRgb rgb) {
+    const QColor background = opaque(theme.editorColor(Theme::BackgroundColor));
+    const QColor color = QColor::fromRgba(rgb);
+    const double alpha = color.alphaF();
+    return QColor::fromRgbF(color.redF() * alpha + background.redF() * (1 - alpha),
+                            color.greenF() * alpha + background.greenF() * (1 - alpha),
+                            color.blueF() * alpha + background.blueF() * (1 - alpha));
+}
+
+// The selection, made to stand out from the current line where the library gives both one colour:
+// a quarter of the way towards the text colour.
+QColor selectionColor(const Theme &theme) {
+    const QColor selection = overBackground(theme, theme.editorColor(Theme::TextSelection));
+    if (selection != overBackground(theme, theme.editorColor(Theme::CurrentLine)))
+        return selection;
+    const QColor text = opaque(theme.textColor(Theme::Normal));
+    return QColor::fromRgbF(selection.redF() * 0.75 + text.redF() * 0.25,
+                            selection.greenF() * 0.75 + text.greenF() * 0.25,
+                            selection.blueF() * 0.75 + text.blueF() * 0.25);
+}
+
 QVariantMap themeFrom(const Theme &theme, const QString &textFont) {
     const auto color = [&theme](Theme::TextStyle style) {
         return colorArray(opaque(theme.textColor(style)));
     };
     const auto editorColor = [&theme](Theme::EditorColorRole role) {
-        return colorArray(opaque(theme.editorColor(role)));
+        return colorArray(overBackground(theme, theme.editorColor(role)));
     };
     return {
+        {SyntaxThemes::nameKey, theme.name()},
         {Prefs::textFont, textFont},
         {Prefs::Color::command, color(Theme::Function)},
         {Prefs::Color::comment, color(Theme::Comment)},
@@ -64,12 +89,19 @@ QVariantMap themeFrom(const Theme &theme, const QString &textFont) {
         {Prefs::Color::background, editorColor(Theme::BackgroundColor)},
         {Prefs::Color::text, color(Theme::Normal)},
         {Prefs::Color::invisibleText, editorColor(Theme::TabMarker)},
-        {Prefs::Color::selectedText, editorColor(Theme::TextSelection)},
+        {Prefs::Color::selectedText, colorArray(selectionColor(theme))},
         {Prefs::Color::highlightLine, editorColor(Theme::CurrentLine)},
     };
 }
 
 } // namespace
+
+QString SyntaxThemes::displayName(const QVariant &theme, int index) {
+    const QVariant name = theme.toMap().value(nameKey);
+    if (name.userType() == QMetaType::QString && !name.toString().trimmed().isEmpty())
+        return name.toString();
+    return LString(QStringLiteral("Theme %1")).arg(index + 1);
+}
 
 QStringList SyntaxThemes::themeKeys() {
     return {Prefs::textFont,

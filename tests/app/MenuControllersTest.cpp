@@ -20,6 +20,7 @@
 #include "platform/ui/RecordingWorkspace.h"
 #include "platform/ui/Storyboard.h"
 #include "support/QtPrinters.h"
+#include "support/ShownMenu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -110,9 +111,12 @@ TEST_F(MenuControllersTest, ColouringTogglesTellTheColouring) {
 TEST_F(MenuControllersTest, ThemeItemsAreMadeFromTheThemeListAndCheckTheCurrentTheme) {
     ViewMenuController view;
     Menu themes;
-    Defaults().setObject(QVariantList{QVariantMap(), QVariantMap(), QVariantMap()}, Prefs::themes);
+    Defaults().setObject(QVariantList{QVariantMap(), QVariantMap{{"Name", "Ink & Paper"}}, QVariantMap()},
+                         Prefs::themes);
     view.setThemeMenu(&themes);
     ASSERT_EQ(themes.numberOfItems(), 3);
+    // By the name a theme was made with, shown as it stands; by its place without one.
+    EXPECT_EQ(shownTitles(themes.qMenu()), (QStringList{"Theme 1", "Ink & Paper", "Theme 3"}));
     EXPECT_EQ(themes.itemAtIndex(2)->tag(), 2);
 
     themes.update();

@@ -9,6 +9,8 @@
 #include "platform/ui/PathControl.h"
 #include "platform/ui/StoryboardSegue.h"
 
+#include <QScrollBar>
+
 namespace {
 
 using Segue = TextViewController::SegueIdentifier;
@@ -135,6 +137,30 @@ TEST_F(PaneFixture, TheGutterStaysHiddenWhileLineNumbersAreOff) {
     EXPECT_EQ(pane->lineNumberWidthConstraint()->constant(), pane->lineNumberView()->minimumWidth());
     pane->changeWidth(48);
     EXPECT_EQ(pane->lineNumberView()->width(), 48);
+}
+
+// A dark theme leaves no light frame: the gutter and the scroll bars take its colours.
+TEST_F(PaneFixture, TheGutterAndScrollBarsFollowTheThemesColours) {
+    attachDocument();
+    pane->textView()->setString(longLines(300)); // a scroll bar to draw
+    set(Prefs::Color::background, QVariantList{0.1, 0.1, 0.12, 1.0});
+    set(Prefs::Color::text, QVariantList{0.9, 0.9, 0.9, 1.0});
+    settle();
+    const auto lightness = [](QWidget *widget, QPoint at) {
+        return widget->grab().toImage().pixelColor(at).lightnessF();
+    };
+    LineNumberView *gutter = pane->lineNumberView();
+    ASSERT_GT(gutter->width(), 0);
+    EXPECT_LT(lightness(gutter, QPoint(1, gutter->height() - 2)), 0.3);
+    QScrollBar *bar = pane->textView()->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_LT(lightness(bar, QPoint(bar->width() / 2, bar->height() - 30)), 0.35) << "the groove";
+
+    set(Prefs::Color::background, QVariantList{1.0, 1.0, 1.0, 1.0});
+    set(Prefs::Color::text, QVariantList{0.0, 0.0, 0.0, 1.0});
+    settle();
+    EXPECT_GT(lightness(gutter, QPoint(1, gutter->height() - 2)), 0.8);
+    EXPECT_GT(lightness(bar, QPoint(bar->width() / 2, bar->height() - 30)), 0.7);
 }
 
 TEST_F(PaneFixture, ADocumentAttachedSeveralTimesIsFollowedOnce) {

@@ -3,6 +3,7 @@
 #include "pavisk/Prefs.h"
 
 #include <QColor>
+#include <QSet>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ TEST(SyntaxThemes, DefaultThemesHoldTheFontAndThirteenColors) {
         SCOPED_TRACE(i);
         const QVariantMap theme = themes[i].toMap();
         QStringList themeKeys = theme.keys();
+        themeKeys.removeOne(SyntaxThemes::nameKey);
         themeKeys.sort();
         EXPECT_EQ(themeKeys, keys);
         EXPECT_EQ(theme.value(Prefs::textFont).toString(), font);
@@ -80,4 +82,30 @@ TEST(SyntaxThemes, KeywordAndNumberColorsStandOutFromTheTextInEveryTheme) {
         EXPECT_NE(colorOf(theme.value(Prefs::Color::keyword)), text);
         EXPECT_NE(colorOf(theme.value(Prefs::Color::variable)), text);
     }
+}
+
+// A selection on the current line must show, and the current line must not hide its text.
+TEST(SyntaxThemes, EveryThemeHasANameAndASelectionThatStandsOutFromTheCurrentLine) {
+    const QVariantList themes = SyntaxThemes::defaultThemes(QString());
+    QStringList names;
+    for (int i = 0; i < themes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QVariantMap theme = themes[i].toMap();
+        names << SyntaxThemes::displayName(theme, i);
+        const QColor selection = colorOf(theme.value(Prefs::Color::selectedText));
+        const QColor line = colorOf(theme.value(Prefs::Color::highlightLine));
+        const QColor background = colorOf(theme.value(Prefs::Color::background));
+        const QColor text = colorOf(theme.value(Prefs::Color::text));
+        EXPECT_NE(selection, line);
+        EXPECT_NE(selection, background);
+        // The current line stays on the background's side of the text: as light or as dark.
+        EXPECT_EQ(line.lightnessF() > text.lightnessF(), background.lightnessF() > text.lightnessF());
+    }
+    EXPECT_EQ(names.first(), QStringLiteral("Breeze Light"));
+    EXPECT_TRUE(names.contains(QStringLiteral("Dracula")));
+    EXPECT_EQ(names.size(), QSet<QString>(names.begin(), names.end()).size()) << "each its own name";
+    // A theme stored without a name, or with one of another type, is called by its place.
+    EXPECT_EQ(SyntaxThemes::displayName(QVariantMap(), 2), QStringLiteral("Theme 3"));
+    EXPECT_EQ(SyntaxThemes::displayName(QVariantMap{{SyntaxThemes::nameKey, 7}}, 0),
+              QStringLiteral("Theme 1"));
 }
