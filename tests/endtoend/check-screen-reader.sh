@@ -98,4 +98,9 @@ until xdotool getactivewindow getwindowname 2>/dev/null | grep -q '^read\.txt'; 
     [ $i -ge 50 ] && fail "pressing the tab of read.txt did not bring it forward ($(xdotool getactivewindow getwindowname))"
     sleep 0.1; i=$((i + 1))
 done
+type_into "$(window '^read\.txt')" ctrl+s
+printf 'first line\nsecond line here\nthird ok\n' >"$work/expected"
+holds "$work/read.txt" "$work/expected" || fail "the typed text was not saved: $(od -c "$work/read.txt" | head)"
+type_into "$(window '^read\.txt')" ctrl+q
+ends "$pid" || fail "the editor did not quit"
 echo "end to end ($check): passed"
