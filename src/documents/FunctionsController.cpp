@@ -147,9 +147,9 @@ std::optional<FunctionsController::FunctionList> matchFunctions(const FunctionsC
             name = Strings::replace(name, input.functionStripString, QString());
         // A name may span lines (parameters one per line): it is shown on one.
         name = Strings::replace(name, brace, QString()).simplified();
-        // The rope's line index answers in O(log n) what a table of line starts would.
-        const qint64 offset = masks ? code.originalOffset(start) : start;
-        functions.push_back({input.text.lineIndexForOffset(offset) + 1, std::move(name)});
+        // The compact text knows the line of each of its lines; the rope answers in O(log n) otherwise.
+        const qint64 line = masks ? code.originalLine(start) : input.text.lineIndexForOffset(start);
+        functions.push_back({line + 1, std::move(name)});
     }
     // A matcher that gave up (its backtracking limit) has no whole answer.
     if (U_FAILURE(status) || !isOpen())

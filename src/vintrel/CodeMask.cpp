@@ -256,7 +256,8 @@ CompactCode CodeMask::compacted(const QString &masked) {
     code.text.reserve(masked.size() / 2);
     const QChar *text = masked.constData();
     const qsizetype length = masked.size();
-    for (qsizetype start = 0; start < length;) {
+    qint64 lineIndex = 0;
+    for (qsizetype start = 0; start < length; ++lineIndex) {
         qsizetype end = start;
         bool blank = true;
         while (end < length && !LineTerminator::isLineTerminator(text[end].unicode())) {
@@ -269,7 +270,7 @@ CompactCode CodeMask::compacted(const QString &masked) {
                        : 1;
         if (!blank) {
             code.compactStarts.push_back(code.text.size());
-            code.originalStarts.push_back(start);
+            code.originalLines.push_back(lineIndex);
             code.text.append(QStringView(text + start, end - start));
         }
         start = end;
@@ -277,10 +278,7 @@ CompactCode CodeMask::compacted(const QString &masked) {
     return code;
 }
 
-qint64 CompactCode::originalOffset(qint64 compactOffset) const {
+qint64 CompactCode::originalLine(qint64 compactOffset) const {
     const auto line = std::upper_bound(compactStarts.begin(), compactStarts.end(), compactOffset);
-    if (line == compactStarts.begin())
-        return compactOffset;
-    const size_t index = size_t(line - compactStarts.begin()) - 1;
-    return originalStarts[index] + (compactOffset - compactStarts[index]);
+    return line == compactStarts.begin() ? 0 : originalLines[size_t(line - compactStarts.begin()) - 1];
 }

@@ -41,12 +41,13 @@ struct CodeMaskRules {
 // once masked, and a search need not walk them.
 struct CompactCode {
     QString text;
-    // For each kept line, in order: where it starts in `text` and in the masked text.
+    // For each kept line, in order: where it starts in `text`, and its index among the masked
+    // text's lines.
     std::vector<qint64> compactStarts;
-    std::vector<qint64> originalStarts;
+    std::vector<qint64> originalLines;
 
-    // Where a character of `text` stands in the masked text. O(log lines).
-    qint64 originalOffset(qint64 compactOffset) const;
+    // The index in the masked text of the line that holds a character of `text`. O(log lines).
+    qint64 originalLine(qint64 compactOffset) const;
 };
 
 class CodeMask {
