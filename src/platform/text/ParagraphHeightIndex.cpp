@@ -58,10 +58,14 @@ std::size_t ParagraphHeightIndex::chunkAtY(double y, double *start) const {
 
 void ParagraphHeightIndex::recount(std::size_t chunk) {
     double total = 0;
-    for (float value : m_chunks[chunk].values)
+    qint64 estimated = 0;
+    for (float value : m_chunks[chunk].values) {
         total += std::fabs(value);
+        estimated += value < 0;
+    }
     m_total += total - m_chunks[chunk].total;
     m_chunks[chunk].total = total;
+    m_chunks[chunk].estimated = estimated;
 }
 
 ParagraphHeightIndex::Entry ParagraphHeightIndex::entry(qint64 paragraph) const {
@@ -78,7 +82,9 @@ void ParagraphHeightIndex::setEntry(qint64 paragraph, Entry entry) {
     const std::size_t chunk = chunkFor(&paragraph);
     float &value = m_chunks[chunk].values[std::size_t(paragraph)];
     const double before = std::fabs(value);
+    m_chunks[chunk].estimated -= value < 0;
     value = encode(entry);
+    m_chunks[chunk].estimated += value < 0;
     // One entry changed: adjust the sums instead of recounting the chunk.
     const double change = std::fabs(value) - before;
     m_chunks[chunk].total += change;
@@ -210,6 +216,8 @@ qint64 ParagraphHeightIndex::paragraphAtY(double y, double *top) const {
 qint64 ParagraphHeightIndex::nextEstimated(qint64 from) const {
     qint64 local = std::clamp<qint64>(from, 0, m_count);
     for (std::size_t chunk = chunkFor(&local); chunk < m_chunks.size(); ++chunk, local = 0) {
+        if (m_chunks[chunk].estimated == 0)
+            continue;
         const std::vector<float> &values = m_chunks[chunk].values;
         for (std::size_t i = std::size_t(local); i < values.size(); ++i) {
             if (values[i] < 0)
@@ -226,8 +234,14 @@ void ParagraphHeightIndex::checkInvariants() const {
         if (chunk.values.empty())
             qFatal("ParagraphHeightIndex: empty chunk");
         double sum = 0;
-        for (float value : chunk.values)
+        qint64 estimated = 0;
+        for (float value : chunk.values) {
             sum += std::fabs(value);
+            estimated += value < 0;
+        }
+        if (estimated != chunk.estimated)
+            qFatal("ParagraphHeightIndex: chunk counts %lld estimates, holds %lld", chunk.estimated,
+                   estimated);
         if (std::fabs(sum - chunk.total) > 1e-3 * std::max(1.0, sum))
             qFatal("ParagraphHeightIndex: chunk total %f, entries sum to %f", chunk.total, sum);
         count += qint64(chunk.values.size());

@@ -40,6 +40,9 @@ private:
     struct Chunk {
         std::vector<float> values;
         double total = 0;
+        // How many values are below zero: a search for the next estimate skips chunks without one,
+        // so that laying out page after page is not quadratic in the paragraphs laid out.
+        qint64 estimated = 0;
     };
 
     static float encode(Entry entry) noexcept {
