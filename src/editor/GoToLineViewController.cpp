@@ -10,8 +10,11 @@
 #include <QPushButton>
 #include <limits>
 
+// The title names the window the panel is shown in.
 GoToLineViewController::GoToLineViewController(QObject *parent)
-    : ViewController(parent) {}
+    : ViewController(parent) {
+    setTitle(LString(QStringLiteral("Go to Line")));
+}
 
 QLineEdit *GoToLineViewController::lineTextField() {
     view();

@@ -24,8 +24,11 @@ QString failure(const QString &reason) {
 
 } // namespace
 
+// The title names the window the panel is shown in.
 HexViewController::HexViewController(QObject *parent)
-    : ViewController(parent) {}
+    : ViewController(parent) {
+    setTitle(LString(QStringLiteral("Hex View")));
+}
 
 BasicTextView *HexViewController::textView() {
     view();

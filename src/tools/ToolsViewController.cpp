@@ -13,6 +13,7 @@
 #include "tools/RecordList.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QSplitter>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 
 ToolsViewController::ToolsViewController(QObject *parent)
     : ViewController(parent) {
@@ -52,7 +54,7 @@ void ToolsViewController::loadView() {
     column->addLayout(row);
     split->addWidget(detail);
     split->setStretchFactor(1, 1);
-    split->setSizes({180, 420});
+    split->setSizes({minimumListWidth, 420});
     setView(split);
 }
 
@@ -115,9 +117,31 @@ int ToolsViewController::rowOfCurrent(int row) const {
     return int(content.indexOf(wanted));
 }
 
+// Widens the list to its longest name (up to a bound); a list the user made wider stays so.
+void ToolsViewController::fitListToNames() {
+    QSplitter *split = splitView;
+    if (!split || split->count() < 2)
+        return;
+    const QFontMetrics metrics(tableView->font());
+    int widest = 0;
+    for (const QVariant &record : content)
+        widest =
+            std::max(widest, metrics.horizontalAdvance(RecordList::string(record.toMap(), Const::Key::name)));
+    // The cell's margins and a vertical scroll bar beside the names.
+    const int wanted = std::clamp(widest + 40, minimumListWidth, maximumListWidth);
+    QList<int> sizes = split->sizes();
+    if (sizes.at(0) >= wanted)
+        return;
+    const int total = sizes.at(0) + sizes.at(1);
+    sizes[0] = wanted;
+    sizes[1] = std::max(0, total - wanted);
+    split->setSizes(sizes);
+}
+
 void ToolsViewController::updateList() {
     const int selected = tableView->selectedRow();
     tableView->reloadData();
+    fitListToNames();
     const int row = rowOfCurrent(selected);
     if (current && row < 0) {
         current.reset();

@@ -96,7 +96,11 @@ protected:
     virtual void addControls(QBoxLayout *row);
 
 private:
+    static constexpr int minimumListWidth = 180;
+    static constexpr int maximumListWidth = 400;
+
     void observeValue();
+    void fitListToNames();
     // The row of the shown record in `content`, preferring `row` among equal ones; -1: none.
     int rowOfCurrent(int row) const;
 

@@ -6,6 +6,7 @@
 #include "platform/files/FileAttributes.h"
 #include "platform/files/PrivateTemporaryFolder.h"
 #include "platform/text/TextBuffer.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/WindowController.h"
 
 #include <QDir>
@@ -145,6 +146,8 @@ TEST_F(PanelsTest, GoToLineSelectsANumberedLineAndBeepsForAnythingElse) {
             open<GoToLineViewController>(Segue::goToLineSegue, &TextViewController::goToLineViewController);
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->lineTextField()->text(), QStringLiteral("2")) << "opens on the caret's line";
+        ASSERT_NE(panel->viewWindow(), nullptr);
+        EXPECT_EQ(panel->viewWindow()->title(), QStringLiteral("Go to Line"));
         const int beeps = application.beepCount();
         panel->lineTextField()->setText(QString::fromUtf8(row.typed));
         panel->go();
@@ -168,6 +171,8 @@ TEST_F(PanelsTest, TheHexViewDumpsTheTextOrItsSelectionAndLeavesNoTemporaryFile)
     show(QStringLiteral("Grüße\n"), {Range(6, 0)});
     HexViewController *hex = openHex();
     ASSERT_NE(hex, nullptr);
+    ASSERT_NE(hex->viewWindow(), nullptr);
+    EXPECT_EQ(hex->viewWindow()->title(), QStringLiteral("Hex View"));
     EXPECT_EQ(
         hex->textView()->string(),
         QStringLiteral("00000000  47 72 c3 bc c3 9f 65 0a                           |Gr....e.|\n00000008\n"));

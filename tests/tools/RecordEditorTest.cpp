@@ -8,6 +8,7 @@
 #include "tools/RecordList.h"
 #include "tools/SnippetsViewController.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -37,6 +38,15 @@ protected:
         editor.textView->insertText(text, editor.textView->selectedRange());
     }
 };
+
+TEST_F(RecordEditorTest, TheListIsWideEnoughForItsNames) {
+    const QString name = QStringLiteral("Insert the licence header of the project");
+    Defaults().setObject(QVariantList{record("a", "A"), record(name, "B")}, Prefs::snippets);
+    auto shown = editor();
+    const int needed = QFontMetrics(shown->tableView->font()).horizontalAdvance(name);
+    EXPECT_GE(shown->tableView->viewport()->width(), needed);
+    EXPECT_LT(shown->tableView->width(), 400 + 1);
+}
 
 TEST_F(RecordEditorTest, AMissingOrMalformedListStaysAsItIsUntilTheFirstStore) {
     for (const QVariant &value :

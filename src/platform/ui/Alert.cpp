@@ -6,6 +6,7 @@
 #include "platform/ui/PlatformError.h"
 #include "platform/ui/Window.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -44,6 +45,11 @@ void Alert::beginSheetModalForWindow(Window *window, std::function<void(int)> co
     bold.setBold(true);
     message->setFont(bold);
     message->setWordWrap(true);
+    // Wide enough for a question of a line or so: a wrapped label alone asks for a narrow window,
+    // whose title bar (the question again) the window manager then cuts.
+    const QMargins margins = layout->contentsMargins();
+    content->setMinimumWidth(std::min(maximumLineWidth, QFontMetrics(bold).horizontalAdvance(m_message) + 1) +
+                             margins.left() + margins.right());
     layout->addWidget(message);
     if (!m_informative.isEmpty()) {
         auto *informative = new QLabel(m_informative);

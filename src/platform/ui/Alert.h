@@ -24,6 +24,8 @@ public:
     static constexpr int firstButtonReturn = 1000;
     // The answer of an alert whose window went away before anyone answered.
     static constexpr int abortResponse = -1000;
+    // The message shows on one line up to this width; a longer one wraps.
+    static constexpr int maximumLineWidth = 720;
 
     Alert();
     ~Alert() override;

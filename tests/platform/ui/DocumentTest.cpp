@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -739,6 +741,10 @@ TEST_F(CloseReviewTest, ClosingAnEditedDocumentAsksSaveCancelOrDontSave) {
               QStringLiteral("Do you want to save the changes made to the document “Untitled”?"));
     EXPECT_EQ(alert->buttonTitles(), (QStringList{"Save", "Cancel", "Don’t Save"}));
     EXPECT_EQ(document->windowForSheet()->attachedSheet() != nullptr, true);
+    // The question shows whole, on one line, and so does the sheet's title.
+    auto *question = document->windowForSheet()->attachedSheet()->widget()->findChild<QLabel *>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_GE(question->width(), QFontMetrics(question->font()).horizontalAdvance(question->text()));
 
     alert->pressButton(1); // Cancel
     EXPECT_EQ(controller().documents(), std::vector<Document *>{document});
