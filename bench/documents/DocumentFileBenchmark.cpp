@@ -27,6 +27,7 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <fcntl.h>
 #include <malloc.h>
 #include <random>
 #include <thread>
@@ -196,6 +197,22 @@ void BM_Copy(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * QFile(files.source).size());
 }
 
+// The limit a save is held to: the same bytes written by `cp` over the file and synced to the disk
+// (a save syncs, `cp` alone does not).
+void BM_CopyAndSync(benchmark::State &state) {
+    const Fixture &files = fixture(encodingOf(state));
+    const QByteArray saved = QFile::encodeName(files.saved);
+    for (auto _ : state) {
+        const bool copied = QProcess::execute(QStringLiteral("cp"), {files.source, files.saved}) == 0;
+        const int fd = ::open(saved.constData(), O_WRONLY | O_CLOEXEC);
+        if (!copied || fd < 0 || ::fsync(fd) != 0)
+            state.SkipWithError("cp or fsync failed");
+        if (fd >= 0)
+            ::close(fd);
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(files.source).size());
+}
+
 // The editor pane as the document sees it: a text view showing the document's storage.
 class Pane final : public QObject, public DocumentPane {
 public:
@@ -323,6 +340,7 @@ BENCHMARK(BM_Encode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_EncodeSnapshot)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Copy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyAndSync)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_DocumentOpen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Each save over the file keeps the previous one in the version store: a few iterations.
 BENCHMARK(BM_DocumentSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -35,6 +35,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UndoManager.h"
 #include "platform/files/ExtendedAttributes.h"
+#include "platform/files/SafeSaver.h"
 #include "platform/text/ScrollView.h"
 #include "platform/text/TextBuffer.h"
 #include "platform/text/TextEditingGuard.h"
@@ -62,6 +63,7 @@
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 // Outside any namespace, as the resource system requires.
@@ -110,6 +112,33 @@ struct SavedText {
 
     std::optional<QByteArray> encode(PlatformError *error) const {
         return TextFileEncoder::encode(text, encoding, settings, error);
+    }
+
+    // Saves the text to `path`, encoded block by block straight into the new file: no copy of the
+    // whole file's bytes is made. A text that does not fit its encoding fails with the
+    // cannot-convert error, before the file is touched or a version kept.
+    std::optional<::Document::WriteFailure> save(const QString &path,
+                                                 std::optional<FileError> *versionNotKept) const {
+        PlatformError encodingError;
+        bool cannotEncode = false;
+        const SafeSaver::Contents contents = [&](const SafeSaver::ByteSink &sink) {
+            int writeError = 0;
+            const auto write = [&](const QByteArray &block) {
+                writeError = sink(block.constData(), block.size());
+                return writeError == 0;
+            };
+            if (TextFileEncoder::encode(text, encoding, settings, write, &encodingError))
+                return 0;
+            cannotEncode = writeError == 0;
+            return cannotEncode ? ECANCELED : writeError;
+        };
+        std::optional<FileError> failed =
+            TextFileSaver::save(path, contents, encoding, &VersionStore::shared(), versionNotKept);
+        if (cannotEncode)
+            return ::Document::WriteFailure(std::move(encodingError));
+        if (failed)
+            return ::Document::WriteFailure(std::move(*failed));
+        return std::nullopt;
     }
 };
 
@@ -900,14 +929,7 @@ Document::Writer Document::writerForSave(const QString &path, const QString &, S
     else if (!versionNotKept)
         versionNotKept = std::make_shared<std::optional<FileError>>();
     return [path, saved = std::move(*saved), versionNotKept]() -> std::optional<WriteFailure> {
-        PlatformError encodingError;
-        const std::optional<QByteArray> data = saved.encode(&encodingError);
-        if (!data)
-            return WriteFailure(std::move(encodingError));
-        if (std::optional<FileError> failed = TextFileSaver::save(
-                path, *data, saved.encoding, &VersionStore::shared(), versionNotKept.get()))
-            return WriteFailure(std::move(*failed));
-        return std::nullopt;
+        return saved.save(path, versionNotKept.get());
     };
 }
 

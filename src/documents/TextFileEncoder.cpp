@@ -45,19 +45,18 @@ bool encodesInPieces(Encoding encoding) {
     return encoding == Encodings::utf8 || encoding == Encodings::isoLatin1;
 }
 
-std::optional<QByteArray> encodeInPieces(const TextSnapshot &text, Encoding encoding,
-                                         std::optional<LineEnding> lineEnding, QByteArray bytes) {
-    // The exact size for ASCII and ISO Latin 1 without conversion; growth covers the rest.
-    bytes.reserve(int(std::min<qint64>(text.length() + bytes.size(), std::numeric_limits<int>::max())));
+// False when the sink stopped or a piece cannot be encoded; `cannotEncode` tells which.
+bool encodeInPieces(const TextSnapshot &text, Encoding encoding, std::optional<LineEnding> lineEnding,
+                    const TextFileEncoder::BlockSink &sink, bool &cannotEncode) {
     QString piece;
     piece.reserve(int(pieceUnits + 2048));
     bool failed = false;
     const auto flush = [&](qsizetype keep) {
-        std::optional<QByteArray> encoded =
+        const std::optional<QByteArray> encoded =
             encodeBody(QStringView(piece).left(piece.size() - keep), encoding, lineEnding, std::nullopt);
-        if (!encoded)
+        cannotEncode = !encoded;
+        if (cannotEncode || !sink(*encoded))
             return false;
-        bytes.append(*encoded);
         piece.remove(0, int(piece.size() - keep));
         return true;
     };
@@ -70,9 +69,7 @@ std::optional<QByteArray> encodeInPieces(const TextSnapshot &text, Encoding enco
         failed = !flush(joinsNext ? 1 : 0);
         return !failed;
     });
-    if (failed || (!piece.isEmpty() && !flush(0)))
-        return std::nullopt;
-    return bytes;
+    return !failed && (piece.isEmpty() || flush(0));
 }
 
 } // namespace
@@ -90,10 +87,33 @@ std::optional<QByteArray> TextFileEncoder::encode(const TextSnapshot &text, Enco
                                                   const Settings &settings, PlatformError *error) {
     if (!encodesInPieces(encoding))
         return encode(text.toString(), encoding, settings, error);
-    const std::optional<ByteOrderMark::Form> form = formOf(encoding, settings);
-    std::optional<QByteArray> bytes = encodeInPieces(text, encoding, lineEndingOf(settings),
-                                                     form && form->marked ? utf8Mark : QByteArray());
-    if (!bytes && error)
-        *error = SaveErrors::cannotConvertToEncoding().nsError();
+    QByteArray bytes;
+    // The exact size for ASCII and ISO Latin 1 without conversion; growth covers the rest.
+    bytes.reserve(int(std::min<qint64>(text.length() + 3, std::numeric_limits<int>::max())));
+    if (!encode(
+            text, encoding, settings,
+            [&bytes](const QByteArray &block) {
+                bytes.append(block);
+                return true;
+            },
+            error))
+        return std::nullopt;
     return bytes;
+}
+
+bool TextFileEncoder::encode(const TextSnapshot &text, Encoding encoding, const Settings &settings,
+                             const BlockSink &sink, PlatformError *error) {
+    bool cannotEncode = false;
+    if (!encodesInPieces(encoding)) {
+        const std::optional<QByteArray> bytes = encode(text.toString(), encoding, settings, error);
+        return bytes && sink(*bytes);
+    }
+    const std::optional<ByteOrderMark::Form> form = formOf(encoding, settings);
+    if (form && form->marked && !sink(utf8Mark))
+        return false;
+    if (encodeInPieces(text, encoding, lineEndingOf(settings), sink, cannotEncode))
+        return true;
+    if (cannotEncode && error)
+        *error = SaveErrors::cannotConvertToEncoding().nsError();
+    return false;
 }

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QStringView>
+#include <functional>
 #include <optional>
 
 // The bytes of a save: the text, its line endings converted when the settings ask for it, encoded
@@ -36,4 +37,13 @@ public:
     // one.
     static std::optional<QByteArray> encode(const TextSnapshot &text, Encoding encoding,
                                             const Settings &settings, PlatformError *error = nullptr);
+
+    // Takes the next block of the bytes; false stops the encoding.
+    using BlockSink = std::function<bool(const QByteArray &block)>;
+    // The same bytes handed to `sink` in blocks of at most a few hundred KiB as they are made
+    // (the encodings that are encoded piece by piece; others come as one block), so that a save
+    // never holds them whole. False when the sink stopped, or when a character cannot be encoded
+    // (`error` then holds the cannot-convert error): the blocks handed over are then no save.
+    static bool encode(const TextSnapshot &text, Encoding encoding, const Settings &settings,
+                       const BlockSink &sink, PlatformError *error = nullptr);
 };

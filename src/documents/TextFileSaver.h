@@ -3,6 +3,7 @@
 #include "platform/encoding/Encoding.h"
 #include "platform/files/ExtendedAttributes.h"
 #include "platform/files/FileError.h"
+#include "platform/files/SafeSaver.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,6 +21,11 @@ public:
     // attribute write does not fail the save. Answers nothing on success, else why the save failed.
     static std::optional<FileError> save(const QString &path, const QByteArray &data, Encoding encoding,
                                          VersionStore *versions,
+                                         std::optional<FileError> *versionNotKept = nullptr);
+    // The same with the bytes made as they are written (SafeSaver::Contents). The earlier version
+    // is kept once the new contents are complete, so contents that cannot be made keep nothing.
+    static std::optional<FileError> save(const QString &path, const SafeSaver::Contents &contents,
+                                         Encoding encoding, VersionStore *versions,
                                          std::optional<FileError> *versionNotKept = nullptr);
     // Sets the encoding attribute; for an encoding without a CoreFoundation number, removes an
     // older one so that it cannot name the wrong encoding.

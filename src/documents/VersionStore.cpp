@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QStandardPaths>
+#include <unistd.h>
 
 namespace {
 
@@ -45,7 +46,7 @@ std::optional<FileError> VersionStore::makeFolder() const {
     return std::nullopt;
 }
 
-std::optional<FileError> VersionStore::keep(const QString &path) {
+std::optional<FileError> VersionStore::keep(const QString &path, bool linkable, QString *linked) {
     const QFileInfo file(path);
     if (!file.isFile())
         return std::nullopt;
@@ -57,10 +58,19 @@ std::optional<FileError> VersionStore::keep(const QString &path) {
         return error;
     const QString name = versionName(file);
     const QString versionPath = m_folder + QLatin1Char('/') + name;
-    QFile source(path);
-    if (!source.copy(versionPath))
-        return FileError(path, source.errorString());
-    QFile::setPermissions(versionPath, QFile::ReadOwner | QFile::WriteOwner);
+    // A link costs nothing whatever the file's size. It keeps the file's own mode (a change would
+    // reach the file while it is still in place); the folder is the user's alone. Another file
+    // system, or one without links, takes a copy.
+    if (linkable &&
+        ::link(QFile::encodeName(canonical).constData(), QFile::encodeName(versionPath).constData()) == 0) {
+        if (linked)
+            *linked = name;
+    } else {
+        QFile source(path);
+        if (!source.copy(versionPath))
+            return FileError(path, source.errorString());
+        QFile::setPermissions(versionPath, QFile::ReadOwner | QFile::WriteOwner);
+    }
     m_kept.insert(canonical);
     m_sessionVersions.insert(name);
     removeOldest();
@@ -87,6 +97,13 @@ std::optional<FileError> VersionStore::keepContents(const QString &path, const Q
     m_sessionVersions.insert(name);
     removeOldest();
     return std::nullopt;
+}
+
+void VersionStore::dropLinked(const QString &path, const QString &name) {
+    QMutexLocker lock(&m_mutex);
+    QFile::remove(m_folder + QLatin1Char('/') + name);
+    m_sessionVersions.remove(name);
+    m_kept.remove(QFileInfo(path).canonicalFilePath());
 }
 
 void VersionStore::noteOverwrittenWithoutCopy(const QString &path) {

@@ -4,6 +4,7 @@
 #include "pavisk/LineEnding.h"
 #include "platform/text/TextBuffer.h"
 
+#include <QByteArrayList>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -15,7 +16,9 @@ using Settings = TextFileEncoder::Settings;
 TEST(TextFileEncoderTest, BytesOfASave) {
     const Settings plain{};
     const Settings withMark{false, 0, true, {}};
-    const auto converted = [](LineEnding lineEnding) { return Settings{true, qint64(lineEnding), false, {}}; };
+    const auto converted = [](LineEnding lineEnding) {
+        return Settings{true, qint64(lineEnding), false, {}};
+    };
     const struct {
         const char *name;
         QString text;
@@ -34,8 +37,8 @@ TEST(TextFileEncoderTest, BytesOfASave) {
          QByteArray("a\r\nb\r\nc\r\nd")},
         {"converted to LF", QStringLiteral("a\r\nb\u2028c"), isoLatin1, converted(LineEnding::lf),
          QByteArray("a\nb\nc")},
-        {"conversion off", QStringLiteral("a\nb\rc"), utf8, Settings{false, qint64(LineEnding::crlf), false, {}},
-         QByteArray("a\nb\rc")},
+        {"conversion off", QStringLiteral("a\nb\rc"), utf8,
+         Settings{false, qint64(LineEnding::crlf), false, {}}, QByteArray("a\nb\rc")},
         {"no such line ending", QStringLiteral("a\nb\rc"), utf8, Settings{true, 99, false, {}},
          QByteArray("a\nb\rc")},
         {"euro in Latin 1", QStringLiteral("5 €"), isoLatin1, plain, std::nullopt},
@@ -89,7 +92,38 @@ TEST(TextFileEncoderTest, ASnapshotEncodesAsTheWholeText) {
             EXPECT_EQ(whole.has_value(), row.tail.isEmpty());
             EXPECT_EQ(TextFileEncoder::encode(TextBuffer(text).snapshot(), row.encoding, row.settings),
                       whole);
+            // Handed over in blocks, as a save writes them: the same bytes, never all in one block.
+            QByteArrayList blocks;
+            const bool encoded = TextFileEncoder::encode(TextBuffer(text).snapshot(), row.encoding,
+                                                         row.settings, [&](const QByteArray &block) {
+                                                             blocks.append(block);
+                                                             return true;
+                                                         });
+            EXPECT_EQ(encoded, row.tail.isEmpty());
+            if (whole) {
+                EXPECT_EQ(blocks.join(), *whole);
+                EXPECT_GT(blocks.size(), 1);
+            }
         }
+    }
+}
+
+// A sink that stops the encoding gets no more blocks, and that is no encoding error.
+TEST(TextFileEncoderTest, ASinkThatStopsEndsTheEncoding) {
+    const QString text = QStringLiteral("line\n").repeated(100000);
+    for (const Encoding encoding : {utf8, windowsCP1251}) {
+        SCOPED_TRACE(encoding);
+        int blocks = 0;
+        PlatformError error;
+        EXPECT_FALSE(TextFileEncoder::encode(
+            TextBuffer(text).snapshot(), encoding, {},
+            [&](const QByteArray &) {
+                ++blocks;
+                return false;
+            },
+            &error));
+        EXPECT_EQ(blocks, 1);
+        EXPECT_EQ(error, PlatformError());
     }
 }
 

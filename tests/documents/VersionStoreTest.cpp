@@ -6,8 +6,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+struct stat statOf(const QString &path) {
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
 
 class VersionStoreTest : public testing::Test {
 protected:
@@ -35,6 +43,41 @@ TEST_F(VersionStoreTest, KeepsTheContentsBeforeTheFirstOverwriteOnly) {
     VersionStore nextSession(folder, VersionStore::defaultByteLimit);
     ASSERT_EQ(nextSession.keep(path), std::nullopt);
     EXPECT_EQ(versionNames().size(), 2);
+}
+
+// A file that a save replaces by a new one is kept by a link to its old inode, which nothing
+// writes again; a hard-linked file, written in place, by a copy. A link whose replacement failed
+// goes, and the next save keeps the file again.
+TEST_F(VersionStoreTest, AReplacedFileIsKeptByALinkAWrittenOneByACopy) {
+    VersionStore versions(folder, VersionStore::defaultByteLimit);
+    const QString replaced = files.write(QStringLiteral("replaced.txt"), "original");
+    const ino_t before = statOf(replaced).st_ino;
+    ASSERT_EQ(TextFileSaver::save(replaced, "saved", Encodings::utf8, &versions), std::nullopt);
+    ASSERT_EQ(versionNames().size(), 1);
+    EXPECT_EQ(statOf(folder + QLatin1Char('/') + versionNames().first()).st_ino, before);
+    EXPECT_EQ(version(0), QByteArray("original"));
+    EXPECT_EQ(FileFixture::contents(replaced), QByteArray("saved"));
+    EXPECT_EQ(statOf(replaced).st_nlink, nlink_t(1));
+
+    const QString linked = files.write(QStringLiteral("linked.txt"), "linked original");
+    const QString other = files.path(QStringLiteral("other.txt"));
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(other).constData()), 0);
+    ASSERT_EQ(TextFileSaver::save(linked, "linked saved", Encodings::utf8, &versions), std::nullopt);
+    ASSERT_EQ(versionNames().size(), 2);
+    const QString copy = folder + QLatin1Char('/') + versionNames().last();
+    EXPECT_NE(statOf(copy).st_ino, statOf(linked).st_ino);
+    EXPECT_EQ(FileFixture::contents(copy), QByteArray("linked original"));
+    EXPECT_EQ(FileFixture::contents(other), QByteArray("linked saved"));
+
+    const QString abandoned = files.write(QStringLiteral("abandoned.txt"), "kept twice");
+    QString name;
+    ASSERT_EQ(versions.keep(abandoned, true, &name), std::nullopt);
+    ASSERT_FALSE(name.isEmpty());
+    versions.dropLinked(abandoned, name);
+    EXPECT_EQ(statOf(abandoned).st_nlink, nlink_t(1));
+    EXPECT_EQ(versionNames().size(), 2);
+    ASSERT_EQ(versions.keep(abandoned), std::nullopt);
+    EXPECT_EQ(versionNames().size(), 3);
 }
 
 TEST_F(VersionStoreTest, ANewFileHasNothingToKeep) {

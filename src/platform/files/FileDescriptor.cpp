@@ -32,9 +32,9 @@ int FileDescriptor::close() noexcept {
     return result == 0 || errno == EINTR ? 0 : errno;
 }
 
-int FileDescriptor::writeAll(const QByteArray &data) const noexcept {
-    const char *next = data.constData();
-    qint64 left = data.size();
+int FileDescriptor::writeAll(const char *data, qint64 size) const noexcept {
+    const char *next = data;
+    qint64 left = size;
     while (left > 0) {
         const ssize_t written = ::write(m_fd, next, size_t(left));
         if (written < 0) {

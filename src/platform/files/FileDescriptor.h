@@ -24,7 +24,8 @@ public:
     int close() noexcept;
 
     // Writes all of data at the current offset.
-    int writeAll(const QByteArray &data) const noexcept;
+    int writeAll(const QByteArray &data) const noexcept { return writeAll(data.constData(), data.size()); }
+    int writeAll(const char *data, qint64 size) const noexcept;
     // Writes all of data at offset 0 without moving the offset.
     int writeAllAtStart(const QByteArray &data) const noexcept;
     // Appends everything from the current offset to the end of the file to out; EFBIG once out

@@ -133,10 +133,23 @@ std::optional<FileError> copyMetadata(const QString &path, const QByteArray &ori
     return std::nullopt;
 }
 
-std::optional<FileError> writeInPlace(const QString &path, const QByteArray &target, const QByteArray &data);
+// Contents that are one block already made.
+SafeSaver::Contents wholeContents(const QByteArray &data) {
+    return [&data](const SafeSaver::ByteSink &sink) { return sink(data.constData(), data.size()); };
+}
 
-std::optional<FileError> replaceFile(const QString &path, const QByteArray &target, const QByteArray &data,
-                                     const struct stat *original, mode_t newFileMode = 0666) {
+int writeContentsTo(const FileDescriptor &file, const SafeSaver::Contents &contents) {
+    return contents([&file](const char *data, qint64 size) { return file.writeAll(data, size); });
+}
+
+std::optional<FileError> writeInPlace(const QString &path, const QByteArray &target,
+                                      const SafeSaver::Contents &contents,
+                                      const SafeSaver::EarlierVersion *earlier);
+
+std::optional<FileError> replaceFile(const QString &path, const QByteArray &target,
+                                     const SafeSaver::Contents &contents, const struct stat *original,
+                                     const SafeSaver::EarlierVersion *earlier = nullptr,
+                                     mode_t newFileMode = 0666) {
     const QByteArray folder = folderOf(target);
     Sibling sibling;
     // A new file gets its mode less the umask; a replacement starts private and takes the
@@ -146,7 +159,7 @@ std::optional<FileError> replaceFile(const QString &path, const QByteArray &targ
         // file made writable for us) is written in place, as other editors do.
         if (original && isFolderClosed(error)) {
             sibling.discard();
-            return writeInPlace(path, target, data);
+            return writeInPlace(path, target, contents, earlier);
         }
         return FileError::fromErrno(path, error);
     }
@@ -154,10 +167,10 @@ std::optional<FileError> replaceFile(const QString &path, const QByteArray &targ
     // folder) is written in place rather than replaced by one of ours.
     if (original && !copyOwnership(*original, sibling.file.get())) {
         sibling.discard();
-        return writeInPlace(path, target, data);
+        return writeInPlace(path, target, contents, earlier);
     }
 
-    int error = sibling.file.writeAll(data);
+    int error = writeContentsTo(sibling.file, contents);
     // After the write, which would clear the set-user-ID bit again.
     if (!error && original) {
         if (std::optional<FileError> failure = copyMetadata(path, target, *original, sibling.file.get()))
@@ -168,8 +181,17 @@ std::optional<FileError> replaceFile(const QString &path, const QByteArray &targ
     if (error)
         return FileError::fromErrno(path, error);
     reach(SafeSaver::Stage::temporaryWritten);
-    if (::rename(sibling.path.constData(), target.constData()) != 0)
-        return FileError::fromErrno(path, errno);
+    const bool keepsEarlier = original && earlier;
+    if (keepsEarlier) {
+        if (std::optional<FileError> failure = earlier->keep(true))
+            return failure;
+    }
+    if (::rename(sibling.path.constData(), target.constData()) != 0) {
+        const int renameError = errno;
+        if (keepsEarlier)
+            earlier->abandon();
+        return FileError::fromErrno(path, renameError);
+    }
     sibling.path.clear();
     reach(SafeSaver::Stage::written);
     FileDescriptor::syncFolder(folder);
@@ -185,10 +207,9 @@ int writeContents(const FileDescriptor &file, const QByteArray &data) {
 }
 
 // The complete new contents, synced beside the target (where its folder takes no new file: in
-// the save journal's folder), and a synced record naming them, so that a crash during the write
-// leaves what the next start needs to finish it.
-int prepareInPlaceWrite(const QByteArray &target, const struct stat &targetInfo, const QByteArray &data,
-                        Sibling &copy) {
+// the save journal's folder), and read back into `data`.
+int prepareInPlaceWrite(const QByteArray &target, const SafeSaver::Contents &contents, Sibling &copy,
+                        QByteArray &data, ino_t &copyInode) {
     if (const int error = createSibling(target, 0600, copy)) {
         if (!isFolderClosed(error))
             return error;
@@ -198,31 +219,45 @@ int prepareInPlaceWrite(const QByteArray &target, const struct stat &targetInfo,
             return journalError == ENOENT ? error : journalError;
     }
     struct stat copyInfo;
-    if (const int error = copy.file.writeAll(data))
+    if (const int error = writeContentsTo(copy.file, contents))
         return error;
     if (::fstat(copy.file.get(), &copyInfo) != 0)
         return errno;
     if (const int error = syncAndClose(copy.file))
         return error;
+    FileDescriptor written(::open(copy.path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (!written.isValid())
+        return errno;
+    if (const int error = written.readToEnd(data, copyInfo.st_size))
+        return error;
+    copyInode = copyInfo.st_ino;
     reach(SafeSaver::Stage::temporaryWritten);
     // The record must not name a file that a power cut could take back.
     FileDescriptor::syncFolder(folderOf(copy.path));
+    return 0;
+}
+
+// A synced record naming the complete copy, so that a crash during the write leaves what the
+// next start needs to finish it.
+void recordInPlaceWrite(const QByteArray &target, const struct stat &targetInfo, Sibling &copy, qint64 size,
+                        ino_t copyInode) {
     SaveRecord record;
     record.state = SaveRecord::State::complete;
     record.target = target;
     record.temporary = copy.path;
-    record.size = data.size();
+    record.size = size;
     record.targetInode = targetInfo.st_ino;
-    record.temporaryInode = copyInfo.st_ino;
+    record.temporaryInode = copyInode;
     // A journal that cannot be written (a full or broken state folder) leaves the write without
     // its crash cover, as it was before; the save itself still goes ahead.
     copy.entry.record(record);
     reach(SafeSaver::Stage::recorded);
-    return 0;
 }
 
 // Hard links share one inode, so only writing into it keeps them all pointing at the new text.
-std::optional<FileError> writeInPlace(const QString &path, const QByteArray &target, const QByteArray &data) {
+std::optional<FileError> writeInPlace(const QString &path, const QByteArray &target,
+                                      const SafeSaver::Contents &contents,
+                                      const SafeSaver::EarlierVersion *earlier) {
     FileDescriptor file(::open(target.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!file.isValid())
         return FileError::fromErrno(path, errno);
@@ -235,8 +270,16 @@ std::optional<FileError> writeInPlace(const QString &path, const QByteArray &tar
         return FileError::fromErrno(path, error);
 
     Sibling copy;
-    if (const int error = prepareInPlaceWrite(target, info, data, copy))
+    QByteArray data;
+    ino_t copyInode = 0;
+    if (const int error = prepareInPlaceWrite(target, contents, copy, data, copyInode))
         return FileError::fromErrno(path, error);
+    // Before the record that lets the next start finish the write into the file.
+    if (earlier) {
+        if (std::optional<FileError> failure = earlier->keep(false))
+            return failure;
+    }
+    recordInPlaceWrite(target, info, copy, data.size(), copyInode);
 
     // Reserving the space first makes a full disk fail here, before the file is touched.
     // File systems without fallocate() go on and rely on writing the old contents back.
@@ -273,7 +316,7 @@ std::optional<FileError> SafeSaver::replaceInOwnFolder(const QString &path, cons
         return FileError::fromErrno(path, ENOENT);
     // The name is replaced by a new file whatever stands there: a link planted under it is
     // replaced, never followed, and a hard link to another file is not written through.
-    return replaceFile(path, target, data, nullptr, mode_t(newFileMode));
+    return replaceFile(path, target, wholeContents(data), nullptr, nullptr, mode_t(newFileMode));
 }
 
 bool SafeSaver::mayWrite(const QString &path) {
@@ -286,6 +329,11 @@ void SafeSaver::setStageObserver(std::function<void(Stage)> observer) {
 }
 
 std::optional<FileError> SafeSaver::save(const QString &path, const QByteArray &data, unsigned newFileMode) {
+    return save(path, wholeContents(data), nullptr, newFileMode);
+}
+
+std::optional<FileError> SafeSaver::save(const QString &path, const Contents &contents,
+                                         const EarlierVersion *earlier, unsigned newFileMode) {
     QByteArray target = QFile::encodeName(path);
     if (target.isEmpty())
         return FileError::fromErrno(path, ENOENT);
@@ -299,7 +347,7 @@ std::optional<FileError> SafeSaver::save(const QString &path, const QByteArray &
     if (::stat(target.constData(), &info) != 0) {
         if (errno != ENOENT)
             return FileError::fromErrno(path, errno);
-        return replaceFile(path, target, data, nullptr, mode_t(newFileMode));
+        return replaceFile(path, target, contents, nullptr, nullptr, mode_t(newFileMode));
     }
     if (!S_ISREG(info.st_mode))
         return FileError::notRegularFile(path, info.st_mode);
@@ -307,6 +355,6 @@ std::optional<FileError> SafeSaver::save(const QString &path, const QByteArray &
     if (!mayWrite(QFile::decodeName(target)))
         return FileError::fromErrno(path, EACCES);
     if (info.st_nlink > 1)
-        return writeInPlace(path, target, data);
-    return replaceFile(path, target, data, &info);
+        return writeInPlace(path, target, contents, earlier);
+    return replaceFile(path, target, contents, &info, earlier);
 }

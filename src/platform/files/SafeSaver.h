@@ -21,9 +21,32 @@
 // made, so that a crash never leaves one behind for good.
 class SafeSaver {
 public:
+    // Takes the next block of the new contents; answers 0 or the error that stops the save.
+    using ByteSink = std::function<int(const char *data, qint64 size)>;
+    // Hands the new contents to the sink block by block, in order, so that they need never be whole
+    // in memory; answers 0, the sink's error, or its own (ECANCELED when the contents cannot be
+    // made). Any error leaves the file as it was.
+    using Contents = std::function<int(const ByteSink &sink)>;
+
+    // Keeps the file's earlier contents, told once the new ones are complete and synced, before
+    // the file is touched.
+    struct EarlierVersion {
+        // `linkable`: the save replaces the file by a new one and leaves its inode untouched, so a
+        // hard link to it keeps the earlier contents; else they must be copied. An error fails the
+        // save.
+        std::function<std::optional<FileError>(bool linkable)> keep;
+        // The replacement failed after keep(): a link it made shares the file's inode, which a
+        // later save may write into, and must go.
+        std::function<void()> abandon;
+    };
+
     // Answers nothing on success, else why the save failed. A file the save creates gets
     // `newFileMode` less the umask; an existing one keeps its own.
     static std::optional<FileError> save(const QString &path, const QByteArray &data,
+                                         unsigned newFileMode = 0666);
+    // The same with the contents made as they are written, and the earlier version kept on the way.
+    static std::optional<FileError> save(const QString &path, const Contents &contents,
+                                         const EarlierVersion *earlier = nullptr,
                                          unsigned newFileMode = 0666);
     // The save of a file in one of the program's own folders (drafts, sync files, the session),
     // whose name anyone who could write the folder may have turned into a link: a new file with

@@ -4,6 +4,7 @@
 #include "platform/files/ExtendedAttributes.h"
 #include "platform/files/SaveJournal.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,110 @@ TEST(SafeSaverTest, HardLinksAllSeeTheNewContents) {
         EXPECT_EQ(ExtendedAttributes::get(folder.path("other.txt"), "user.kept").value, QByteArray("yes"));
         EXPECT_EQ(folder.entries(), QStringList({"file.txt", "other.txt"}));
     }
+}
+
+// Contents in blocks, as a save encodes them: `failAfter` blocks, then the contents cannot be made.
+SafeSaver::Contents blocks(const QList<QByteArray> &pieces, int failAfter = -1) {
+    return [pieces, failAfter](const SafeSaver::ByteSink &sink) {
+        for (int index = 0; index < pieces.size(); ++index) {
+            if (index == failAfter)
+                return ECANCELED;
+            if (const int error = sink(pieces[index].constData(), pieces[index].size()))
+                return error;
+        }
+        return 0;
+    };
+}
+
+// Whether a file is replaced or written in place (hard-linked), contents made as they are written
+// land whole, and contents that fail midway leave the file and its folder as they were.
+TEST(SafeSaverTest, ContentsMadeAsTheyAreWrittenLandWholeOrNotAtAll) {
+    FilesTestFolder folder;
+    const QList<QByteArray> pieces{QByteArray(70000, 'a'), "middle", QByteArray(5000, 'z')};
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "hard-linked" : "single");
+        const QString file = folder.write(linked ? "linked.txt" : "single.txt", "original");
+        if (linked) {
+            ASSERT_EQ(::link(encoded(file).constData(), encoded(folder.path("link.txt")).constData()), 0);
+        }
+        const QStringList entries = folder.entries();
+
+        const std::optional<FileError> failed = SafeSaver::save(file, blocks(pieces, 2));
+        ASSERT_NE(failed, std::nullopt);
+        EXPECT_EQ(failed->code(), ECANCELED);
+        EXPECT_EQ(FilesTestFolder::contents(file), QByteArray("original"));
+        EXPECT_EQ(folder.entries(), entries);
+
+        EXPECT_EQ(SafeSaver::save(file, blocks(pieces)), std::nullopt);
+        EXPECT_EQ(FilesTestFolder::contents(file), pieces.join());
+        EXPECT_EQ(folder.entries(), entries);
+    }
+    EXPECT_EQ(FilesTestFolder::contents(folder.path("link.txt")), pieces.join());
+}
+
+// The earlier version is kept once the new contents are complete and before the file is touched:
+// by a link where the file is replaced, by a copy where it is written in place, not at all for a
+// new file. A failure to keep it fails the save; a replacement that fails after it undoes it.
+TEST(SafeSaverTest, TheEarlierVersionIsKeptJustBeforeTheFileIsTouched) {
+    FilesTestFolder folder;
+    std::vector<bool> kept;
+    bool abandoned = false;
+    QString file;
+    std::function<std::optional<FileError>()> alsoOnKeep = [] { return std::optional<FileError>(); };
+    const SafeSaver::EarlierVersion earlier{[&](bool linkable) -> std::optional<FileError> {
+                                                EXPECT_EQ(FilesTestFolder::contents(file), QByteArray("old"));
+                                                kept.push_back(linkable);
+                                                return alsoOnKeep();
+                                            },
+                                            [&] { abandoned = true; }};
+    const struct {
+        const char *what;
+        const char *name;
+        bool exists;
+        bool linked;
+        std::vector<bool> kept;
+    } cases[] = {
+        {"replaced", "single.txt", true, false, {true}},
+        {"written in place", "linked.txt", true, true, {false}},
+        {"new", "new.txt", false, false, {}},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.what);
+        kept.clear();
+        file = row.exists ? folder.write(row.name, "old") : folder.path(row.name);
+        if (row.linked) {
+            ASSERT_EQ(::link(encoded(file).constData(), encoded(folder.path("link.txt")).constData()), 0);
+        }
+        EXPECT_EQ(SafeSaver::save(file, blocks({"new ", "text"}), &earlier), std::nullopt);
+        EXPECT_EQ(kept, row.kept);
+        EXPECT_FALSE(abandoned);
+        EXPECT_EQ(FilesTestFolder::contents(file), QByteArray("new text"));
+    }
+
+    const QStringList entries = folder.entries();
+    for (const char *name : {"single.txt", "linked.txt"}) {
+        SCOPED_TRACE(name);
+        file = folder.write(name, "old");
+        alsoOnKeep = [&] { return std::optional(FileError::fromErrno(file, ENOSPC)); };
+        const std::optional<FileError> failed = SafeSaver::save(file, blocks({"new"}), &earlier);
+        ASSERT_NE(failed, std::nullopt);
+        EXPECT_EQ(failed->code(), ENOSPC);
+        EXPECT_EQ(FilesTestFolder::contents(file), QByteArray("old"));
+        EXPECT_EQ(folder.entries(), entries);
+    }
+
+    // A folder put in the file's place after the version was kept makes the rename fail.
+    file = folder.write("single.txt", "old");
+    alsoOnKeep = [&]() -> std::optional<FileError> {
+        QFile::remove(file);
+        QDir().mkpath(file + QStringLiteral("/inside"));
+        return std::nullopt;
+    };
+    const std::optional<FileError> failed = SafeSaver::save(file, blocks({"new"}), &earlier);
+    ASSERT_NE(failed, std::nullopt);
+    EXPECT_TRUE(abandoned);
+    EXPECT_TRUE(QFileInfo(file + QStringLiteral("/inside")).isDir());
+    EXPECT_EQ(folder.entries(), entries);
 }
 
 TEST(SafeSaverTest, AFailedSaveLeavesTheOriginalUntouchedAndSaysWhy) {
