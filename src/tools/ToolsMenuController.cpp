@@ -10,6 +10,8 @@
 #include "pavisk/Defaults.h"
 #include "pavisk/TextCommands.h"
 #include "platform/core/Dispatch.h"
+#include "platform/core/UndoManager.h"
+#include "platform/text/TextStorageBase.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItem.h"
@@ -239,6 +241,16 @@ void ToolsMenuController::insertColorValue(QObject *) {
         panel->hide();
         return;
     }
+    // A dialog of the document's window: the window manager keeps it above that window, and its
+    // clicks are its own.
+    Documents::Document *document = CurrentText::document();
+    Window *window = document ? document->windowForSheet() : nullptr;
+    QWidget *owner = window ? window->widget() : nullptr;
+    if (owner && panel->parentWidget() != owner) {
+        panel->hide();
+        panel->setParent(owner, Qt::Dialog);
+    }
+    m_colorSession.reset();
     panel->show();
     panel->raise();
     panel->activateWindow();
@@ -264,9 +276,22 @@ void ToolsMenuController::insertColor(QObject *sender) {
         return;
     }
     const QString text = colorText(color);
-    const Range range = view->selectedRange();
-    view->insertText(text, range);
-    view->setSelectedRange(Range(range.location, text.size()));
+    // The session's earlier pick, still in place and selected, is taken back: one step in all.
+    const ColorSession *session = m_colorSession && m_colorSession->view == view ? &*m_colorSession : nullptr;
+    const Range earlier = session ? Range(session->replaced.location, session->inserted.size()) : Range();
+    UndoManager *undo = view->undoManager();
+    const bool replacesEarlier = session && view->selectedRange() == earlier && undo && undo->canUndo() &&
+                                 view->textStorage() && view->textStorage()->length() >= earlier.end() &&
+                                 view->textStorage()->string().substring(earlier) == session->inserted;
+    const Range range = replacesEarlier ? session->replaced : view->selectedRange();
+    if (replacesEarlier)
+        undo->undo();
+    if (!view->replaceWithUndo(text, range, true)) {
+        m_colorSession.reset();
+        beep();
+        return;
+    }
+    m_colorSession = ColorSession{view, range, text};
 }
 
 bool ToolsMenuController::validateMenuItem(MenuItem *item) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "pavisk/BasicTextView.h"
+#include "platform/core/Range.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuItemValidation.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 class QColorDialog;
 
@@ -53,8 +56,12 @@ public:
     Q_INVOKABLE void hexView(QObject *sender);
     Q_INVOKABLE void previousFunction(QObject *sender);
     Q_INVOKABLE void nextFunction(QObject *sender);
+    // Shows the colour dialog above the current document's window (or hides it when it is
+    // active); each showing starts a session of picks.
     Q_INVOKABLE void insertColorValue(QObject *sender);
-    // `sender` is the colour dialog.
+    // `sender` is the colour dialog. The first pick of a session replaces the selection and
+    // selects the inserted value; a later pick replaces that value while it is still there and
+    // selected, so the whole session is one undo step.
     Q_INVOKABLE void insertColor(QObject *sender);
 
     bool validateMenuItem(MenuItem *item) override;
@@ -73,4 +80,11 @@ private:
     QPointer<Menu> m_commandsMenu;
     bool m_awake = false;
     QPointer<QColorDialog> m_colorPanel;
+    // What the session's last pick inserted, where; none before its first pick.
+    struct ColorSession {
+        QPointer<BasicTextView> view;
+        Range replaced; // the selection the first pick replaced
+        QString inserted;
+    };
+    std::optional<ColorSession> m_colorSession;
 };

@@ -192,6 +192,39 @@ TEST_F(ToolsMenuTest, ColoursAreInsertedAsRgbTextThatTheNextPickReplaces) {
     EXPECT_EQ(viewOf(document).string(), QStringLiteral("color: rgb(0,0,255);"));
 }
 
+// Dragging through colours in the real dialog: the document shows the last, and one undo takes the
+// whole session back; the dialog is its document window's, so it stays above it.
+TEST_F(ToolsMenuTest, ADialogSessionOfPicksIsOneUndoStepAboveItsDocument) {
+    Documents::Document *document = shown(QStringLiteral("a { color: ; }"), Range(11, 0));
+    BasicTextView &view = viewOf(document);
+    view.insertText(QStringLiteral("x"), view.selectedRange()); // typing just before: a step of its own
+    pumpTurns(1);
+    view.setSelectedRange(Range(12, 0));
+    controller->insertColorValue(nullptr);
+    QColorDialog *panel = controller->colorPanel();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->parentWidget(), document->windowForSheet()->widget());
+    EXPECT_TRUE(panel->isWindow());
+    for (const QColor &color : {QColor(Qt::red), QColor(10, 20, 30), QColor(Qt::green)}) {
+        panel->setCurrentColor(color); // as a drag through the swatches or the field tells it
+        pumpTurns(1);
+    }
+    EXPECT_EQ(view.string(), QStringLiteral("a { color: xrgb(0,255,0); }"));
+    EXPECT_EQ(view.selectedRange(), Range(12, 12));
+    view.undoManager()->undo();
+    EXPECT_EQ(view.string(), QStringLiteral("a { color: x; }")) << "the whole session, not the typing";
+
+    // A new session after the dialog was hidden and shown again starts its own step.
+    controller->insertColorValue(nullptr); // hides the active dialog, or shows it
+    if (!panel->isVisible())
+        controller->insertColorValue(nullptr);
+    view.setSelectedRange(Range(0, 1));
+    panel->setCurrentColor(Qt::blue);
+    pumpTurns(1);
+    EXPECT_EQ(view.string(), QStringLiteral("rgb(0,0,255) { color: x; }"));
+    panel->hide();
+}
+
 TEST_F(ToolsMenuTest, AFreshStartSeedsTheShippedListsWhichTheMenusShowAndDashCanRun) {
     for (const QString &key : {Prefs::snippets, Prefs::commands})
         Defaults().removeObjectForKey(key);
