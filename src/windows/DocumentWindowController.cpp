@@ -77,6 +77,8 @@ void DocumentWindowController::loadWindow() {
     if (m_content)
         window->setContentViewController(m_content());
     auto toolbar = std::make_unique<Toolbar>(DocumentWindowToolbar::identifier);
+    // The user's arrangement, kept across launches and shared by every document window.
+    toolbar->setAutosavesConfiguration(true);
     toolbar->setDelegate(m_toolbar.get());
     window->setToolbar(std::move(toolbar));
     setWindow(std::move(window));

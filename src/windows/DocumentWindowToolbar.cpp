@@ -27,7 +27,7 @@ struct OwnItem {
     const QString &identifier;
     const char *label;
     const char *action;
-    const char *themeIcon;
+    const char *themeIcon; // or the path of a resource of the program's, starting with ':'
     QStyle::StandardPixmap fallback;
 };
 
@@ -47,7 +47,9 @@ const std::vector<OwnItem> &ownItems() {
         {Const::Toolbar::share, "Share", "share:", "document-send", QStyle::SP_ArrowUp},
         {Const::Toolbar::sidebar, "Sidebar", "sidebar:", "view-split-left-right",
          QStyle::SP_FileDialogListView},
-        {Const::Toolbar::tabBar, "Tab Bar", "tabBar:", "tab-new", QStyle::SP_TitleBarNormalButton},
+        // Icon themes have no tab bar icon: the program ships its own.
+        {Const::Toolbar::tabBar, "Tab Bar", "tabBar:", ":/tervane/ToolbarTabBar.svg",
+         QStyle::SP_TitleBarNormalButton},
         {Const::Toolbar::functions, "Functions", "functions:", "code-context",
          QStyle::SP_FileDialogDetailedView},
     };
@@ -76,8 +78,10 @@ QIcon DocumentWindowToolbar::imageForItemIdentifier(const QString &identifier) {
     const OwnItem *item = ownItem(identifier);
     if (!item)
         return {};
-    return QIcon::fromTheme(QString::fromLatin1(item->themeIcon),
-                            QApplication::style()->standardIcon(item->fallback));
+    const QString name = QString::fromLatin1(item->themeIcon);
+    if (name.startsWith(QLatin1Char(':')))
+        return QIcon(name);
+    return QIcon::fromTheme(name, QApplication::style()->standardIcon(item->fallback));
 }
 
 QStringList DocumentWindowToolbar::toolbarAllowedItemIdentifiers(Toolbar *) {

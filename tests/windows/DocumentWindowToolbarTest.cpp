@@ -15,6 +15,7 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/ui/ToolbarCustomizationPalette.h"
 #include "platform/ui/ToolbarItem.h"
 #include "platform/ui/Window.h"
 #include "support/QtPrinters.h"
@@ -22,6 +23,7 @@
 #include "windows/DocumentWindowController.h"
 #include "windows/DocumentWindowsStoryboard.h"
 
+#include <QMenu>
 #include <QStringList>
 #include <QThreadPool>
 #include <QToolButton>
@@ -47,7 +49,7 @@ protected:
         for (::Document *open : documentController().documents())
             open->close();
         pumpTurns(3);
-        for (const QString &key : {Prefs::showSidebar, Prefs::showTabBar})
+        for (const QString &key : {Prefs::showSidebar, Prefs::showTabBar, configurationKey})
             Defaults().removeObjectForKey(key);
     }
     Toolbar *toolbar() const { return controller->window()->toolbar(); }
@@ -57,6 +59,27 @@ protected:
         return items.back().get();
     }
 
+    static QStringList identifiersOf(const Toolbar *toolbar) { return toolbar->itemIdentifiers(); }
+    // The palette the View menu's "Customize Toolbar…" opens on the window.
+    ToolbarCustomizationPalette *customize() {
+        Window *window = controller->window();
+        window->makeKeyAndOrderFront(nullptr);
+        MenuItem item(QStringLiteral("Customize Toolbar…"),
+                      QStringLiteral("runToolbarCustomizationPalette:"));
+        EXPECT_TRUE(item.validate());
+        item.perform();
+        return window->widget()->findChild<ToolbarCustomizationPalette *>();
+    }
+    Documents::Document *openAnother() {
+        PlatformError error;
+        auto *opened = qobject_cast<Documents::Document *>(
+            documentController().openUntitledDocumentAndDisplay(true, &error));
+        pumpTurns(2);
+        return opened;
+    }
+
+    static inline const QString configurationKey =
+        QStringLiteral("NSToolbar Configuration DocumentWindowToolbar");
     AppDelegate delegate;
     Application application;
     Documents::Document *document = nullptr;
@@ -82,6 +105,84 @@ TEST_F(DocumentWindowToolbarTest, ANewWindowShowsTheDefaultItemsInOrder) {
     EXPECT_EQ(info, toolbar()->itemWithIdentifier(Const::Toolbar::info)->view());
     toolbar()->setVisible(false);
     EXPECT_EQ(controller->visibleToolbarItemView(Const::Toolbar::info), nullptr);
+}
+
+// Customised from the View menu: the palette lists exactly the allowed items in their order; what
+// the user arranges is stored, every document window follows, a window made later (as at the next
+// launch) has it, and the default set comes back on request.
+TEST_F(DocumentWindowToolbarTest, TheUsersArrangementIsStoredSharedAndRestored) {
+    ToolbarCustomizationPalette *palette = customize();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->allowedIdentifiers(),
+              (QStringList{"AdvancedFindToolbarItem", "CloseToolbarItem", "FunctionsToolbarItem",
+                           "InfoToolbarItem", "NewToolbarItem", "OpenToolbarItem", "PreviewToolbarItem",
+                           "SaveToolbarItem", "ShareToolbarItem", "SidebarToolbarItem", "TabBarToolbarItem",
+                           ToolbarItem::flexibleSpaceIdentifier, ToolbarItem::spaceIdentifier,
+                           ToolbarItem::separatorIdentifier, ToolbarItem::printIdentifier}));
+    const Documents::Document *other = openAnother();
+    palette->removeItem(0);      // Sidebar
+    palette->moveItem(0, 1);     // Tab Bar after the flexible space
+    palette->addAllowedItem(7);  // Save, after Tab Bar
+    palette->addAllowedItem(7);  // only once
+    palette->addAllowedItem(13); // a separator, as often as wanted
+    palette->addAllowedItem(13);
+    const QStringList arranged{ToolbarItem::flexibleSpaceIdentifier,
+                               "TabBarToolbarItem",
+                               "SaveToolbarItem",
+                               ToolbarItem::separatorIdentifier,
+                               ToolbarItem::separatorIdentifier,
+                               "ShareToolbarItem",
+                               ToolbarItem::spaceIdentifier,
+                               "InfoToolbarItem"};
+    EXPECT_EQ(palette->itemIdentifiers(), arranged);
+    palette->accept();
+    pumpTurns(1);
+    EXPECT_EQ(identifiersOf(toolbar()), arranged);
+    EXPECT_EQ(identifiersOf(DocumentWindowRole::windowOf(other)->toolbar()), arranged);
+    EXPECT_EQ(Defaults()
+                  .dictionaryForKey(configurationKey)
+                  .value(QStringLiteral("TB Item Identifiers"))
+                  .toStringList(),
+              arranged);
+    EXPECT_EQ(identifiersOf(DocumentWindowRole::windowOf(openAnother())->toolbar()), arranged);
+
+    palette = customize();
+    ASSERT_NE(palette, nullptr);
+    palette->useDefaultSet();
+    palette->reject(); // Cancel keeps what there was
+    pumpTurns(1);
+    EXPECT_EQ(identifiersOf(toolbar()), arranged);
+    palette = customize();
+    palette->useDefaultSet();
+    palette->accept();
+    pumpTurns(1);
+    EXPECT_EQ(identifiersOf(toolbar()), toolbar()->defaultItemIdentifiers());
+}
+
+// The Functions item's menu form is its button's menu, filled by the window's toolbar when it opens.
+TEST_F(DocumentWindowToolbarTest, TheFunctionsItemOffersItsMenuFormOnItsButton) {
+    toolbar()->setItemIdentifiers({Const::Toolbar::functions});
+    ToolbarItem *functions = toolbar()->itemWithIdentifier(Const::Toolbar::functions);
+    ASSERT_NE(functions, nullptr);
+    ASSERT_NE(functions->menuFormRepresentation(), nullptr);
+    Menu *form = functions->menuFormRepresentation()->submenu();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(functions->menuFormRepresentation()->title(), QStringLiteral("Functions"));
+    EXPECT_EQ(functions->view()->menu(), form->qMenu());
+    EXPECT_EQ(functions->view()->popupMode(), QToolButton::MenuButtonPopup);
+    Q_EMIT form->qMenu()->aboutToShow();
+    EXPECT_TRUE(turnUntil([form] { return form->numberOfItems() > 0; }));
+}
+
+// The stored list comes from a settings file: what the toolbar does not allow is left out.
+TEST_F(DocumentWindowToolbarTest, AStoredArrangementKeepsOnlyAllowedItemsOnce) {
+    Defaults().setObject(
+        QVariantMap{{QStringLiteral("TB Item Identifiers"),
+                     QStringList{"QuickLookToolbarItem", "SaveToolbarItem", "Nonsense", "SaveToolbarItem",
+                                 ToolbarItem::spaceIdentifier, ToolbarItem::spaceIdentifier}}},
+        configurationKey);
+    EXPECT_EQ(identifiersOf(DocumentWindowRole::windowOf(openAnother())->toolbar()),
+              (QStringList{"SaveToolbarItem", ToolbarItem::spaceIdentifier, ToolbarItem::spaceIdentifier}));
 }
 
 TEST_F(DocumentWindowToolbarTest, EveryItemOfItsOwnTargetsTheWindowsToolbar) {

@@ -310,7 +310,14 @@ void Window::toggleFullScreen(QObject *) {
 bool Window::validateMenuItem(MenuItem *item) {
     if (item->action() == QStringLiteral("toggleFullScreen:"))
         return m_fullScreen || (m_collectionBehavior & (fullScreenPrimary | fullScreenAuxiliary));
+    if (item->action() == QStringLiteral("runToolbarCustomizationPalette:"))
+        return m_toolbar && m_toolbar->delegate();
     return true;
+}
+
+void Window::runToolbarCustomizationPalette(QObject *) {
+    if (m_toolbar)
+        m_toolbar->runCustomizationPalette(m_widget);
 }
 
 void Window::miniaturize(QObject *) {

@@ -120,6 +120,8 @@ public:
     // item is disabled then), unless the window is in full screen already.
     Q_INVOKABLE void toggleFullScreen(QObject *sender);
     bool validateMenuItem(MenuItem *item) override;
+    // The toolbar's customisation palette; disabled without a toolbar.
+    Q_INVOKABLE void runToolbarCustomizationPalette(QObject *sender);
     bool isMiniaturized() const noexcept { return m_miniaturized; }
     Q_INVOKABLE void miniaturize(QObject *sender);
     void deminiaturize(QObject *sender);
