@@ -3,8 +3,10 @@
 #include "vintrel/RunCollector_p.h"
 #include "vintrel/StateScan_p.h"
 
+#include <QFuture>
+#include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <functional>
 
@@ -19,6 +21,14 @@ constexpr int convergenceIntervals = 16;
 // thread, so a slow thread does not hold up the rest.
 constexpr int chunkIntervals = 16;
 constexpr int chunksPerThread = 4;
+
+// The chunks run in a pool of their own: a scan waits for its chunks on a thread of the global
+// pool, and chunks queued behind scans that wait could never start there. Made after the
+// definitions' repository, so it is gone, its threads joined, before the repository is.
+QThreadPool &chunkPool() {
+    static QThreadPool pool;
+    return pool;
+}
 
 // One thread's walker: its own highlighter over the shared, read-only definition.
 class Walker {
@@ -144,14 +154,18 @@ private:
 
     void scanInParallel(const StateCheckpoint &from) {
         const int remaining = m_count - from.line;
-        const int threads = std::max(QThreadPool::globalInstance()->maxThreadCount(), 1);
+        const int threads = std::max(chunkPool().maxThreadCount(), 1);
         int chunkLines = std::max(remaining / (threads * chunksPerThread), chunkIntervals * m_interval);
         chunkLines = (chunkLines + m_interval - 1) / m_interval * m_interval;
         std::vector<Chunk> chunks;
         for (int first = from.line; first < m_count; first += chunkLines)
             chunks.push_back({first, std::min(first + chunkLines, m_count), State(), {}, State(), State()});
         chunks.front().start = from.state;
-        QtConcurrent::blockingMap(chunks, [this](Chunk &chunk) { color(chunk); });
+        std::vector<QFuture<void>> colored;
+        for (Chunk &chunk : chunks)
+            colored.push_back(QtConcurrent::run(&chunkPool(), [this, &chunk] { color(chunk); }));
+        for (QFuture<void> &future : colored)
+            future.waitForFinished();
         if (m_walker.isCancelled())
             return;
         State incoming = chunks.front().endState;

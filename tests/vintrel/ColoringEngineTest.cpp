@@ -5,6 +5,7 @@
 #include "support/TurnPump.h"
 
 #include <QStringList>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -358,4 +359,18 @@ TEST(ColoringEngine, EditsAboveAJumpedWindowRecolorItAsFromTheTop) {
         expectWindowAsFromTheTop(engine, text, first);
         EXPECT_GT(engine.coloredFirst(), first - 2 * smallInterval - 1);
     }
+}
+
+// Every thread of the global pool but the one the scan takes is busy (or there is only that one):
+// the scan's chunks still run, in a pool of their own.
+TEST(ColoringEngine, AJumpIsColoredWhenTheScanHasTheOnlyThreadOfThePool) {
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    SnapshotParagraphs text(generatedCpp(3000, 4));
+    ColoringEngine engine(named("C++"), text, smallInterval);
+    showWindow(engine, text, 2900);
+    pool->setMaxThreadCount(threads);
+    expectWindowAsFromTheTop(engine, text, 2900);
+    EXPECT_GT(engine.coloredFirst(), 2900 - 2 * smallInterval - 1);
 }
