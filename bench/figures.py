@@ -159,10 +159,21 @@ rows = [
                     get(V, "keystroke/while_coloring:0/iterations:2000", "p50_us"),
                     get(V, "keystroke/while_coloring:0/iterations:2000", "p99_us"), unit=" µs"),
      "first < 10 ms, p99 < 2 ms"),
-    ("vintrel", "jump to its end: the page coloured after walking every line above / longest turn meanwhile",
+    ("vintrel", "jump to its end right after opening: the page coloured exactly / longest turn meanwhile",
      lambda: figure(get(V, "jumpToTheEnd/iterations:1", "real_ms") and get(V, "jumpToTheEnd/iterations:1", "real_ms") / 1000,
-                    get(V, "jumpToTheEnd/iterations:1", "longest_slice_ms"), sep=" s / ", unit=" ms"), "—"),
-    ("vintrel", "keystroke at its end while that colouring goes on, p50 / p99",
+                    get(V, "jumpToTheEnd/iterations:1", "longest_slice_ms"), sep=" s / ", unit=" ms"), "< 0.5 s"),
+    *((("vintrel", f"jump to the end of {size} of C++ right after it is in (engine, no view): the page coloured exactly / "
+                   "one thread walking every line above / the jump's CPU time on all threads ÷ threads (when every core is free)",
+        lambda arg=arg: figure(get(C, f"jumpToTheEndOfTheText/MB:{arg}/iterations:1", "real_ms") and
+                               get(C, f"jumpToTheEndOfTheText/MB:{arg}/iterations:1", "real_ms") / 1000,
+                               get(C, f"jumpToTheEndOfTheText/MB:{arg}/iterations:1", "walk_s"),
+                               get(C, f"jumpToTheEndOfTheText/MB:{arg}/iterations:1", "scan_cpu_s") /
+                               get(C, f"jumpToTheEndOfTheText/MB:{arg}/iterations:1", "threads"), unit=" s"), goal)
+       for size, arg, goal in (("100 MB", 100, "< 0.5 s"), ("1 GB", 1000, "< 3 s")))),
+    ("vintrel", "memory of those checkpoints, per the text's own size, 100 MB / 1 GB",
+     lambda: figure(get(C, "checkpointMemory/MB:100/iterations:1", "held_percent_of_text"),
+                    get(C, "checkpointMemory/MB:1000/iterations:1", "held_percent_of_text"), unit=" %"), "< 5 %"),
+    ("vintrel", "keystroke at its end while the worker threads compute its checkpoints, p50 / p99",
      lambda: figure(get(V, "keystroke/while_coloring:1/iterations:2000", "p50_us") and get(V, "keystroke/while_coloring:1/iterations:2000", "p50_us") / 1000,
                     get(V, "keystroke/while_coloring:1/iterations:2000", "p99_us") and get(V, "keystroke/while_coloring:1/iterations:2000", "p99_us") / 1000, unit=" ms"),
      "< 5 ms p99"),

@@ -9,7 +9,9 @@
 #include "vintrel/SyntaxHelper.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -18,7 +20,10 @@
 
 namespace {
 
-const SyntaxType cpp = *SyntaxType::fromRawValue(QStringLiteral("C++"));
+// Made on first use: the syntax list is another file's static, built after this file's would be.
+SyntaxType cppSyntax() {
+    return *SyntaxType::fromRawValue(QStringLiteral("C++"));
+}
 
 // About 100 MB of ordinary C++ (2.5 million lines of about 40 bytes): declarations, control flow,
 // strings, line and block comments, preprocessor lines.
@@ -49,7 +54,7 @@ void visiblePageAfterOpening(benchmark::State &state) {
     view.scrollToPoint(QPointF(0, 0));
     std::unique_ptr<Syntax> syntax;
     for (auto _ : state) {
-        syntax = SyntaxHelper::createClass(cpp, &view);
+        syntax = SyntaxHelper::createClass(cppSyntax(), &view);
         syntax->recolorPage(true);
         syntax->registerTextStorageObservers(view.textStorage());
         state.PauseTiming(); // closing is not part of opening
@@ -61,31 +66,37 @@ BENCHMARK(visiblePageAfterOpening)->Unit(benchmark::kMillisecond);
 
 // Turns of the event loop until the visible page carries colours (the last visible line's first
 // character has one); returns the longest turn in milliseconds, which is what a key pressed meanwhile
-// waits for.
+// waits for. Between turns it sleeps until an event comes (the worker threads' states arrive as one),
+// waking every 10 ms; the sleep is not a turn, as a key would end it.
 double colorVisiblePage(BasicTextView &view, int *turns) {
     const QRectF visible = view.documentVisibleRect().translated(-view.textContainerOrigin());
     const qint64 lastVisible =
         view.layoutManager()->glyphRangeForBoundingRect(visible, view.textContainer()).end() - 1;
     const TextSnapshot &text = view.textStorage()->string();
     const qint64 probe = text.offsetForLineIndex(text.lineIndexForOffset(lastVisible)) + 4;
+    QTimer wake;
+    wake.start(10);
+    QElapsedTimer waited;
+    waited.start();
     double longest = 0;
     *turns = 0;
     while (
         !view.layoutManager()->temporaryAttribute(AttributeName::foregroundColor, probe, nullptr).isValid() &&
-        *turns < 100000) {
+        !waited.hasExpired(300'000)) {
         const auto start = std::chrono::steady_clock::now();
         QCoreApplication::processEvents();
         longest = std::max(
             longest,
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         ++*turns;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return longest;
 }
 
-// A jump to the end of the opened 100 MB text: the states of every line above the page are needed,
-// so the page is coloured after the whole text has been walked once, in slices between which keys
-// are taken. Times the whole wait and reports the longest slice.
+// A jump to the end of the 100 MB text right after it is in: the page is coloured from the
+// checkpoint above it once the worker threads have computed the checkpoints, which they began when
+// the syntax object was made. Times the whole wait and reports the longest turn meanwhile.
 void jumpToTheEnd(benchmark::State &state) {
     BasicTextView &view = editor();
     double longest = 0;
@@ -93,7 +104,7 @@ void jumpToTheEnd(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         view.scrollToPoint(QPointF(0, 0));
-        std::unique_ptr<Syntax> syntax = SyntaxHelper::createClass(cpp, &view);
+        std::unique_ptr<Syntax> syntax = SyntaxHelper::createClass(cppSyntax(), &view);
         syntax->recolorPage(true);
         syntax->registerTextStorageObservers(view.textStorage());
         state.ResumeTiming();
@@ -113,7 +124,7 @@ void keystroke(benchmark::State &state) {
     BasicTextView &view = editor();
     TextStorageBase &storage = *view.textStorage();
     view.scrollToPoint(QPointF(0, 0));
-    std::unique_ptr<Syntax> syntax = SyntaxHelper::createClass(cpp, &view);
+    std::unique_ptr<Syntax> syntax = SyntaxHelper::createClass(cppSyntax(), &view);
     syntax->recolorPage(true);
     syntax->registerTextStorageObservers(&storage);
     view.scrollToPoint(

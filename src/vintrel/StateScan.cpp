@@ -23,10 +23,16 @@ constexpr int chunkIntervals = 16;
 constexpr int chunksPerThread = 4;
 
 // The chunks run in a pool of their own: a scan waits for its chunks on a thread of the global
-// pool, and chunks queued behind scans that wait could never start there. Made after the
+// pool, and chunks queued behind scans that wait could never start there. One core is left to the
+// main thread, which would otherwise wait for a core while the user types. Made after the
 // definitions' repository, so it is gone, its threads joined, before the repository is.
+class ChunkPool : public QThreadPool {
+public:
+    ChunkPool() { setMaxThreadCount(StateScan::workerCount()); }
+};
+
 QThreadPool &chunkPool() {
-    static QThreadPool pool;
+    static ChunkPool pool;
     return pool;
 }
 
@@ -223,6 +229,10 @@ private:
 };
 
 } // namespace
+
+int StateScan::workerCount() {
+    return std::max(QThread::idealThreadCount() - 1, 1);
+}
 
 std::vector<StateCheckpoint> StateScan::run(const LineSnapshot &text,
                                             const KSyntaxHighlighting::Definition &definition,

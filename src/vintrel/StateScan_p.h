@@ -27,6 +27,9 @@ struct EarlierCheckpoint {
 // highlighter of its own.
 class StateScan {
 public:
+    // Threads that colour chunks at the same time.
+    static int workerCount();
+
     // Checkpoints from `from` (whose state is right) to the end of the text, at most `interval`
     // paragraphs apart. The earlier checkpoints after `from` are checked where they follow an edit:
     // one whose state comes out the same again vouches for those after it. Where none are left,

@@ -8,10 +8,16 @@ cp "$source" "$work/long.expected"
 start_editor "$source"
 w=$(window '^long\.c') || fail "no window for long.c"
 
-# Pixels whose blue leads red and green by far: the default theme's keywords.
+# Pixels whose blue leads red and green by more than 30 %: the default theme's keywords. Channel
+# differences rather than -fx, which takes seconds per screenshot on a busy machine.
 blue() {
     screenshot "$work/page.png"
-    convert "$work/page.png" -fx '(b > r + 0.3 && b > g + 0.3) ? 1 : 0' -format '%[fx:int(mean*w*h)]' info:
+    convert "$work/page.png" -write mpr:page +delete \
+        \( \( mpr:page -channel B -separate \) \( mpr:page -channel R -separate \) +channel \
+           -compose Minus_Src -composite -threshold 30% \) \
+        \( \( mpr:page -channel B -separate \) \( mpr:page -channel G -separate \) +channel \
+           -compose Minus_Src -composite -threshold 30% \) \
+        -compose Multiply -composite -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 # Waits up to 60 s until the keyword pixels satisfy the test given ("-gt N", "-lt N"); prints them.
 blue_until() {
@@ -24,22 +30,26 @@ blue_until() {
     done
 }
 
+# The first page is all comment: what is blue there is not a keyword (the window's own blue).
+sleep 2
+base=$(blue)
 started=$(date +%s)
 type_into "$w" ctrl+End
 # The last line's keywords show once the page is coloured; the lines above it stay a comment.
-comment=$(blue_until -gt 0) || fail "the last line was never coloured"
+comment=$(blue_until -gt $((base + 100))) || fail "the last line was never coloured ($comment keyword pixels, $base at the top)"
 sleep 1
-comment=$(blue)
+comment=$(( $(blue) - base ))
 echo "keyword pixels with the comment open: $comment, after $(($(date +%s) - started)) s"
 
 type_into "$w" ctrl+Home Delete Delete ctrl+End
-code=$(blue_until -gt $((comment * 8))) || fail "with the comment's opening removed the last page stays a comment ($code keyword pixels, $comment before)"
+code=$(blue_until -gt $((base + comment * 8))) || fail "with the comment's opening removed the last page stays a comment ($code keyword pixels, $comment before)"
+code=$((code - base))
 echo "keyword pixels with it removed: $code"
 
 type_into "$w" ctrl+Home slash asterisk ctrl+End
-again=$(blue_until -lt $((code / 4))) || fail "with the opening typed again the last page stays code ($again keyword pixels)"
+again=$(blue_until -lt $((base + code / 4))) || fail "with the opening typed again the last page stays code ($again keyword pixels)"
 sleep 1
-again=$(blue)
+again=$(( $(blue) - base ))
 echo "keyword pixels with it typed again: $again"
 [ "$again" -gt $((comment / 2)) ] && [ "$again" -lt $((comment * 2)) ] ||
     fail "with the opening typed again the last page does not look as it did ($again keyword pixels, $comment before)"
