@@ -41,42 +41,8 @@ std::optional<FolderFileReader::OpenFile> FolderFileReader::open(const QString &
 }
 
 std::optional<TextSnapshot> FolderFileReader::read(const OpenFile &file, const std::function<bool()> &cancelled) {
-    const qint64 size = qint64(file.status.st_size);
-    TextBuffer text;
-    // Sized for the file (most are small), left uninitialised: a read fills what is used.
-    const qsizetype capacity = std::clamp<qsizetype>(qsizetype(size), firstPieceSize, pieceSize) + 4;
-    const auto bytes = std::make_unique_for_overwrite<char[]>(size_t(capacity));
-    const auto units = std::make_unique_for_overwrite<char16_t[]>(size_t(capacity));
-    qsizetype carried = 0; // bytes of an unfinished sequence kept at the start of `bytes`
-    qsizetype wanted = std::min(firstPieceSize, capacity - 4);
-    qint64 total = 0;
-    for (;;) {
-        if (cancelled())
-            return std::nullopt;
-        const ssize_t got = ::read(file.descriptor.get(), bytes.get() + carried, size_t(wanted));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt;
-        }
-        if (got == 0)
-            break;
-        total += got;
-        if (total > size)
-            return std::nullopt;
-        const qsizetype available = carried + got;
-        const qsizetype complete = completeLength(bytes.get(), available);
-        const qsizetype decoded = Utf8::decodeInto(bytes.get(), complete, units.get());
-        if (decoded < 0)
-            return std::nullopt;
-        text.append(QStringView(units.get(), decoded));
-        carried = available - complete;
-        std::copy(bytes.get() + complete, bytes.get() + available, bytes.get());
-        wanted = capacity - 4;
-    }
-    if (carried > 0)
-        return std::nullopt;
-    return text.snapshot();
+    const std::optional<QByteArray> bytes = readBytes(file, cancelled);
+    return bytes ? decode(*bytes) : std::nullopt;
 }
 
 std::optional<QByteArray> FolderFileReader::readBytes(const OpenFile &file, const std::function<bool()> &cancelled) {

@@ -28,7 +28,7 @@ struct OpenFile {
 // None for a path that is not a readable regular file of at most `maximumSize` bytes.
 std::optional<OpenFile> open(const QString &path, qint64 maximumSize);
 // None for a file that is not UTF-8 or reads past its stated size, or when `cancelled` says so
-// between pieces.
+// between reads.
 std::optional<TextSnapshot> read(const OpenFile &file, const std::function<bool()> &cancelled);
 // The file's bytes, for a matcher that reads them as they are: none for one whose first piece is
 // not UTF-8 (the rest is checked by whoever decodes them) or that reads past its stated size, or
