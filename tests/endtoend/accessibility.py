@@ -5,15 +5,15 @@ import time
 import pyatspi
 
 
-def find(root, test, depth=0):
-    """The first accessible at or below root that passes test, depth first."""
-    if root is None or depth > 40:
+def find(root, test, depth=0, limit=40):
+    """The first accessible at or below root, at most limit levels down, that passes test, depth first."""
+    if root is None or depth > limit:
         return None
     try:
         if test(root):
             return root
         for i in range(root.childCount):
-            found = find(root.getChildAtIndex(i), test, depth + 1)
+            found = find(root.getChildAtIndex(i), test, depth + 1, limit)
             if found is not None:
                 return found
     except Exception:

@@ -33,31 +33,14 @@ cat >"$work/functions.py" <<'PY'
 import sys, time
 import pyatspi
 
-def find(root, test, depth=0):
-    if root is None or depth > 12:
-        return None
-    try:
-        if test(root):
-            return root
-        for i in range(root.childCount):
-            found = find(root.getChildAtIndex(i), test, depth + 1)
-            if found is not None:
-                return found
-    except Exception:
-        return None
-    return None
+from accessibility import editor, find as findAny
 
-app = None
-for _ in range(100):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        if desktop.getChildAtIndex(i) is not None and desktop.getChildAtIndex(i).name.lower() == 'tervane':
-            app = desktop.getChildAtIndex(i)
-    if app is not None:
-        break
-    time.sleep(0.1)
-if app is None:
-    sys.exit('the editor is not on the accessibility bus')
+
+def find(root, test):
+    # Menus lie shallow: a bounded walk keeps a miss quick.
+    return findAny(root, test, limit=12)
+
+app = editor()
 item = lambda name, within: find(within, lambda a: a.getRole() == pyatspi.ROLE_MENU_ITEM and a.name == name)
 tools = item('Tools', app)
 functions = item('Functions', tools)
@@ -84,7 +67,7 @@ xdotool mousemove $((X + 19)) $((Y - 10)) click 1
 sleep 0.5
 for k in Right Right Right Right; do xdotool key --delay 80 "$k"; done
 sleep 0.5
-got=$(timeout 30 /usr/bin/python3 "$work/functions.py" 2>"$work/reader.log") ||
+got=$(PYTHONPATH="$checks" timeout 30 /usr/bin/python3 "$work/functions.py" 2>"$work/reader.log") ||
     fail "the Functions menu could not be read: $(cat "$work/reader.log")"
 xdotool key --delay 80 Escape Escape Escape
 expected='apply(int (*fn)(int), void *data)  –  3|spaced(int a , int b)  –  11|old(a, b)  –  16|die(const char *why)  –  21'

@@ -12,29 +12,12 @@ cat >"$work/syntax.py" <<'PY'
 import sys, time
 import pyatspi
 
-def find(root, test, depth=0):
-    if root is None or depth > 12:
-        return None
-    try:
-        if test(root):
-            return root
-        for i in range(root.childCount):
-            found = find(root.getChildAtIndex(i), test, depth + 1)
-            if found is not None:
-                return found
-    except Exception:
-        return None
-    return None
+from accessibility import editor, find as findAny
 
-def editor():
-    for _ in range(100):
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name.lower() == 'tervane':
-                return app
-        time.sleep(0.1)
-    sys.exit('the editor is not on the accessibility bus')
+
+def find(root, test):
+    # Menus lie shallow: a bounded walk keeps a miss quick.
+    return findAny(root, test, limit=12)
 
 def item(name, within):
     found = find(within, lambda a: a.getRole() == pyatspi.ROLE_MENU_ITEM and a.name == name)
@@ -77,7 +60,7 @@ for row in 'Makefile:Other:Makefile' 'fix-build.patch:Other:Diff' 'setup.zsh:Scr
     for k in Right Right Right; do xdotool key --delay 80 "$k"; done
     sleep 0.5
     title=$(xdotool getwindowname "$w")
-    got=$(timeout 30 /usr/bin/python3 "$work/syntax.py" "$section" "$title" 2>>"$work/reader.log") ||
+    got=$(PYTHONPATH="$checks" timeout 30 /usr/bin/python3 "$work/syntax.py" "$section" "$title" 2>>"$work/reader.log") ||
         fail "the syntax menu of $name could not be read: $(cat "$work/reader.log")"
     xdotool key --delay 80 Escape Escape Escape
     [ "$got" = "$expected" ] || fail "the syntax menu of $name checks '$got' in $section, expected '$expected'"

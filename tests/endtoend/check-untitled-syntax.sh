@@ -7,31 +7,16 @@ cat >"$work/text.py" <<'PY'
 import sys, time
 import pyatspi
 
-def find(root, test, depth=0):
-    if root is None or depth > 40:
-        return None
-    try:
-        if test(root):
-            return root
-        for i in range(root.childCount):
-            found = find(root.getChildAtIndex(i), test, depth + 1)
-            if found is not None:
-                return found
-    except Exception:
-        return None
-    return None
+from accessibility import editor, find
 
+app = editor()
 for _ in range(100):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name.lower() == 'tervane':
-            view = find(app, lambda a: a.getRole() == pyatspi.ROLE_TEXT and a.name == 'Document' and
-                        a.getState().contains(pyatspi.STATE_SHOWING))
-            if view is not None:
-                text = view.queryText()
-                sys.stdout.write(text.getText(0, text.characterCount))
-                sys.exit(0)
+    view = find(app, lambda a: a.getRole() == pyatspi.ROLE_TEXT and a.name == 'Document' and
+                a.getState().contains(pyatspi.STATE_SHOWING))
+    if view is not None:
+        text = view.queryText()
+        sys.stdout.write(text.getText(0, text.characterCount))
+        sys.exit(0)
     time.sleep(0.1)
 sys.exit('no text named Document')
 PY
@@ -55,7 +40,7 @@ xdotool key Up Up ctrl+slash
 sleep 1
 # Typing indents the body with a tab after "{"; the comment marker goes after the indentation.
 printf '#!/bin/sh\ngreet() {\n\t# echo "hi $1"\n}\n' >"$work/expected"
-timeout 30 /usr/bin/python3 "$work/text.py" >"$work/got" 2>"$work/reader.log" ||
+PYTHONPATH="$checks" timeout 30 /usr/bin/python3 "$work/text.py" >"$work/got" 2>"$work/reader.log" ||
     fail "the text could not be read: $(cat "$work/reader.log")"
 cmp -s "$work/got" "$work/expected" || fail "after Ctrl+/ the text is: $(od -c "$work/got" | head -8)"
 # TERM quits without asking about the unsaved document (its draft is kept).
