@@ -2,6 +2,7 @@
 #include "platform/core/GeometryString.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Alert.h"
+#include "platform/ui/MenuItem.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowController.h"
 #include "platform/ui/WindowDelegate.h"
@@ -332,6 +333,23 @@ TEST_F(WindowTest, TheOrderFollowsTheWindowTheUserActivates) {
     EXPECT_EQ(key(), QStringLiteral("B"));
     EXPECT_EQ(main(), QStringLiteral("B"));
     Window::setProgramActivationTime(kept);
+}
+
+// Full Screen is offered only to a window that can enter it (merged windows cannot), and to one
+// in full screen already, so that it can leave.
+TEST_F(WindowTest, FullScreenIsEnabledOnlyWhereItWorks) {
+    auto w = make(QStringLiteral("W"));
+    w->makeKeyAndOrderFront(nullptr);
+    MenuItem item(QStringLiteral("Full Screen"), QStringLiteral("toggleFullScreen:"));
+    EXPECT_TRUE(item.validate());
+    w->toggleFullScreen(nullptr);
+    w->setCollectionBehavior(Window::collectionDefault);
+    EXPECT_TRUE(item.validate());
+    w->toggleFullScreen(nullptr);
+    EXPECT_FALSE(w->isFullScreen());
+    EXPECT_FALSE(item.validate());
+    w->toggleFullScreen(nullptr);
+    EXPECT_FALSE(w->isFullScreen());
 }
 
 } // namespace
