@@ -1,13 +1,12 @@
 #pragma once
 
+#include "support/ImmutableFlag.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,27 +49,16 @@ class ClosedFolder {
 public:
     explicit ClosedFolder(const QString &path)
         : m_path(QFile::encodeName(path)) {
-        m_closed = ::geteuid() == 0 ? setImmutable(true) : ::chmod(m_path.constData(), 0555) == 0;
+        m_closed = ::geteuid() == 0 ? setImmutableFlag(m_path, true) : ::chmod(m_path.constData(), 0555) == 0;
     }
     ~ClosedFolder() {
         if (::geteuid() == 0)
-            setImmutable(false);
+            setImmutableFlag(m_path, false);
         ::chmod(m_path.constData(), 0755);
     }
     explicit operator bool() const { return m_closed; }
 
 private:
-    bool setImmutable(bool on) const {
-        const int folder = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int flags = 0;
-        bool done = folder >= 0 && ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = done && ::ioctl(folder, FS_IOC_SETFLAGS, &flags) == 0;
-        if (folder >= 0)
-            ::close(folder);
-        return done;
-    }
-
     QByteArray m_path;
     bool m_closed = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/SavePanel.h"
 #include "platform/ui/WindowController.h"
 #include "support/FakeClock.h"
+#include "support/ImmutableFlag.h"
 #include "support/QtPrinters.h"
 
 #include <QDateTime>
@@ -20,13 +21,11 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <limits>
-#include <linux/fs.h>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <stdexcept>
 #include <string>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,27 +59,17 @@ class Unwritable {
 public:
     explicit Unwritable(const QString &path)
         : m_path(QFile::encodeName(path)) {
-        m_made = ::chmod(m_path.constData(), 0444) == 0 && (::geteuid() != 0 || setImmutable(true));
+        m_made =
+            ::chmod(m_path.constData(), 0444) == 0 && (::geteuid() != 0 || setImmutableFlag(m_path, true));
     }
     ~Unwritable() {
         if (::geteuid() == 0)
-            setImmutable(false);
+            setImmutableFlag(m_path, false);
         ::chmod(m_path.constData(), 0644);
     }
     explicit operator bool() const { return m_made; }
 
 private:
-    bool setImmutable(bool on) {
-        const int file = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC);
-        int flags = 0;
-        bool done = file >= 0 && ::ioctl(file, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = done && ::ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
-        if (file >= 0)
-            ::close(file);
-        return done;
-    }
-
     QByteArray m_path;
     bool m_made = false;
 };
