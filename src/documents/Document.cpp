@@ -719,7 +719,23 @@ bool Document::readsInSteps(const QUrl &url, const QString &) const {
 
 ::Document::ReadJob Document::readJobForDraft(const QString &path, const QString &) const {
     // A draft is UTF-8 (see draftData), whatever the reading settings say.
-    return readJob(path, TextFileReader::Request(), false);
+    ReadJob job = readJob(path, TextFileReader::Request(), false);
+    if (fileURL().isEmpty())
+        return job;
+    // The draft of a file's edits: the file keeps the encoding and form it was read in.
+    return [job = std::move(job)](const ReadStep &step) -> ReadApply {
+        return [apply = job(step)](::Document &document, PlatformError *error) {
+            auto &text = static_cast<Document &>(document);
+            const Encoding encoding = text.m_encoding;
+            const ByteOrderMark::Form form = text.m_fileForm;
+            const Encoding formEncoding = text.m_fileFormEncoding;
+            const bool read = apply(document, error);
+            text.m_encoding = encoding;
+            text.m_fileForm = form;
+            text.m_fileFormEncoding = formEncoding;
+            return read;
+        };
+    };
 }
 
 ::Document::ReadJob Document::readJob(const QString &path, const TextFileReader::Request &settings,

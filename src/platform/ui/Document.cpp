@@ -150,8 +150,6 @@ void Document::changeCountDidChange() {
 }
 
 void Document::scheduleAutosave() {
-    if (!m_fileURL.isEmpty() && !autosavesInPlace())
-        return;
     // A delay from the first change not yet written, not a pause in typing: a crash while the
     // user types on loses at most that much. Each write takes every change made up to it.
     if (m_autosaveScheduled)
@@ -172,7 +170,8 @@ void Document::autosaveNow() {
         m_autosaveAfterWrite = true;
         return;
     }
-    if (m_fileURL.isEmpty())
+    // A file that is not to be written now (autosave off, or waiting) keeps the text in a draft.
+    if (m_fileURL.isEmpty() || !mayAutosaveInPlace())
         autosaveDraft();
     else
         autosaveWithCompletion({});
@@ -187,11 +186,9 @@ void Document::writeDidFinish() {
 void Document::writeUnsavedChanges() {
     if (m_closed || m_reading || !isDocumentEdited())
         return;
-    if (m_fileURL.isEmpty()) {
-        autosaveDraft();
-    } else if (mayAutosaveInPlace()) {
+    if (!m_fileURL.isEmpty() && mayAutosaveInPlace()) {
         saveToURL(m_fileURL, m_fileType, SaveOperation::autosaveInPlace, {});
-    } else {
+    } else if (!autosaveDraft() && !m_fileURL.isEmpty()) {
         PlatformError error;
         if (!keepUnsavedContents(&error))
             qWarning("Error: %s", qPrintable(error.localizedDescription()));
@@ -222,27 +219,27 @@ void Document::setDraft(std::shared_ptr<DraftFile> draft) {
     DocumentController::invalidateRestorableState();
 }
 
-void Document::autosaveDraft() {
-    if (m_closed || !m_fileURL.isEmpty())
-        return;
+bool Document::autosaveDraft() {
+    if (m_closed)
+        return false;
     if (!isDocumentEdited()) {
         discardDraft();
-        return;
+        return false;
     }
     PlatformError error;
     DraftData data = draftData(&error);
     if (!data) {
         qWarning("Error: %s", qPrintable(error.localizedDescription()));
-        return;
+        return false;
     }
     if (!m_draft) {
         FileResult<std::shared_ptr<DraftFile>> made = DraftFile::make();
         if (!made) {
             qWarning("Error: %s", qPrintable(made.error().message()));
-            return;
+            return false;
         }
         m_draft = std::move(made).value();
-        DocumentController::invalidateRestorableState();
+        DocumentController::invalidateRestorableStateNow();
     }
     ++m_draftWritesInFlight;
     m_saveQueue->addOperation(
@@ -263,6 +260,7 @@ void Document::autosaveDraft() {
             --self->m_draftWritesInFlight;
             self->writeDidFinish();
         });
+    return true;
 }
 
 void Document::discardDraft() {
@@ -805,6 +803,7 @@ void Document::reread(const QUrl &url, const QString &type, bool forChangeOnDisk
                    }
                    // The text is in place before the state counts as saved.
                    self->m_undoManager->removeAllActions();
+                   self->discardDraft();
                    self->noteReadVersion(version);
                    self->updateChangeCount(changeCleared);
                    if (completion)

@@ -175,14 +175,14 @@ public:
     // writes it (and every change made until then).
     static constexpr double autosaveDelay = 1.0;
     // Writes now what a crash would lose, without asking anything, as the process is to end: the
-    // draft of an edited document without a file, the autosave of an edited one that autosaves
-    // in place; the text of any other edited document is kept (keepUnsavedContents). Returns
-    // once the writes are done.
+    // autosave of an edited document that autosaves in place, else its draft (or, when no draft
+    // can be kept, its text with keepUnsavedContents). Returns once the writes are done.
     void writeUnsavedChanges();
 
-    // Drafts: an edited document without a file keeps its text in a draft (written within the
-    // autosave delay, whatever the autosave setting: only this user can read it) until it is
-    // saved to a file or closed, so that a crash does not lose it.
+    // Drafts: an edited document whose text is not written to a file (it has none yet, or
+    // autosave in place is off or waiting) keeps its text in a draft (written within the autosave
+    // delay: only this user can read it) until it is saved, reverted or closed, so that a crash
+    // does not lose it.
     // The bytes of a draft, made on the save queue from what draftData took.
     using DraftData = std::function<std::optional<QByteArray>()>;
     // What the draft keeps, taken on the main thread; none, with `error`, when it cannot be
@@ -250,9 +250,9 @@ private:
     void autosaveNow();
     // Called as each write ends: runs the autosave that waited for it.
     void writeDidFinish();
-    // Writes the draft of an edited document without a file on the save queue; an unedited one
-    // needs none.
-    void autosaveDraft();
+    // Writes the draft of an edited document on the save queue; an unedited one needs none.
+    // Whether a draft is being written.
+    bool autosaveDraft();
     void discardDraft();
     // Autosave writes only over the version of the file the text came from (or the user chose to
     // overwrite): never over another program's change nobody has looked at.

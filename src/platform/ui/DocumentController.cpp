@@ -80,9 +80,9 @@ DocumentController::DocumentController()
         return;
     sharedController = this;
     WindowList &windows = WindowList::shared();
-    connect(&windows, &WindowList::orderChanged, this, &DocumentController::scheduleSessionWrite);
+    connect(&windows, &WindowList::orderChanged, this, [this] { scheduleSessionWrite(); });
     connect(&windows, &WindowList::windowAdded, this, [this](Window *window) {
-        connect(window, &Window::frameDidChange, this, &DocumentController::scheduleSessionWrite);
+        connect(window, &Window::frameDidChange, this, [this] { scheduleSessionWrite(); });
     });
 }
 
@@ -494,7 +494,8 @@ QByteArray DocumentController::encodeSession() const {
         QJsonObject entry;
         if (!document->fileURL().isEmpty())
             entry.insert(QStringLiteral("url"), document->fileURL().toString(QUrl::FullyEncoded));
-        else
+        // A file's document has one while its edits are not in the file.
+        if (!draft.isEmpty())
             entry.insert(QStringLiteral("draft"), QFileInfo(draft.toLocalFile()).fileName());
         entry.insert(QStringLiteral("frame"), window->frameString());
         entry.insert(QStringLiteral("state"), PropertyList::toJson(coder.values()));
@@ -516,13 +517,18 @@ void DocumentController::invalidateRestorableState() {
         sharedController->scheduleSessionWrite();
 }
 
-void DocumentController::scheduleSessionWrite() {
+void DocumentController::invalidateRestorableStateNow() {
+    if (sharedController)
+        sharedController->scheduleSessionWrite(0);
+}
+
+void DocumentController::scheduleSessionWrite(double delay) {
     if (sharedController != this)
         return;
     const quint64 generation = ++m_sessionGeneration;
     if (m_restoringSession > 0)
         return;
-    Delay(sessionWriteDelay, this, [this, generation] {
+    Delay(delay, this, [this, generation] {
         if (generation != m_sessionGeneration || m_restoringSession > 0)
             return;
         m_sessionQueue->addOperation([session = encodeSession(), path = sessionFilePath()](
@@ -591,21 +597,39 @@ void DocumentController::restoreSession(std::function<void()> done) {
             }
             finished();
         };
+        std::shared_ptr<DraftFile> draft;
         if (const QJsonValue name = entry.value(QStringLiteral("draft")); name.isString()) {
-            const std::shared_ptr<DraftFile> draft = DraftFile::named(name.toString());
-            if (!draft || std::any_of(m_documents.begin(), m_documents.end(), [&](Document *document) {
+            draft = DraftFile::named(name.toString());
+            if (draft && std::any_of(m_documents.begin(), m_documents.end(), [&](Document *document) {
                     return document->autosavedContentsFileURL() == QUrl::fromLocalFile(draft->path());
                 }))
+                draft.reset();
+        }
+        const QUrl url(entry.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
+        if (!entry.contains(QStringLiteral("url"))) {
+            if (!draft)
                 continue;
             ++*remaining;
             reopenDraft(draft, placeWindow);
             continue;
         }
-        const QUrl url(entry.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
+        // A file whose draft is gone opens as it is; a draft whose file is gone comes back with
+        // the other drafts, untitled.
         if (!isOpenableFileURL(url) || !QFileInfo(url.toLocalFile()).isFile())
             continue;
         ++*remaining;
-        openDocumentWithContentsOfURL(url, true, placeWindow);
+        openDocumentWithContentsOfURL(
+            url, true,
+            [this, draft, placeWindow](Document *document, bool shown,
+                                       const std::optional<PlatformError> &error) {
+                // A file still being read in steps leaves its draft to come back untitled.
+                if (!document || !draft || document->isDocumentEdited() || document->isReading()) {
+                    placeWindow(document, shown, error);
+                    return;
+                }
+                takeUpDraft(document, draft,
+                            [placeWindow, document, shown, error] { placeWindow(document, shown, error); });
+            });
     }
     finished();
 }
@@ -627,6 +651,25 @@ void DocumentController::reopenDrafts(std::function<void()> done) {
                     [finished](Document *, bool, const std::optional<PlatformError> &) { finished(); });
     }
     finished();
+}
+
+void DocumentController::takeUpDraft(Document *document, const std::shared_ptr<DraftFile> &draft,
+                                     std::function<void()> done) {
+    QPointer<Document> reading(document);
+    Document::runReadJob(
+        document->readJobForDraft(draft->path(), document->fileType()), draft->path(),
+        document->canConcurrentlyReadDocumentsOfType(document->fileType()),
+        [reading, draft, done = std::move(done)](const Document::ReadApply &apply, const FileVersion &) {
+            PlatformError error;
+            // Left where it is when it does not read: it may be all there is of the edits.
+            if (reading && !reading->isClosed() && !reading->isDocumentEdited()) {
+                if (reading->applyRead(apply, draft->path(), &error))
+                    reading->setDraft(draft);
+                else
+                    qWarning("Error: %s", qPrintable(error.localizedDescription()));
+            }
+            done();
+        });
 }
 
 void DocumentController::reopenDraft(const std::shared_ptr<DraftFile> &draft, OpenCompletion completion) {

@@ -99,6 +99,9 @@ public:
     // the session) encodes the session sessionWriteDelay seconds after the last change and
     // writes it on its queue.
     static void invalidateRestorableState();
+    // A document took a new draft: the session naming it is written on the next turn, so that a
+    // crash a moment later finds the draft's document.
+    static void invalidateRestorableStateNow();
     static constexpr double sessionWriteDelay = 1.0;
     // Reopens the saved windows, then the drafts no saved window named; `done` runs once every
     // one has been tried.
@@ -123,13 +126,17 @@ private:
     };
     // One answer at a time; a cancel ends the review.
     static void reviewFrom(const std::shared_ptr<Review> &review, size_t index);
-    void scheduleSessionWrite();
+    void scheduleSessionWrite(double delay = sessionWriteDelay);
     int nextUntitledNumber() const;
     // Adds and shows a document whose read goes in steps before reading it.
     void openInSteps(const QUrl &url, std::unique_ptr<Document> document, bool display);
     // `document` none: it went before its read ended.
     void finishOpeningInSteps(const QUrl &url, Document *document, const std::optional<PlatformError> &error);
     void reopenDraft(const std::shared_ptr<DraftFile> &draft, OpenCompletion completion);
+    // Puts the text of a file's draft, which a crashed run left, into the file's document just
+    // opened: it counts as edited and keeps the draft. Left alone when the document changed or
+    // closed meanwhile. `done` runs on the main thread either way.
+    void takeUpDraft(Document *document, const std::shared_ptr<DraftFile> &draft, std::function<void()> done);
     void finishOpening(const QUrl &url, std::unique_ptr<Document> document, bool display,
                        const std::optional<PlatformError> &error);
 

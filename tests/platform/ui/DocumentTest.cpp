@@ -943,6 +943,40 @@ TEST_F(DocumentTest, AnAutosavingDocumentIsWrittenSoonAfterEachChangeAndWhenClos
     EXPECT_EQ(readFile(path), QByteArray("four"));
 }
 
+// With autosave off the file is written only when saved: a crash must not lose the edits, so
+// they are kept in a draft until the document is saved or reverted.
+TEST_F(DocumentTest, AFileNotAutosavedKeepsItsEditsInADraftUntilSavedOrReverted) {
+    FakeClock clock;
+    TextTestDocument *document = openFile(QStringLiteral("manual.txt"), "on disk");
+    ASSERT_NE(document, nullptr);
+    const auto edit = [&](const QString &text) {
+        document->text = text;
+        document->updateChangeCount(Document::changeDone);
+        clock.advance(Document::autosaveDelay + 0.1);
+        QThreadPool::globalInstance()->waitForDone();
+        pumpTurns(3);
+        return document->autosavedContentsFileURL().toLocalFile();
+    };
+    const QString draft = edit(QStringLiteral("typed"));
+    ASSERT_FALSE(draft.isEmpty());
+    EXPECT_TRUE(turnUntil([&] { return readFile(draft) == "typed"; }));
+    EXPECT_EQ(readFile(path), QByteArray("on disk"));
+
+    ASSERT_TRUE(save(document));
+    EXPECT_EQ(readFile(path), QByteArray("typed"));
+    EXPECT_TRUE(document->autosavedContentsFileURL().isEmpty());
+    EXPECT_TRUE(turnUntil([&] { return !QFileInfo::exists(draft); }));
+
+    const QString next = edit(QStringLiteral("typed again"));
+    ASSERT_FALSE(next.isEmpty());
+    bool reverted = false;
+    document->revertToContentsOfURL(document->fileURL(), TextTestDocument::type,
+                                    [&](const std::optional<PlatformError> &) { reverted = true; });
+    ASSERT_TRUE(turnUntil([&] { return reverted; }));
+    EXPECT_TRUE(document->autosavedContentsFileURL().isEmpty());
+    EXPECT_TRUE(turnUntil([&] { return !QFileInfo::exists(next); }));
+}
+
 } // namespace
 
 TEST_F(DocumentTest, AReadInStepsShowsItsWindowFirstThenHoldsSavesAndLaterOpensUntilItsTextIsIn) {
