@@ -52,8 +52,13 @@ if b.x < right:
     sys.exit('the overflow button at %d covers the tab ending at %d' % (b.x, right))
 print('%d tabs, button at %d' % (len(tabs), b.x))
 PY
-xdotool windowsize --sync "$w" 430 500 2>/dev/null || true
-sleep 1
+# Narrowed in steps, as a user drags the window's edge; the last leaves less room than the
+# overflow button needs beside five tabs.
+for width in 700 560 480 410; do
+    xdotool windowsize --sync "$w" $width 500 2>/dev/null || true
+    sleep 0.3
+done
+sleep 0.7
 screenshot "$work/tabs.png"
 out=$(PYTHONPATH="$checks" timeout 30 /usr/bin/python3 "$work/tabs.py" 2>&1) || fail "$out"
 kill "$pid"
