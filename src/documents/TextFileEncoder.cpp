@@ -3,16 +3,18 @@
 #include "documents/SaveErrors.h"
 #include "pavisk/LineEnding.h"
 #include "platform/encoding/StrictCodec.h"
+#include "platform/encoding/Utf8.h"
 
+#include <QSemaphore>
 #include <QString>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
-
-// Units gathered from the rope's chunks before one piece is encoded: large enough to make the
-// per-piece cost vanish, small enough to stay in the cache.
-constexpr qsizetype pieceUnits = 1 << 16;
 
 const QByteArray utf8Mark("\xEF\xBB\xBF", 3);
 
@@ -45,31 +47,106 @@ bool encodesInPieces(Encoding encoding) {
     return encoding == Encodings::utf8 || encoding == Encodings::isoLatin1;
 }
 
-// False when the sink stopped or a piece cannot be encoded; `cannotEncode` tells which.
-bool encodeInPieces(const TextSnapshot &text, Encoding encoding, std::optional<LineEnding> lineEnding,
-                    const TextFileEncoder::BlockSink &sink, bool &cannotEncode) {
-    QString piece;
-    piece.reserve(int(pieceUnits + 2048));
-    bool failed = false;
-    const auto flush = [&](qsizetype keep) {
-        const std::optional<QByteArray> encoded =
-            encodeBody(QStringView(piece).left(piece.size() - keep), encoding, lineEnding, std::nullopt);
-        cannotEncode = !encoded;
-        if (cannotEncode || !sink(*encoded))
-            return false;
-        piece.remove(0, int(piece.size() - keep));
+// Units of one segment, encoded on a thread of its own and handed over as one block.
+constexpr qint64 segmentUnits = 1 << 18;
+
+// A stretch of the text and its bytes once encoded. Its buffers serve one stretch after another.
+struct Segment {
+    Range range;
+    std::u16string units;
+    std::vector<char> bytes;
+    qsizetype size = 0;
+    bool encoded = false;
+    QSemaphore done;
+};
+
+// Threads of their own: a save's thread waits for them, which it must not do for threads that
+// may be waiting themselves.
+QThreadPool &encodingThreads() {
+    static QThreadPool pool;
+    static const bool sized = [] {
+        pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
         return true;
-    };
-    text.forEachChunk(Range(0, text.length()), [&](QStringView chunk) {
-        piece.append(chunk);
-        if (piece.size() < pieceUnits)
-            return true;
-        const char16_t last = piece.back().unicode();
-        const bool joinsNext = QChar::isHighSurrogate(last) || last == u'\r';
-        failed = !flush(joinsNext ? 1 : 0);
-        return !failed;
+    }();
+    Q_UNUSED(sized)
+    return pool;
+}
+
+// Where the segment from `start` ends: a surrogate pair, or the CR and LF of one line ending, stay
+// in one segment.
+qint64 segmentEnd(const TextSnapshot &text, qint64 start) {
+    qint64 end = std::min(start + segmentUnits, text.length());
+    while (end < text.length() && (QChar::isHighSurrogate(text.at(end - 1)) || text.at(end - 1) == u'\r'))
+        ++end;
+    return end;
+}
+
+void encodeSegment(const TextSnapshot &text, Encoding encoding, std::optional<LineEnding> lineEnding,
+                   Segment &segment) {
+    segment.units.clear();
+    text.forEachChunk(segment.range, [&](QStringView chunk) {
+        segment.units.append(reinterpret_cast<const char16_t *>(chunk.utf16()), size_t(chunk.size()));
+        return true;
     });
-    return !failed && (piece.isEmpty() || flush(0));
+    const QStringView units(segment.units.data(), qsizetype(segment.units.size()));
+    if (encoding == Encodings::utf8 && !lineEnding) {
+        // Straight into the reused buffer: no bytes of their own to allocate for each segment.
+        if (segment.bytes.size() < size_t(3 * units.size()))
+            segment.bytes.resize(size_t(3 * units.size()));
+        segment.size = Utf8::encodeInto(units, segment.bytes.data());
+        segment.encoded = segment.size >= 0;
+        return;
+    }
+    const std::optional<QByteArray> bytes = encodeBody(units, encoding, lineEnding, std::nullopt);
+    segment.encoded = bytes.has_value();
+    if (bytes) {
+        segment.bytes.assign(bytes->begin(), bytes->end());
+        segment.size = bytes->size();
+    }
+}
+
+// The segments are encoded on the encoding threads, twice as many under way as there are threads,
+// and handed to the sink in order on this one: the next ones encode while the sink writes the last.
+// False when the sink stopped or a segment cannot be encoded; `cannotEncode` tells which.
+bool encodeInSegments(const TextSnapshot &text, Encoding encoding, std::optional<LineEnding> lineEnding,
+                      const TextFileEncoder::BlockSink &sink, bool &cannotEncode) {
+    const qint64 length = text.length();
+    const auto handOver = [&](const Segment &segment) {
+        cannotEncode = !segment.encoded;
+        return segment.encoded && sink(QByteArray::fromRawData(segment.bytes.data(), int(segment.size)));
+    };
+    if (length <= segmentUnits) {
+        Segment whole;
+        whole.range = Range(0, length);
+        encodeSegment(text, encoding, lineEnding, whole);
+        return length == 0 || handOver(whole);
+    }
+    QThreadPool &threads = encodingThreads();
+    std::vector<Segment> segments(size_t(2 * threads.maxThreadCount()));
+    qint64 next = 0;
+    size_t scheduled = 0;
+    const auto schedule = [&](Segment &segment) {
+        const qint64 end = segmentEnd(text, next);
+        segment.range = Range(next, end - next);
+        next = end;
+        ++scheduled;
+        threads.start([&text, encoding, lineEnding, &segment] {
+            encodeSegment(text, encoding, lineEnding, segment);
+            segment.done.release();
+        });
+    };
+    while (scheduled < segments.size() && next < length)
+        schedule(segments[scheduled]);
+    bool handed = true;
+    // Every segment under way is waited for, also after a failure: each uses this frame's text.
+    for (size_t index = 0; index < scheduled; ++index) {
+        Segment &segment = segments[index % segments.size()];
+        segment.done.acquire();
+        handed = handed && handOver(segment);
+        if (handed && next < length)
+            schedule(segment);
+    }
+    return handed;
 }
 
 } // namespace
@@ -111,7 +188,7 @@ bool TextFileEncoder::encode(const TextSnapshot &text, Encoding encoding, const 
     const std::optional<ByteOrderMark::Form> form = formOf(encoding, settings);
     if (form && form->marked && !sink(utf8Mark))
         return false;
-    if (encodeInPieces(text, encoding, lineEndingOf(settings), sink, cannotEncode))
+    if (encodeInSegments(text, encoding, lineEndingOf(settings), sink, cannotEncode))
         return true;
     if (cannotEncode && error)
         *error = SaveErrors::cannotConvertToEncoding().nsError();

@@ -38,12 +38,13 @@ public:
     static std::optional<QByteArray> encode(const TextSnapshot &text, Encoding encoding,
                                             const Settings &settings, PlatformError *error = nullptr);
 
-    // Takes the next block of the bytes; false stops the encoding.
+    // Takes the next block of the bytes, which lasts only for the call; false stops the encoding.
     using BlockSink = std::function<bool(const QByteArray &block)>;
-    // The same bytes handed to `sink` in blocks of at most a few hundred KiB as they are made
-    // (the encodings that are encoded piece by piece; others come as one block), so that a save
-    // never holds them whole. False when the sink stopped, or when a character cannot be encoded
-    // (`error` then holds the cannot-convert error): the blocks handed over are then no save.
+    // The same bytes handed to `sink` in order, in blocks of at most a few hundred KiB (the
+    // encodings encoded piece by piece, on several threads, the next pieces while the sink takes
+    // the last; others come as one block), so that a save never holds them whole. False when the
+    // sink stopped, or when a character cannot be encoded (`error` then holds the cannot-convert
+    // error): the blocks handed over are then no save.
     static bool encode(const TextSnapshot &text, Encoding encoding, const Settings &settings,
                        const BlockSink &sink, PlatformError *error = nullptr);
 };

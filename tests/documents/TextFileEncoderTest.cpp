@@ -86,7 +86,7 @@ TEST(TextFileEncoderTest, ASnapshotEncodesAsTheWholeText) {
     for (const auto &row : cases) {
         for (int shift = 0; shift < row.pattern.size(); ++shift) {
             SCOPED_TRACE(std::string(row.name) + ", shift " + std::to_string(shift));
-            const QString text = QString(shift, QLatin1Char('a')) + row.pattern.repeated(50000) +
+            const QString text = QString(shift, QLatin1Char('a')) + row.pattern.repeated(150000) +
                                  QString(int(row.pattern.size()) - shift, QLatin1Char('b')) + row.tail;
             const std::optional<QByteArray> whole = TextFileEncoder::encode(text, row.encoding, row.settings);
             EXPECT_EQ(whole.has_value(), row.tail.isEmpty());
@@ -94,11 +94,11 @@ TEST(TextFileEncoderTest, ASnapshotEncodesAsTheWholeText) {
                       whole);
             // Handed over in blocks, as a save writes them: the same bytes, never all in one block.
             QByteArrayList blocks;
-            const bool encoded = TextFileEncoder::encode(TextBuffer(text).snapshot(), row.encoding,
-                                                         row.settings, [&](const QByteArray &block) {
-                                                             blocks.append(block);
-                                                             return true;
-                                                         });
+            const bool encoded = TextFileEncoder::encode(
+                TextBuffer(text).snapshot(), row.encoding, row.settings, [&](const QByteArray &block) {
+                    blocks.append(QByteArray(block.constData(), block.size())); // a block lasts for the call
+                    return true;
+                });
             EXPECT_EQ(encoded, row.tail.isEmpty());
             if (whole) {
                 EXPECT_EQ(blocks.join(), *whole);

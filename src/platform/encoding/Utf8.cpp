@@ -304,6 +304,61 @@ qsizetype Utf8::decodeInto(const char *data, qsizetype size, char16_t *out) noex
     return dst - out;
 }
 
+namespace {
+
+// Copies the ASCII units from `i` on. Packs 16 units at a time; the store stays inside the output
+// because those 16 units need at least 16 bytes.
+inline void encodeAscii(const char16_t *units, qsizetype size, qsizetype &i, quint8 *&dst) noexcept {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    while (size - i >= 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i + 8));
+        const __m128i ascii = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(a, high), zero),
+                                              _mm_cmpeq_epi16(_mm_and_si128(b, high), zero));
+        const unsigned other = ~unsigned(_mm_movemask_epi8(ascii)) & 0xFFFF;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_packus_epi16(a, b));
+        const int count = other == 0 ? 16 : __builtin_ctz(other);
+        i += count;
+        dst += count;
+        if (count < 16)
+            break;
+    }
+#endif
+    while (i < size && units[i] < 0x80)
+        *dst++ = quint8(units[i++]);
+}
+
+// Encodes from `i` on until two ASCII units in a row: single spaces and punctuation between
+// non-ASCII words would only make the block test fail. False at a lone surrogate.
+inline bool encodeOthers(const char16_t *units, qsizetype size, qsizetype &i, quint8 *&dst) noexcept {
+    while (i < size && (units[i] >= 0x80 || (i + 1 < size && units[i + 1] >= 0x80))) {
+        const char16_t u = units[i++];
+        if (u < 0x80) {
+            *dst++ = quint8(u);
+        } else if (u < 0x800) {
+            *dst++ = quint8(0xC0 | (u >> 6));
+            *dst++ = quint8(0x80 | (u & 0x3F));
+        } else if (!isSurrogate(u)) {
+            *dst++ = quint8(0xE0 | (u >> 12));
+            *dst++ = quint8(0x80 | ((u >> 6) & 0x3F));
+            *dst++ = quint8(0x80 | (u & 0x3F));
+        } else {
+            if (u >= 0xDC00 || i == size || (units[i] & 0xFC00) != 0xDC00)
+                return false;
+            const char32_t c = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (units[i++] - 0xDC00);
+            *dst++ = quint8(0xF0 | (c >> 18));
+            *dst++ = quint8(0x80 | ((c >> 12) & 0x3F));
+            *dst++ = quint8(0x80 | ((c >> 6) & 0x3F));
+            *dst++ = quint8(0x80 | (c & 0x3F));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<QByteArray> Utf8::encode(QStringView text) {
     const auto *const units = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype size = text.size();
@@ -317,27 +372,7 @@ std::optional<QByteArray> Utf8::encode(QStringView text) {
     bool sized = false;
     qsizetype i = 0;
     while (i < size) {
-#if defined(__SSE2__)
-        // Packs 16 units at a time and keeps the ASCII prefix; the store stays inside the output
-        // because those 16 units need at least 16 bytes.
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i high = _mm_set1_epi16(short(0xFF80));
-        while (size - i >= 16) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i + 8));
-            const __m128i ascii = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(a, high), zero),
-                                                  _mm_cmpeq_epi16(_mm_and_si128(b, high), zero));
-            const unsigned other = ~unsigned(_mm_movemask_epi8(ascii)) & 0xFFFF;
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_packus_epi16(a, b));
-            const int count = other == 0 ? 16 : __builtin_ctz(other);
-            i += count;
-            dst += count;
-            if (count < 16)
-                break;
-        }
-#endif
-        while (i < size && units[i] < 0x80)
-            *dst++ = quint8(units[i++]);
+        encodeAscii(units, size, i, dst);
         if (i < size && !sized) {
             const qsizetype written = dst - reinterpret_cast<quint8 *>(bytes.data());
             const qsizetype length = written + encodedLength(units + i, size - i);
@@ -347,29 +382,21 @@ std::optional<QByteArray> Utf8::encode(QStringView text) {
             dst = reinterpret_cast<quint8 *>(bytes.data()) + written;
             sized = true;
         }
-        // Non-ASCII text stays on the scalar path until two ASCII units in a row; single spaces
-        // and punctuation between its words would only make the block test fail.
-        while (i < size && (units[i] >= 0x80 || (i + 1 < size && units[i + 1] >= 0x80))) {
-            const char16_t u = units[i++];
-            if (u < 0x80) {
-                *dst++ = quint8(u);
-            } else if (u < 0x800) {
-                *dst++ = quint8(0xC0 | (u >> 6));
-                *dst++ = quint8(0x80 | (u & 0x3F));
-            } else if (!isSurrogate(u)) {
-                *dst++ = quint8(0xE0 | (u >> 12));
-                *dst++ = quint8(0x80 | ((u >> 6) & 0x3F));
-                *dst++ = quint8(0x80 | (u & 0x3F));
-            } else {
-                if (u >= 0xDC00 || i == size || (units[i] & 0xFC00) != 0xDC00)
-                    return std::nullopt;
-                const char32_t c = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (units[i++] - 0xDC00);
-                *dst++ = quint8(0xF0 | (c >> 18));
-                *dst++ = quint8(0x80 | ((c >> 12) & 0x3F));
-                *dst++ = quint8(0x80 | ((c >> 6) & 0x3F));
-                *dst++ = quint8(0x80 | (c & 0x3F));
-            }
-        }
+        if (!encodeOthers(units, size, i, dst))
+            return std::nullopt;
     }
     return bytes;
+}
+
+qsizetype Utf8::encodeInto(QStringView text, char *out) noexcept {
+    const auto *const units = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype size = text.size();
+    auto *dst = reinterpret_cast<quint8 *>(out);
+    qsizetype i = 0;
+    while (i < size) {
+        encodeAscii(units, size, i, dst);
+        if (!encodeOthers(units, size, i, dst))
+            return -1;
+    }
+    return dst - reinterpret_cast<quint8 *>(out);
 }

@@ -14,6 +14,9 @@ public:
     // Decodes into `out`, which has room for `size` units; the number of units written, or -1.
     static qsizetype decodeInto(const char *data, qsizetype size, char16_t *out) noexcept;
     static std::optional<QByteArray> encode(QStringView text);
+    // Encodes into `out`, which has room for three bytes a unit, in one pass; the number of bytes
+    // written, or -1 at a lone surrogate.
+    static qsizetype encodeInto(QStringView text, char *out) noexcept;
     // Number of leading bytes that are whole valid characters: where a decode of them fails.
     static qsizetype validPrefixLength(const char *data, qsizetype size) noexcept;
     // Number of leading bytes below 0x80.
