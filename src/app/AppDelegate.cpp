@@ -25,6 +25,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QHash>
+#include <QIcon>
 
 // Outside any namespace, as the resource initialiser's declaration requires. The resources of a
 // static library are linked only when referenced.
@@ -35,6 +36,13 @@ static void initResources() {
 AppDelegate::AppDelegate()
     : m_documentController(std::make_unique<AppDocumentController>()) {
     initResources();
+    // The icons the program asks the desktop's theme for, shipped for a theme that lacks them.
+    // Without a theme the toolkit looks nowhere, not even there: hicolor is the base theme of
+    // every freedesktop icon theme.
+    if (!QIcon::fallbackSearchPaths().contains(iconsResource))
+        QIcon::setFallbackSearchPaths(QIcon::fallbackSearchPaths() << iconsResource);
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QStringLiteral("hicolor"));
     PreferencesController::shared().setDefaults();
     connect(m_documentController.get(), &DocumentController::documentsChanged, this,
             &AppDelegate::updateNoDocumentWindow);

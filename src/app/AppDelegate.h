@@ -34,6 +34,8 @@ public:
 
     // Where the main menu's description is read from at launch.
     static inline const QString mainMenuResource = QStringLiteral(":/tervane/MainMenu.json");
+    // The folder of the shipped icons, named as the icon theme names them.
+    static inline const QString iconsResource = QStringLiteral(":/tervane/icons/actions");
     // The menu of a description whose targets, delegates and outlets name objects of the main
     // storyboard (the menu controllers); none when the description is broken.
     static std::unique_ptr<Menu> loadMainMenu(const QByteArray &description);

@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -142,6 +144,23 @@ TEST_F(AppDelegateTest, LaunchingInstallsTheMainMenuWithWorkingStandardCommands)
     ASSERT_NE(newItem, nullptr);
     EXPECT_TRUE(newItem->perform());
     EXPECT_EQ(controller().documents().size(), 1u);
+}
+
+// The names the Preferences tabs and the toolbar ask the icon theme for draw something even where
+// the desktop has no icon theme at all (as here).
+TEST_F(AppDelegateTest, TheIconsTheProgramNeedsAreThereWithoutAnIconTheme) {
+    for (const char *name :
+         {"preferences-system", "preferences-desktop-color", "preferences-other", "view-split-left-right",
+          "tab-new", "code-context", "text-html", "document-preview"}) {
+        SCOPED_TRACE(name);
+        const QImage drawn = QIcon::fromTheme(QString::fromLatin1(name)).pixmap(24, 24).toImage();
+        ASSERT_FALSE(drawn.isNull());
+        int inked = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                inked += qAlpha(drawn.pixel(x, y)) > 128;
+        EXPECT_GT(inked, 40);
+    }
 }
 
 TEST_F(AppDelegateTest, OpenRecentListsTheFilesOpenedNewestFirstWithoutGoneOnesAndClears) {
