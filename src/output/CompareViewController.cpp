@@ -2,6 +2,9 @@
 
 #include "documents/DocumentPane.h"
 #include "editor/TextView.h"
+#include "pavisk/Defaults.h"
+#include "pavisk/Prefs.h"
+#include "pavisk/PrefsForms.h"
 #include "pavisk/TextLines.h"
 #include "platform/core/Localized.h"
 #include "platform/text/AttributeName.h"
@@ -45,7 +48,14 @@ int lineAt(const std::vector<qint64> &starts, qint64 index) {
 
 } // namespace
 
-const QColor CompareViewController::differenceColor = QColor(255, 214, 140, 150);
+QColor CompareViewController::differenceColor(const QColor &background) {
+    // A deep amber on a dark background: a light one would wash out the theme's light text.
+    const QColor amber = background.lightnessF() < 0.5 ? QColor(150, 95, 10) : QColor(255, 170, 40);
+    constexpr double strength = 0.3;
+    return QColor::fromRgbF(background.redF() + (amber.redF() - background.redF()) * strength,
+                            background.greenF() + (amber.greenF() - background.greenF()) * strength,
+                            background.blueF() + (amber.blueF() - background.blueF()) * strength);
+}
 
 CompareViewController::CompareViewController() = default;
 
@@ -154,8 +164,10 @@ void CompareViewController::refresh() {
     const QStringList linesB = linesOf(textB, m_lineStartsB);
     // One side alone differs from nothing.
     m_diff = m_documentA && m_documentB ? LineDiff::compare(linesA, linesB) : LineDiff::compare({}, {});
-    const auto mark = [](Editor::TextView *view, const std::vector<bool> &differs,
-                         const std::vector<qint64> &starts) {
+    const QColor marked =
+        differenceColor(Prefs::color(Defaults().colorArrayForKey(Prefs::Color::background)));
+    const auto mark = [marked](Editor::TextView *view, const std::vector<bool> &differs,
+                               const std::vector<qint64> &starts) {
         LayoutManager *manager = view->layoutManager();
         const qint64 length = view->textStorage()->length();
         manager->removeTemporaryAttribute(AttributeName::backgroundColor, Range(0, length));
@@ -163,7 +175,7 @@ void CompareViewController::refresh() {
             if (!differs[line])
                 continue;
             const qint64 end = line + 1 < starts.size() ? starts[line + 1] : length;
-            manager->addTemporaryAttribute(AttributeName::backgroundColor, differenceColor,
+            manager->addTemporaryAttribute(AttributeName::backgroundColor, marked,
                                            Range(starts[line], end - starts[line]));
         }
     };

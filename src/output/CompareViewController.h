@@ -22,7 +22,9 @@ class CompareViewController final : public ViewController {
     Q_OBJECT
 
 public:
-    static const QColor differenceColor;
+    // The mark of a differing line: amber (deep on a dark background) a third of the way over the
+    // theme's background, so the theme's text stays readable on it.
+    static QColor differenceColor(const QColor &background);
     // The longest text a side compares, in UTF-16 units: each side is read as one string.
     static constexpr qint64 maximumLength = qint64(1) << 27;
 

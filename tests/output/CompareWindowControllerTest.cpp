@@ -10,10 +10,12 @@
 #include "pavisk/PrefsForms.h"
 #include "platform/text/TextBuffer.h"
 #include "platform/ui/Alert.h"
+#include "vintrel/SyntaxThemes.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QSplitter>
+#include <cmath>
 
 namespace {
 
@@ -90,6 +92,49 @@ TEST_F(CompareWindowControllerTest, TheTwoSidesShowTheirTextsWithTheDifferingLin
     EXPECT_EQ(compare->documentA(), nullptr);
     EXPECT_FALSE(compare->textViewA()->isVisibleTo(compare->view()));
     EXPECT_EQ(markedLines(compare->textViewB()), (std::vector<int>{}));
+}
+
+// WCAG's contrast of two colours: 1 (none) to 21.
+double contrast(const QColor &a, const QColor &b) {
+    const auto luminance = [](const QColor &color) {
+        const auto linear = [](double c) {
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+               0.0722 * linear(color.blueF());
+    };
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return std::max(la, lb) / std::min(la, lb);
+}
+
+// The theme's text on a differing line stays readable, under every shipped theme.
+TEST_F(CompareWindowControllerTest, DifferingLinesAreReadableUnderEveryTheme) {
+    Documents::Document *left = open(QStringLiteral("left.txt"), "same\nold\n");
+    Documents::Document *right = open(QStringLiteral("right.txt"), "same\nnew\n");
+    controller->buildDocumentMenus();
+    choose(controller->toolbar()->popUpButtonA(), left);
+    choose(controller->toolbar()->popUpButtonB(), right);
+    const QVariantList themes = SyntaxThemes::defaultThemes(QString());
+    for (int i = 0; i < themes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QVariantMap theme = themes[i].toMap();
+        Defaults().setObject(theme.value(Prefs::Color::background), Prefs::Color::background);
+        Defaults().setObject(theme.value(Prefs::Color::text), Prefs::Color::text);
+        controller->refresh(nullptr);
+        const QColor shown = compare->textViewA()
+                                 ->layoutManager()
+                                 ->temporaryAttribute(AttributeName::backgroundColor, 5, nullptr)
+                                 .value<QColor>();
+        ASSERT_TRUE(shown.isValid());
+        const QColor text = Prefs::color(Defaults().colorArrayForKey(Prefs::Color::text));
+        const QColor background = Prefs::color(Defaults().colorArrayForKey(Prefs::Color::background));
+        // As readable as WCAG asks, or at least three quarters of what the theme itself gives.
+        EXPECT_GE(contrast(shown, text), std::min(4.5, 0.75 * contrast(background, text)));
+        EXPECT_NE(shown, Prefs::color(Defaults().colorArrayForKey(Prefs::Color::background)));
+    }
+    Defaults().removeObjectForKey(Prefs::Color::background);
+    Defaults().removeObjectForKey(Prefs::Color::text);
 }
 
 TEST_F(CompareWindowControllerTest, ASideWhoseDocumentClosesEmpties) {
