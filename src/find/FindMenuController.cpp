@@ -68,41 +68,26 @@ std::optional<FindMenuController::Match>
 FindMenuController::nextMatch(const TextSnapshot &text, std::shared_ptr<const FindPattern> pattern,
                               Range selection, bool forward) {
     TextMatcher matcher(std::move(pattern));
-    const auto never = [] { return false; };
-    const Range whole(0, text.length());
-    std::optional<Range> found;
-    if (forward) {
-        const qint64 from = std::min(selection.end(), whole.end());
-        const Range after(from, whole.end() - from);
-        matcher.enumerateMatches(text, after, false, never, [&](const TextMatch &match) {
-            if (match.range == selection)
-                return true;
-            found = match.range;
-            return false;
-        });
-        if (found)
-            return Match{*found, false};
-        matcher.enumerateMatches(text, whole, false, never, [&](const TextMatch &match) {
-            found = match.range;
-            return false;
-        });
-    } else {
-        const Range before(0, std::min(selection.location, whole.end()));
-        matcher.enumerateMatches(text, before, false, never, [&](const TextMatch &match) {
-            if (match.range != selection)
-                found = match.range;
-            return true;
-        });
-        if (found)
-            return Match{*found, false};
-        matcher.enumerateMatches(text, whole, false, never, [&](const TextMatch &match) {
-            found = match.range;
-            return true;
-        });
-    }
-    if (!found)
-        return std::nullopt;
-    return Match{*found, true};
+    // The first match in `range` (the last when `last`) that is not `skip`.
+    const auto pick = [&matcher, &text](Range range, bool last, std::optional<Range> skip) {
+        std::optional<Range> found;
+        matcher.enumerateMatches(
+            text, range, false, [] { return false; },
+            [&](const TextMatch &match) {
+                if (match.range != skip)
+                    found = match.range;
+                return last || !found;
+            });
+        return found;
+    };
+    const qint64 length = text.length();
+    const qint64 from = std::min(selection.end(), length);
+    const Range near = forward ? Range(from, length - from) : Range(0, std::min(selection.location, length));
+    if (const std::optional<Range> found = pick(near, !forward, selection))
+        return Match{*found, false};
+    if (const std::optional<Range> found = pick(Range(0, length), !forward, std::nullopt))
+        return Match{*found, true};
+    return std::nullopt;
 }
 
 void FindMenuController::findFromSelection(bool forward) {

@@ -31,3 +31,42 @@ def editor():
                 return app
         time.sleep(0.1)
     sys.exit('the editor is not on the accessibility bus')
+
+
+def press(item):
+    """Runs the accessible's first action: a menu item is chosen, a menu opens."""
+    item.queryAction().doAction(0)
+
+
+def owner(item):
+    """The menu item whose submenu holds item (the toolkit puts the submenu itself between them)."""
+    a = item.parent
+    while a is not None and a.getRole() != pyatspi.ROLE_MENU_ITEM:
+        a = a.parent
+    return a
+
+
+def items(item):
+    """The menu items below item, in order, through the submenus between."""
+    found = []
+
+    def collect(a):
+        for i in range(a.childCount):
+            child = a.getChildAtIndex(i)
+            if child.getRole() == pyatspi.ROLE_MENU_ITEM:
+                found.append(child)
+            else:
+                collect(child)
+    collect(item)
+    return found
+
+
+def menu_item(app, name, within=None):
+    """The menu item called name (in the submenu of the item called within), waiting up to 5 s."""
+    for _ in range(50):
+        item = find(app, lambda a: a.getRole() == pyatspi.ROLE_MENU_ITEM and a.name == name and
+                    (within is None or (owner(a) is not None and owner(a).name == within)))
+        if item is not None:
+            return item
+        time.sleep(0.1)
+    sys.exit('no menu item ' + name)

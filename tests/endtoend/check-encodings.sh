@@ -13,39 +13,7 @@ printf '%s\n' "$czech" >"$work/czech.expected"
 cat >"$work/reader.py" <<'PY'
 import sys, time
 import pyatspi
-from accessibility import editor, find
-
-def press(item):
-    action = item.queryAction()
-    action.doAction(0)
-
-# Between a menu item and the items of its submenu the toolkit puts the submenu itself.
-def owner(item):
-    a = item.parent
-    while a is not None and a.getRole() != pyatspi.ROLE_MENU_ITEM:
-        a = a.parent
-    return a
-
-def items(item):
-    found = []
-    def collect(a):
-        for i in range(a.childCount):
-            child = a.getChildAtIndex(i)
-            if child.getRole() == pyatspi.ROLE_MENU_ITEM:
-                found.append(child)
-            else:
-                collect(child)
-    collect(item)
-    return found
-
-def menu_item(app, name, within=None):
-    for _ in range(50):
-        item = find(app, lambda a: a.getRole() == pyatspi.ROLE_MENU_ITEM and a.name == name and
-                    (within is None or (owner(a) is not None and owner(a).name == within)))
-        if item is not None:
-            return item
-        time.sleep(0.1)
-    sys.exit('no menu item ' + name)
+from accessibility import editor, find, items, menu_item, press
 
 app = editor()
 what = sys.argv[1]

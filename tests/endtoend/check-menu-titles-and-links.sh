@@ -10,44 +10,24 @@ printf 'void swap(T const& __x)\n{\n}\n' >"$file"
 cat >"$work/reader.py" <<'PY'
 import sys, time
 import pyatspi
-from accessibility import editor, find
-
-def menu_item(app, name):
-    for _ in range(50):
-        item = find(app, lambda a: a.getRole() == pyatspi.ROLE_MENU_ITEM and a.name == name)
-        if item is not None:
-            return item
-        time.sleep(0.1)
-    sys.exit('no menu item ' + name)
-
-def names(item):
-    found = []
-    def collect(a):
-        for i in range(a.childCount):
-            child = a.getChildAtIndex(i)
-            if child.getRole() == pyatspi.ROLE_MENU_ITEM:
-                found.append(child.name)
-            else:
-                collect(child)
-    collect(item)
-    return found
+from accessibility import editor, items, menu_item, press
 
 app = editor()
 if sys.argv[1] == 'functions':
-    menu_item(app, 'Tools').queryAction().doAction(0)
+    press(menu_item(app, 'Tools'))
     time.sleep(0.3)
     functions = menu_item(app, 'Functions')
-    functions.queryAction().doAction(0)
+    press(functions)
     for _ in range(50):
-        shown = names(functions)
+        shown = [item.name for item in items(functions)]
         if shown and shown != ['Loading…']:
             break
         time.sleep(0.1)
     print('|'.join(shown))
 elif sys.argv[1] == 'context':
     # The popup menu on screen: the one holding Quick Look.
-    print('|'.join(names(menu_item(app, 'Quick Look').parent)))
-    menu_item(app, 'Show in File Manager').queryAction().doAction(0)
+    print('|'.join(item.name for item in items(menu_item(app, 'Quick Look').parent)))
+    press(menu_item(app, 'Show in File Manager'))
 PY
 read_as() { PYTHONPATH="$checks" timeout 30 /usr/bin/python3 "$work/reader.py" "$@" 2>>"$work/reader.log"; }
 
