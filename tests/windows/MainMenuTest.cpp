@@ -28,6 +28,7 @@
 #include "platform/ui/WindowList.h"
 #include "support/FakeClock.h"
 #include "support/QtPrinters.h"
+#include "support/ShownMenu.h"
 #include "support/TurnPump.h"
 #include "tools/ToolsStoryboard.h"
 #include "vintrel/SyntaxType.h"
@@ -337,6 +338,50 @@ TEST_F(MainMenuTest, SpellingAndSubstitutionItemsFollowTheFocusedView) {
     ASSERT_NE(secondView->completionPopup(), nullptr);
     EXPECT_EQ(secondView->completionPopup()->words().first(), QStringLiteral("second"));
     secondView->dismissCompletions();
+}
+
+// Names made by the user or found in files are shown as they stand in every menu built from them:
+// an "&" is a character there, not the mark of a mnemonic.
+TEST_F(MainMenuTest, MenusBuiltFromDataShowAmpersandsLiterally) {
+    const QVariantList snippets{QVariantMap{{"name", "Fish & Chips"}, {"text", "x"}}};
+    const QVariantList commands{QVariantMap{{"name", "grep & count"}, {"text", "wc"}}};
+    Defaults().setObject(snippets, Prefs::snippets);
+    Defaults().setObject(commands, Prefs::commands);
+    QVariantList themes = Defaults().arrayForKey(Prefs::themes);
+    ASSERT_FALSE(themes.isEmpty());
+    QVariantMap named = themes[0].toMap();
+    named.insert(QStringLiteral("Name"), QStringLiteral("Ink & Paper"));
+    themes[0] = named;
+    Defaults().setObject(themes, Prefs::themes);
+    QFile out(folder.filePath(QStringLiteral("R&D.txt")));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.close();
+    documentController().openDocumentWithContentsOfURL(QUrl::fromLocalFile(out.fileName()), true,
+                                                       [](auto *, bool, const auto &) {});
+    ASSERT_TRUE(turnUntil([] { return !documentController().documents().empty(); }));
+    pumpTurns(2);
+
+    const struct {
+        const char *submenuOf; // the action of the item whose submenu it is, or a menu's title
+        const char *shown;
+    } cases[] = {{"snippets:", "Fish & Chips"},
+                 {"commands:", "grep & count"},
+                 {"Theme", "Ink & Paper"},
+                 {"Documents", "R&D.txt"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        Menu *menu = nullptr;
+        for (MenuItem *item : allItems())
+            if (item->submenu() &&
+                (item->action() == QLatin1String(c.submenuOf) || item->title() == QLatin1String(c.submenuOf)))
+                menu = item->submenu();
+        ASSERT_NE(menu, nullptr);
+        Q_EMIT menu->qMenu()->aboutToShow();
+        EXPECT_TRUE(shownTitles(menu->qMenu()).contains(QString::fromUtf8(c.shown)))
+            << shownTitles(menu->qMenu()).join(QLatin1Char('|')).toStdString();
+    }
+    for (const QString &key : {Prefs::snippets, Prefs::commands, Prefs::themes})
+        Defaults().removeObjectForKey(key);
 }
 
 } // namespace
