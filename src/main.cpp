@@ -10,10 +10,12 @@
 #include "platform/encoding/Utf8.h"
 #include "platform/files/SaveJournal.h"
 #include "platform/files/StateFolder.h"
+#include "platform/ui/AfterFirstFrame.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SingleInstance.h"
 #include "program/Program.h"
+#include "vintrel/SyntaxHelper.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -138,7 +140,6 @@ int main(int argc, char **argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Tervane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TERVANE_VERSION));
     QGuiApplication::setDesktopFileName(applicationId);
-    QGuiApplication::setWindowIcon(applicationIcon());
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // Made here, on the main thread, before any worker hands work back: its clock's timer stays
     // on the thread that made it.
@@ -168,6 +169,11 @@ int main(int argc, char **argv) {
     case SingleInstance::Role::standalone:
         break;
     }
+    // Read while the rest starts: the first document's type and colours need it.
+    SyntaxHelper::loadDefinitionsInBackground();
+    // Looking the icon up in the icon theme and reading its images takes longer than anything
+    // else before the first window: windows already shown take it up when it is set.
+    AfterFirstFrame::run([] { QGuiApplication::setWindowIcon(applicationIcon()); });
 
     const FileResult<QString> stateFolder = StateFolder::make();
     // Before any file is read: a save the last run was killed in may have left one torn.

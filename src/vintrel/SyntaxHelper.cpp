@@ -147,6 +147,10 @@ const std::vector<SyntaxInfo> &SyntaxHelper::syntaxInfoArray() {
     return list;
 }
 
+void SyntaxHelper::loadDefinitionsInBackground() {
+    SyntaxRepository::loadInBackground();
+}
+
 std::optional<SyntaxType> SyntaxHelper::syntaxTypeForFileName(const QString &fileName) {
     if (fileName.isEmpty())
         return std::nullopt;

@@ -14,6 +14,9 @@ class BasicTextView;
 
 class SyntaxHelper {
 public:
+    // Reads the bundled definitions' index on another thread while the program starts, so that
+    // the first document's colours do not wait for it.
+    static void loadDefinitionsInBackground();
     // Every type in menu order (the plain type, then by section and name), with the extensions of
     // its definition's "*.ext" patterns; an extension claimed by several definitions stays only with
     // the one the library ranks first. Built once; main thread.

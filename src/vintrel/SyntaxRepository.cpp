@@ -1,9 +1,25 @@
 #include "vintrel/SyntaxRepository_p.h"
 #include "vintrel/VintrelLog_p.h"
 
+#include <future>
+#include <memory>
+
+namespace {
+std::future<std::unique_ptr<KSyntaxHighlighting::Repository>> &loading() {
+    static std::future<std::unique_ptr<KSyntaxHighlighting::Repository>> future;
+    return future;
+}
+} // namespace
+
+void SyntaxRepository::loadInBackground() {
+    loading() =
+        std::async(std::launch::async, [] { return std::make_unique<KSyntaxHighlighting::Repository>(); });
+}
+
 KSyntaxHighlighting::Repository &SyntaxRepository::shared() {
-    static KSyntaxHighlighting::Repository repository;
-    return repository;
+    static const std::unique_ptr<KSyntaxHighlighting::Repository> repository =
+        loading().valid() ? loading().get() : std::make_unique<KSyntaxHighlighting::Repository>();
+    return *repository;
 }
 
 KSyntaxHighlighting::Definition SyntaxRepository::definition(SyntaxType type) {
