@@ -33,15 +33,21 @@ TerminationSignals::TerminationSignals(QObject *parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : handledSignals)
-        ::sigaction(number, &action, nullptr);
+    for (const int number : handledSignals) {
+        struct sigaction inherited {};
+        // A signal the program was started to ignore (nohup) stays ignored.
+        if (::sigaction(number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
+        if (::sigaction(number, &action, nullptr) == 0)
+            m_caught.push_back(number);
+    }
 }
 
 TerminationSignals::~TerminationSignals() {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    for (const int number : handledSignals)
+    for (const int number : m_caught)
         ::sigaction(number, &action, nullptr);
 }
 

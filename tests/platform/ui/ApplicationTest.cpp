@@ -312,6 +312,9 @@ QByteArray readAll(const QString &path) {
 class TerminationSignalTest : public ApplicationTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(TerminationSignalTest, QuitsWithoutQuestionsWritingDraftsAutosavesAndTheSession) {
+    struct sigaction current {};
+    if (::sigaction(GetParam(), nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+        GTEST_SKIP() << "the tests were started ignoring the signal (nohup), which the program keeps";
     FakeClock clock; // no autosave of its own comes first
     const QString path = writeFile(QStringLiteral("edited.txt"), "before");
     Document *opened = nullptr;
