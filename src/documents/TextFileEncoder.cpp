@@ -81,22 +81,52 @@ qint64 segmentEnd(const TextSnapshot &text, qint64 start) {
     return end;
 }
 
+// UTF-8 straight from the rope's chunks into the segment's buffer, which serves one segment after
+// another: no copy of the text, no bytes of their own for each segment. A surrogate pair split
+// between two chunks is encoded on its own.
+bool encodeUtf8(const TextSnapshot &text, Segment &segment) {
+    if (segment.bytes.size() < size_t(3 * segment.range.length))
+        segment.bytes.resize(size_t(3 * segment.range.length));
+    segment.size = 0;
+    const auto encode = [&segment](QStringView units) {
+        const qsizetype written = Utf8::encodeInto(units, segment.bytes.data() + segment.size);
+        segment.size += std::max<qsizetype>(written, 0);
+        return written >= 0;
+    };
+    char16_t pending = 0;
+    bool encoded = true;
+    text.forEachChunk(segment.range, [&](QStringView chunk) {
+        if (chunk.isEmpty())
+            return true;
+        if (pending) {
+            const char16_t pair[] = {pending, chunk.front().unicode()};
+            pending = 0;
+            chunk = chunk.mid(1);
+            if (!(encoded = encode(QStringView(pair, 2))))
+                return false;
+        }
+        if (!chunk.isEmpty() && chunk.back().isHighSurrogate()) {
+            pending = chunk.back().unicode();
+            chunk.chop(1);
+        }
+        return encoded = encode(chunk);
+    });
+    // A segment ends inside a pair only at the end of the text, where the surrogate is alone.
+    return encoded && !pending;
+}
+
 void encodeSegment(const TextSnapshot &text, Encoding encoding, std::optional<LineEnding> lineEnding,
                    Segment &segment) {
+    if (encoding == Encodings::utf8 && !lineEnding) {
+        segment.encoded = encodeUtf8(text, segment);
+        return;
+    }
     segment.units.clear();
     text.forEachChunk(segment.range, [&](QStringView chunk) {
         segment.units.append(reinterpret_cast<const char16_t *>(chunk.utf16()), size_t(chunk.size()));
         return true;
     });
     const QStringView units(segment.units.data(), qsizetype(segment.units.size()));
-    if (encoding == Encodings::utf8 && !lineEnding) {
-        // Straight into the reused buffer: no bytes of their own to allocate for each segment.
-        if (segment.bytes.size() < size_t(3 * units.size()))
-            segment.bytes.resize(size_t(3 * units.size()));
-        segment.size = Utf8::encodeInto(units, segment.bytes.data());
-        segment.encoded = segment.size >= 0;
-        return;
-    }
     const std::optional<QByteArray> bytes = encodeBody(units, encoding, lineEnding, std::nullopt);
     segment.encoded = bytes.has_value();
     if (bytes) {
