@@ -9,15 +9,33 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QStandardPaths>
+#include <mutex>
 #include <unistd.h>
 
 namespace {
 
-// `attempt` tells apart versions made within one millisecond, and sorts them after the first.
+// The time a version's name starts with, so that name order is age order: versions this process
+// makes within one millisecond (of any files) get a sequence number after it, in the order made,
+// and a clock put back does not reorder them.
+QString versionTime() {
+    static std::mutex mutex;
+    static QString last;
+    static int sequence = 0;
+    const QString now = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
+    const std::lock_guard lock(mutex);
+    if (now > last) {
+        last = now;
+        sequence = 0;
+        return now;
+    }
+    return last + QStringLiteral("~%1").arg(++sequence, 4, 10, QLatin1Char('0'));
+}
+
+// `attempt` tells apart a name another process took, and sorts after it.
 QString versionName(const QFileInfo &file, int attempt = 0) {
-    QString time = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
+    QString time = versionTime();
     if (attempt > 0)
-        time += QLatin1Char('~') + QString::number(attempt);
+        time += QStringLiteral("~%1").arg(attempt, 4, 10, QLatin1Char('0'));
     const QString path = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
     const QByteArray hash =
         QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);

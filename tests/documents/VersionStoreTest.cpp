@@ -106,6 +106,21 @@ TEST_F(VersionStoreTest, PastTheLimitOnlyEarlierSessionsLoseTheirOldest) {
     EXPECT_EQ(version(1), QByteArray("dddddddddddd"));
 }
 
+// Name order is age order even for versions of different files made within one millisecond,
+// which eviction takes oldest first.
+TEST_F(VersionStoreTest, VersionsMadeInOneMillisecondSortInTheOrderMade) {
+    VersionStore versions(folder, VersionStore::defaultByteLimit);
+    QByteArray made;
+    for (char name = 'a'; name <= 't'; ++name) {
+        ASSERT_EQ(versions.keep(files.write(QString(QLatin1Char(name)), QByteArray(1, name))), std::nullopt);
+        made += name;
+    }
+    QByteArray kept;
+    for (int index = 0; index < versionNames().size(); ++index)
+        kept += version(index);
+    EXPECT_EQ(kept, made);
+}
+
 TEST_F(VersionStoreTest, ContentsAreKeptEveryTimeEvenForAFileThatIsGone) {
     VersionStore versions(folder, VersionStore::defaultByteLimit);
     const QString gone = files.path(QStringLiteral("gone.txt"));
