@@ -20,6 +20,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr int progressSteps = 1000;
@@ -225,8 +226,10 @@ void Window::orderWindow(Ordering ordering, Window *relativeTo) {
         m_miniaturized = false;
         m_widget->showNormal();
     }
-    if (!m_widget->isVisible())
+    if (!m_widget->isVisible()) {
+        m_activatedSinceShown = false;
         m_widget->show();
+    }
     if (ordering == Ordering::above && !relativeTo)
         m_widget->raise();
     WindowList::shared().orderRelative(this, relativeTo, ordering == Ordering::above);
@@ -241,12 +244,15 @@ void Window::makeKeyWindow() {
     WindowList::shared().makeKey(this);
     if (m_visible) {
         expectActivation();
+        s_requestedKey = this;
+        s_keyRequest = m_activationRequest;
         m_widget->activateWindow();
     }
 }
 
 void Window::expectActivation() {
     m_programActivation.setRemainingTime(s_programActivationTime);
+    m_activationRequest = ++s_activationRequests;
 }
 
 void Window::makeMainWindow() {
@@ -546,6 +552,15 @@ void Window::widgetActivated() {
     // Brought back from the window manager's minimised windows.
     if (m_miniaturized && !m_widget->isMinimized())
         m_miniaturized = false;
+    // The window manager may focus a window it maps late, after the program made another one key
+    // (restoring a session shows every window, then makes the front one key): that one stays key.
+    const bool focusedOnMapping = !std::exchange(m_activatedSinceShown, true);
+    if (programs && focusedOnMapping && s_requestedKey && s_requestedKey != this &&
+        s_keyRequest > m_activationRequest && !s_requestedKey->m_programActivation.hasExpired() &&
+        s_requestedKey->canBecomeKeyWindow()) {
+        s_requestedKey->makeKeyWindow();
+        return;
+    }
     if (!programs)
         WindowList::shared().orderRelative(this, nullptr, true);
     WindowList::shared().makeKey(this);

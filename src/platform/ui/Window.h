@@ -223,8 +223,14 @@ private:
     bool m_auxiliary = false;
     bool m_settingFrame = false;
     bool m_frameSet = false;
+    bool m_activatedSinceShown = false;
     QDeadlineTimer m_programActivation{0};
     static inline int s_programActivationTime = 2000;
+    // Orders the program's activation requests: the window it last made key, and when.
+    quint64 m_activationRequest = 0;
+    static inline quint64 s_activationRequests = 0;
+    static inline quint64 s_keyRequest = 0;
+    static inline QPointer<Window> s_requestedKey;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Window::CollectionBehavior)
