@@ -36,6 +36,9 @@ int darkPixels(const QImage &image) {
 using QuickLookViewControllerTest = PrintFixture;
 
 TEST_F(QuickLookViewControllerTest, ASavedFileShowsItsFirstLinesAndComesForwardAgain) {
+    // The window's first resizes schedule a render once they rest; on the real clock that render
+    // may land among the saves counted below. Here time moves only when the test moves it.
+    FakeClock clock;
     Documents::Document *document = open(QStringLiteral("notes.txt"), "Hello Quick Look\nsecond line\n");
     document->showQuickLook(nullptr);
     QuickLookViewController *controller = quickLookOf(document);
