@@ -21,6 +21,12 @@ until xdotool getwindowname "$editor" | grep -q '\*'; do
 done
 type_into "$editor" ctrl+s
 holds "$big" "$work/big.expected" || fail "big.c was not saved whole with the edit: $(head -c 80 "$big")"
+# The bytes are on disk before the save has finished; quitting earlier would ask about the edit.
+i=0
+while xdotool getwindowname "$editor" | grep -q '\*'; do
+    [ $i -ge 300 ] && fail "the title still shows the edited mark after the save"
+    sleep 0.1; i=$((i + 1))
+done
 type_into "$editor" ctrl+q
 ends "$pid" || fail "the editor did not quit"
 echo "end to end ($check): passed (window in $shown ms)"
