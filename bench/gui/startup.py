@@ -13,7 +13,7 @@ the same load.
 
 Usage: bench/gui/startup.py [RUNS] BINARY [BINARY ...]
 Needs Xvfb, openbox, dbus-run-session (dbus) and python3-xlib."""
-import os, shutil, signal, statistics, subprocess, sys, tempfile, time
+import datetime, os, shutil, signal, statistics, subprocess, sys, tempfile, time
 
 if os.environ.get("TERVANE_STARTUP_BENCH_INNER") != "1":
     # A private session bus, so the single-instance handshake runs as on a desktop.
@@ -24,7 +24,11 @@ from Xlib import X, display
 
 args = sys.argv[1:]
 runs = int(args.pop(0)) if args and args[0].isdigit() else 10
-binaries = [os.path.abspath(b) for b in args]
+labels = {}
+for arg in args:
+    label, _, path = arg.rpartition("=")
+    labels[os.path.abspath(path)] = label or path
+binaries = list(labels)
 if not binaries:
     sys.exit(__doc__)
 
@@ -126,6 +130,7 @@ def one_run(binary):
     return shown, cpu
 
 
+load = os.getloadavg()[0]
 try:
     for binary in binaries:  # a first run of each warms the disk cache
         one_run(binary)
@@ -133,17 +138,31 @@ try:
     for run in range(runs):
         for binary in binaries:
             results[binary].append(one_run(binary))
-    print(f"{runs} runs each, interleaved; load average {os.getloadavg()[0]:.1f}")
+    rows = []
     for binary, values in results.items():
-        shown = sorted(v[0] for v in values if v[0] is not None)
+        shown = sorted(v[0] * 1000 for v in values if v[0] is not None)
         cpu = sorted(v[1] / 1e6 for v in values if v[1] is not None)
         if not shown:
-            print(f"{binary}: no text seen")
+            rows.append(f"| {labels[binary]} | no text seen | — | {len(values)} |")
             continue
-        print(f"{binary}: first painted text median {statistics.median(shown) * 1000:.0f} ms "
-              f"(min {shown[0] * 1000:.0f}, max {shown[-1] * 1000:.0f}); main thread CPU by then "
-              f"median {statistics.median(cpu):.0f} ms (min {cpu[0]:.0f}, max {cpu[-1]:.0f}); "
-              f"{len(values) - len(shown)} runs without text")
+        rows.append(f"| {labels[binary]} | {statistics.median(shown):.0f} ms ({shown[0]:.0f}–{shown[-1]:.0f}) | "
+                    f"{statistics.median(cpu):.0f} ms ({cpu[0]:.0f}–{cpu[-1]:.0f}) | {len(values) - len(shown)} |")
+    table = "\n".join(["| build | exec → first painted text, median (range) | main thread CPU by then | runs without text |",
+                        "|---|---|---|---|"] + rows)
+    print(table)
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "STARTUP.md"), "w") as f:
+        f.write(f"""# Start-up: exec to the first painted text
+
+Written by `bench/gui/startup.py` on {datetime.date.today()} ({runs} runs per build, interleaved, after one
+warming run each; load average {load:.0f}–{os.getloadavg()[0]:.0f} on the shared 15-core machine, so compare
+builds within one table). A 36 KB C file (600 lines) is opened from the command line with fresh
+settings and a warm disk cache, under Xvfb with openbox and a session bus. The time runs from
+exec until a poll of the screen (every few milliseconds) first finds the text drawn in the text
+view; the CPU time is the main thread's (from `/proc`) at the last poll before that. Goal: under
+120 ms to the first painted text.
+
+{table}
+""")
 finally:
     wm.terminate()
     wm.wait()

@@ -22,16 +22,18 @@ bool isMonospaced(const QString &family) {
 
 QString fixedFamily() {
     // The platform theme's fixed font first (offscreen and some themes offer none), then what
-    // fontconfig calls monospace, then the font every Debian desktop has.
+    // fontconfig calls monospace, then the font every Debian desktop has. Each is resolved only
+    // when the one before is not monospaced: resolving loads a font.
+    const QString system = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    if (isMonospaced(system))
+        return system;
     QFont monospace(QStringLiteral("monospace"));
     monospace.setStyleHint(QFont::TypeWriter);
-    const QString candidates[] = {QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family(),
-                                  QFontInfo(monospace).family(), QStringLiteral("DejaVu Sans Mono")};
-    for (const QString &family : candidates) {
-        if (isMonospaced(family))
-            return family;
-    }
-    return candidates[1];
+    const QString fontconfig = QFontInfo(monospace).family();
+    if (isMonospaced(fontconfig))
+        return fontconfig;
+    const QString everywhere = QStringLiteral("DejaVu Sans Mono");
+    return isMonospaced(everywhere) ? everywhere : fontconfig;
 }
 
 std::optional<QString> installedFamily(const QString &name) {
