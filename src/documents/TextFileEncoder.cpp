@@ -2,6 +2,7 @@
 
 #include "documents/SaveErrors.h"
 #include "pavisk/LineEnding.h"
+#include "platform/encoding/EncodingTable.h"
 #include "platform/encoding/StrictCodec.h"
 #include "platform/encoding/Utf8.h"
 
@@ -42,9 +43,10 @@ std::optional<QByteArray> encodeBody(QStringView text, Encoding encoding,
 }
 
 // Stateless encodings: the bytes of a text are the bytes of its pieces in order, as long as no
-// piece ends inside a surrogate pair or between the CR and LF of one line ending.
-bool encodesInPieces(Encoding encoding) {
-    return encoding == Encodings::utf8 || encoding == Encodings::isoLatin1;
+// piece ends inside a surrogate pair or between the CR and LF of one line ending. A single-byte
+// encoding has no mark, nor any state.
+bool encodesInPieces(Encoding encoding, const TextFileEncoder::Settings &settings) {
+    return encoding == Encodings::utf8 || (!settings.fileForm && EncodingTable::isSingleByte(encoding));
 }
 
 // Units of one segment, encoded on a thread of its own and handed over as one block.
@@ -192,7 +194,7 @@ std::optional<QByteArray> TextFileEncoder::encode(QStringView text, Encoding enc
 
 std::optional<QByteArray> TextFileEncoder::encode(const TextSnapshot &text, Encoding encoding,
                                                   const Settings &settings, PlatformError *error) {
-    if (!encodesInPieces(encoding))
+    if (!encodesInPieces(encoding, settings))
         return encode(text.toString(), encoding, settings, error);
     QByteArray bytes;
     // The exact size for ASCII and ISO Latin 1 without conversion; growth covers the rest.
@@ -211,7 +213,7 @@ std::optional<QByteArray> TextFileEncoder::encode(const TextSnapshot &text, Enco
 bool TextFileEncoder::encode(const TextSnapshot &text, Encoding encoding, const Settings &settings,
                              const BlockSink &sink, PlatformError *error) {
     bool cannotEncode = false;
-    if (!encodesInPieces(encoding)) {
+    if (!encodesInPieces(encoding, settings)) {
         const std::optional<QByteArray> bytes = encode(text.toString(), encoding, settings, error);
         return bytes && sink(*bytes);
     }

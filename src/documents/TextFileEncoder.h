@@ -32,9 +32,9 @@ public:
     // written. An empty text gives empty bytes (or the mark alone).
     static std::optional<QByteArray> encode(QStringView text, Encoding encoding, const Settings &settings,
                                             PlatformError *error = nullptr);
-    // The same bytes from a snapshot. UTF-8 and ISO Latin 1 are encoded piece by piece, so no
-    // contiguous copy of the text is made; other encodings (some keep state across the text) take
-    // one.
+    // The same bytes from a snapshot. UTF-8 and the single-byte encodings are encoded piece by
+    // piece, so no contiguous copy of the text is made; other encodings (some keep state across the
+    // text) take one.
     static std::optional<QByteArray> encode(const TextSnapshot &text, Encoding encoding,
                                             const Settings &settings, PlatformError *error = nullptr);
 

@@ -81,6 +81,13 @@ TEST(TextFileEncoderTest, ASnapshotEncodesAsTheWholeText) {
          isoLatin1,
          Settings{true, qint64(LineEnding::cr), false, {}},
          {}},
+        {"Windows-1251 to CR",
+         QStringLiteral("\u0416\r\n"),
+         windowsCP1251,
+         Settings{true, qint64(LineEnding::cr), false, {}},
+         {}},
+        {"Windows-1251 with a character it lacks", QStringLiteral("\u0416\r\n"), windowsCP1251, Settings{},
+         QStringLiteral("\u65E5")},
         {"lone surrogate at the end", QStringLiteral("\U0001F600\r\n"), utf8, Settings{}, loneSurrogate},
     };
     for (const auto &row : cases) {
