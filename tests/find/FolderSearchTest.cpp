@@ -101,8 +101,9 @@ TEST_F(FolderSearchTest, CancellingStopsALongSearch) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         cancelled = true;
     });
-    // Catastrophic backtracking on every line: without cancellation this runs for hours.
-    const FindSearch::Outcome outcome = search("(a+)+$b", true, [&] { return cancelled.load(); });
+    // Catastrophic backtracking on every line: without cancellation this runs for hours. The
+    // look-ahead keeps it with ICU's backtracking matcher (an automaton would finish at once).
+    const FindSearch::Outcome outcome = search("(a+)+$b(?!c)", true, [&] { return cancelled.load(); });
     canceller.join();
     EXPECT_EQ(outcome.kind, FindSearch::Outcome::Kind::cancelled);
     EXPECT_TRUE(outcome.results.empty());
