@@ -70,7 +70,7 @@ void orderAsListed(const std::vector<QPointer<Window>> &listed) {
     const auto key =
         std::find_if(order.begin(), order.end(), [](Window *window) { return window->canBecomeKeyWindow(); });
     if (key != order.end())
-        (*key)->makeKeyWindow();
+        (*key)->makeKeyWindowOverShownWindows();
 }
 } // namespace
 

@@ -244,10 +244,14 @@ void Window::makeKeyWindow() {
     WindowList::shared().makeKey(this);
     if (m_visible) {
         expectActivation();
-        s_requestedKey = this;
-        s_keyRequest = m_activationRequest;
         m_widget->activateWindow();
     }
+}
+
+void Window::makeKeyWindowOverShownWindows() {
+    makeKeyWindow();
+    s_requestedKey = this;
+    s_keyRequest = m_activationRequest;
 }
 
 void Window::expectActivation() {
@@ -553,7 +557,7 @@ void Window::widgetActivated() {
     if (m_miniaturized && !m_widget->isMinimized())
         m_miniaturized = false;
     // The window manager may focus a window it maps late, after the program made another one key
-    // (restoring a session shows every window, then makes the front one key): that one stays key.
+    // over the windows it showed (as a restored session does): that one stays key.
     const bool focusedOnMapping = !std::exchange(m_activatedSinceShown, true);
     if (programs && focusedOnMapping && s_requestedKey && s_requestedKey != this &&
         s_keyRequest > m_activationRequest && !s_requestedKey->m_programActivation.hasExpired() &&

@@ -98,6 +98,9 @@ public:
     void orderWindow(Ordering ordering, Window *relativeTo);
     Q_INVOKABLE void makeKeyAndOrderFront(QObject *sender);
     void makeKeyWindow();
+    // Makes the window key over the focus the window manager may still give the windows the
+    // program has just shown (as it maps them late): for bringing back many windows at once.
+    void makeKeyWindowOverShownWindows();
     void makeMainWindow();
     bool isKeyWindow() const;
     bool isMainWindow() const;
