@@ -3,6 +3,20 @@
 
 #include <KSyntaxHighlighting/Definition>
 #include <KSyntaxHighlighting/Format>
+#include <mutex>
+
+namespace {
+
+// The colouring library prepares a rule of a definition the first time the rule matches, writing
+// to the definition every highlighter of it shares, and does not guard that: two threads in it at
+// once may use a pattern while the other rebuilds it. So it runs on one thread at a time; a worker
+// holds it for a paragraph, which the main thread waits out in microseconds.
+std::mutex &libraryMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
 
 RunCollector::RunCollector(const KSyntaxHighlighting::Definition &definition) {
     setDefinition(definition);
@@ -12,7 +26,11 @@ KSyntaxHighlighting::State RunCollector::collect(QStringView paragraph,
                                                  const KSyntaxHighlighting::State &state, ColorRuns *runs) {
     m_runs.clear();
     m_gathering = runs != nullptr;
-    KSyntaxHighlighting::State next = highlightLine(paragraph, state);
+    KSyntaxHighlighting::State next;
+    {
+        const std::lock_guard lock(libraryMutex());
+        next = highlightLine(paragraph, state);
+    }
     // One exact allocation per paragraph; none for a paragraph without colours.
     if (runs)
         *runs = m_runs.empty() ? ColorRuns() : ColorRuns(m_runs.begin(), m_runs.end());

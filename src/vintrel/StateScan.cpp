@@ -4,7 +4,6 @@
 #include "vintrel/StateScan_p.h"
 
 #include <QFuture>
-#include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -23,8 +22,7 @@ constexpr int chunkIntervals = 16;
 constexpr int chunksPerThread = 4;
 
 // The chunks run in a pool of their own: a scan waits for its chunks on a thread of the global
-// pool, and chunks queued behind scans that wait could never start there. One core is left to the
-// main thread, which would otherwise wait for a core while the user types. Made after the
+// pool, and chunks queued behind scans that wait could never start there. Made after the
 // definitions' repository, so it is gone, its threads joined, before the repository is.
 class ChunkPool : public QThreadPool {
 public:
@@ -230,8 +228,10 @@ private:
 
 } // namespace
 
+// One: the library runs on one thread at a time (RunCollector), so more workers would only queue
+// for it, and beside the main thread's colouring a single worker keeps the wait for it short.
 int StateScan::workerCount() {
-    return std::max(QThread::idealThreadCount() - 1, 1);
+    return 1;
 }
 
 std::vector<StateCheckpoint> StateScan::run(const LineSnapshot &text,
