@@ -10,9 +10,14 @@ window=$(window '^kept\.txt') || fail "no window for kept.txt"
 type_into "$window" ctrl+n
 new=$(window '^Untitled') || fail "no new document"
 type_into "$new" d r a f t space t e x t
-# The draft is written within a second of typing, the session naming it a second later.
-sleep 3
-grep -qs 'draft text' "$drafts"/draft-* || fail "no draft holds the typed text"
+# The draft is written within a second of typing, the session naming it and the file a moment later.
+# A function, so that the drafts are listed anew on each try.
+drafted() { grep -qs "$1" "$drafts"/draft-*; }
+eventually drafted 'draft text' || fail "no draft holds the typed text"
+draft=$(basename "$(grep -ls 'draft text' "$drafts"/draft-*)")
+named() { grep -qs "\"$draft\"" "$XDG_STATE_HOME/Tervane/Session.json" &&
+    grep -qs 'kept\.txt' "$XDG_STATE_HOME/Tervane/Session.json"; }
+eventually named || fail "the session does not name the draft and kept.txt"
 kill -9 "$pid"
 ends "$pid" || fail "the editor did not end when killed"
 
@@ -21,8 +26,7 @@ new=$(window '^Untitled') || fail "the new document did not come back"
 window '^kept\.txt' >/dev/null || fail "the window of kept.txt did not come back"
 # The restored document holds the text: what it keeps from now on is that text, typed on.
 type_into "$new" End exclam
-sleep 2
-grep -qs 'draft text!' "$drafts"/draft-* || fail "the restored document does not hold the typed text"
+eventually drafted 'draft text!' || fail "the restored document does not hold the typed text"
 [ "$(ls "$drafts" | grep -c '^draft-[0-9a-f]*$')" -eq 1 ] || fail "the draft was not taken over by the restored document"
 kill -9 "$pid"
 ends "$pid" || fail "the editor did not end when killed again"

@@ -25,6 +25,14 @@ holds() {
     done
     return 1
 }
+# Waits up to 30 s until the given command succeeds.
+eventually() {
+    i=0
+    until "$@"; do
+        [ $i -ge 300 ] && return 1
+        sleep 0.1; i=$((i + 1))
+    done
+}
 # Waits up to 60 s for process $1 to end.
 ends() {
     i=0
