@@ -16,7 +16,12 @@ file="$work/notes.txt"
 printf 'first\n' >"$file"
 start_editor "$file"
 w=$(window '^notes\.txt') || fail "no window for notes.txt"
-sleep 1
+# A client started before the editor holds its bus name would become an editor of its own.
+owned() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner org.tervane.Tervane 2>/dev/null | grep -q true
+}
+eventually owned || fail "the editor did not take its name on the session bus"
 echo hello | client --insert-selection 2>"$work/client.err" || fail "--insert-selection failed: $(cat "$work/client.err")"
 printf 'quiet' | client --insert-selection-quietly 2>"$work/client.err" || fail "--insert-selection-quietly failed: $(cat "$work/client.err")"
 type_into "$w" ctrl+s
