@@ -1,6 +1,7 @@
 // The line questions of the base text view and the line-number ruler on a 2,000,000-line text:
 // the caret's line number at random places, and the ruler painted after a jump to a random line.
 // Run headless: QT_QPA_PLATFORM=offscreen bench_basic.
+#include "../LinesText.h"
 #include "pavisk/BasicTextView.h"
 #include "pavisk/LineNumberProtocol.h"
 #include "pavisk/LineNumberView.h"
@@ -15,19 +16,8 @@
 
 namespace {
 
-constexpr int lineCount = 2'000'000;
-
-const QString &text() {
-    static const QString lines = [] {
-        QString result;
-        result.reserve(qsizetype(lineCount) * 50);
-        const QString line = QStringLiteral("%1 the quick brown fox jumps over the lazy dog\n");
-        for (int i = 0; i < lineCount; ++i)
-            result.append(line.arg(i % 1000, 3, 10, QLatin1Char('0')));
-        return result;
-    }();
-    return lines;
-}
+using LinesText::lineCount;
+using LinesText::text;
 
 struct IgnoreWidth : LineNumberProtocol {
     void changeWidth(qreal) override {}

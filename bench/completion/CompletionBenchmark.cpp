@@ -2,6 +2,7 @@
 // waits for a pause ("Suggest automatically") or while the list is shown and narrows, against
 // plain typing, and Ctrl+Space itself, with the dictionary's words included.
 // Run headless: QT_QPA_PLATFORM=offscreen bench_completion.
+#include "../LinesText.h"
 #include "pavisk/BasicTextView.h"
 #include "pavisk/Defaults.h"
 #include "pavisk/Prefs.h"
@@ -22,19 +23,8 @@
 
 namespace {
 
-constexpr int lineCount = 2'000'000;
-
-const QString &text() {
-    static const QString lines = [] {
-        QString result;
-        result.reserve(qsizetype(lineCount) * 50);
-        const QString line = QStringLiteral("%1 the quick brown fox jumps over the lazy dog\n");
-        for (int i = 0; i < lineCount; ++i)
-            result.append(line.arg(i % 1000, 3, 10, QLatin1Char('0')));
-        return result;
-    }();
-    return lines;
-}
+using LinesText::lineCount;
+using LinesText::text;
 
 enum class Mode { plain, automatic, listShown };
 
