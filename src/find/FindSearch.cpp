@@ -155,35 +155,27 @@ FindSearch::Outcome FindSearch::runFolder(const Request &request, const Cancelle
             SearchItem item;
             item.url = QUrl::fromLocalFile(path);
             item.name = names[order[index]];
-            if (automaton) {
-                const std::optional<QByteArray> bytes = FolderFileReader::readBytes(*file, stop);
-                if (!bytes)
+            const std::optional<QByteArray> bytes = FolderFileReader::readBytes(*file, stop);
+            if (!bytes)
+                continue;
+            std::optional<std::vector<Range>> matched;
+            if (automaton && automaton->suits(*bytes)) {
+                matched = automaton->matches(*bytes, stop);
+                if (!matched || matched->empty())
                     continue;
-                if (automaton->suits(*bytes)) {
-                    const std::optional<std::vector<Range>> matched = automaton->matches(*bytes, stop);
-                    if (!matched || matched->empty())
-                        continue;
-                    // Only a file with matches is made into text, for its rows.
-                    const std::optional<TextSnapshot> text = FolderFileReader::decode(*bytes);
-                    if (!text)
-                        continue;
-                    item.string = *text;
-                    appendRows(item, slots[index], [&](const std::function<bool(Range)> &add) {
-                        for (const Range &match : *matched)
-                            add(match);
-                        return true;
-                    });
-                    continue;
-                }
-                const std::optional<TextSnapshot> text = FolderFileReader::decode(*bytes);
-                if (!text)
-                    continue;
-                item.string = *text;
-            } else {
-                std::optional<TextSnapshot> text = FolderFileReader::read(*file, stop);
-                if (!text)
-                    continue;
-                item.string = *text;
+            }
+            // With the automaton's matches, only a file that has some is made into text, for its rows.
+            const std::optional<TextSnapshot> text = FolderFileReader::decode(*bytes);
+            if (!text)
+                continue;
+            item.string = *text;
+            if (matched) {
+                appendRows(item, slots[index], [&](const std::function<bool(Range)> &add) {
+                    for (const Range &match : *matched)
+                        add(match);
+                    return true;
+                });
+                continue;
             }
             item.range = Range(0, item.string.length());
             searchItem(item, matcher, false, stop, slots[index]);

@@ -40,11 +40,6 @@ std::optional<FolderFileReader::OpenFile> FolderFileReader::open(const QString &
     return file;
 }
 
-std::optional<TextSnapshot> FolderFileReader::read(const OpenFile &file, const std::function<bool()> &cancelled) {
-    const std::optional<QByteArray> bytes = readBytes(file, cancelled);
-    return bytes ? decode(*bytes) : std::nullopt;
-}
-
 std::optional<QByteArray> FolderFileReader::readBytes(const OpenFile &file, const std::function<bool()> &cancelled) {
     const qint64 size = qint64(file.status.st_size);
     QByteArray bytes(qsizetype(size) + 1, Qt::Uninitialized);
